@@ -45,5 +45,7 @@ inline constexpr HRESULT STG_E_INVALIDHEADER = MakeHResult(0x800300FB);
 inline constexpr HRESULT STG_E_INVALIDFLAG = MakeHResult(0x800300FF);
 inline constexpr HRESULT STG_E_INVALIDFUNCTION = MakeHResult(0x80030001);
 inline constexpr HRESULT STG_E_MEDIUMFULL = MakeHResult(0x80030070);
+inline constexpr HRESULT STG_E_INVALIDPARAMETER = MakeHResult(0x80030057);
+inline constexpr HRESULT STG_E_DOCFILECORRUPT = MakeHResult(0x80030109);
 
 }  // namespace vantaro
