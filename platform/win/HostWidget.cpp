@@ -1,0 +1,81 @@
+#include "HostWidget.h"
+
+#include "Gdi.h"
+#include "GdiTable.h"
+#include "Messages.h"
+#include "OverlayCompositor.h"
+#include "WidgetHandle.h"
+#include "WindowTable.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace vantaro {
+
+namespace {
+
+// Lets the procedure repaint what is invalid. Returns false when the window went away.
+bool RunPaintMessages(HWND hwnd) {
+    WindowRecord* record = FindWindowRecord(hwnd);
+    if (!record) return false;
+    if (record->invalid.isEmpty()) return true;
+    record->paintArea = record->invalid;
+    record->erasedThisPaint = false;
+    record->inPaint = true;
+    if (record->eraseQueued) {
+        record->eraseQueued = false;
+        HDC dc = GdiTable::Instance().NewWindowDC(hwnd, &record->paintArea);
+        record->erasedThisPaint = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) != 0;
+        GdiTable::Instance().DeleteDC(dc);
+        record = FindWindowRecord(hwnd);
+        if (!record) return false;
+    } else {
+        record->erasedThisPaint = true;
+    }
+    SendMessage(hwnd, WM_PAINT, 0, 0);
+    record = FindWindowRecord(hwnd);
+    if (!record) return false;
+    record->inPaint = false;
+    record->invalid = QRegion();
+    return true;
+}
+
+}  // namespace
+
+HostWidget::HostWidget(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void HostWidget::paintEvent(QPaintEvent* event) {
+    HWND hwnd = HandleFromWidgetProperty(this);
+    if (!RunPaintMessages(hwnd)) return;
+    WindowRecord* record = FindWindowRecord(hwnd);
+    if (!record || record->surface.isNull()) return;
+
+    // Surface drawn outside the painted area while WM_PAINT ran shows next time.
+    QRegion late = record->drawnInPaint - event->region();
+    record->drawnInPaint = QRegion();
+    if (!late.isEmpty()) update(late);
+
+    const OverlayCompositor& compositor = OverlayCompositor::Instance();
+    QPainter painter(this);
+    for (const QRect& area : event->region()) {
+        QRect part = area.intersected(record->surface.rect());
+        if (part.isEmpty()) continue;
+        QPoint origin = mapToGlobal(part.topLeft());
+        RECT onScreen{origin.x(), origin.y(), origin.x() + part.width(), origin.y() + part.height()};
+        if (compositor.Touches(onScreen)) {
+            QImage composed = record->surface.copy(part);
+            compositor.Compose(reinterpret_cast<std::uint32_t*>(composed.bits()), composed.bytesPerLine(),
+                               composed.width(), composed.height(), POINT{origin.x(), origin.y()});
+            painter.drawImage(part.topLeft(), composed);
+        } else {
+            painter.drawImage(part.topLeft(), record->surface, part);
+        }
+    }
+}
+
+}  // namespace vantaro

@@ -1,0 +1,172 @@
+#include "OverlaySurface.h"
+
+#include "KeyReplace.h"
+#include "MessageDispatcher.h"
+#include "OverlayCompositor.h"
+
+#include <QImage>
+
+#include <cstring>
+#include <utility>
+
+namespace vantaro {
+
+namespace {
+
+int Width(const RECT& r) { return r.right > r.left ? r.right - r.left : 0; }
+int Height(const RECT& r) { return r.bottom > r.top ? r.bottom - r.top : 0; }
+bool Empty(const RECT& r) { return Width(r) == 0 || Height(r) == 0; }
+
+RECT Union(const RECT& a, const RECT& b) {
+    if (Empty(a)) return b;
+    if (Empty(b)) return a;
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+OverlaySurface::OverlaySurface() { OverlayCompositor::Instance().Register(this); }
+
+OverlaySurface::~OverlaySurface() {
+    OverlayCompositor::Instance().Unregister(this);
+    RECT area;
+    {
+        std::lock_guard lock(mutex_);
+        area = Union(destination_, pendingArea_);
+    }
+    if (!Empty(area)) RunOnGuiThread([area] { OverlayCompositor::Instance().RepaintScreenArea(area); });
+}
+
+void OverlaySurface::SetDestination(const RECT& screenRect) {
+    std::lock_guard lock(mutex_);
+    if (screenRect == destination_) return;
+    RECT old = destination_;
+    destination_ = screenRect;
+    if (frame_ && (frame_->width != Width(screenRect) || frame_->height != Height(screenRect))) {
+        OverlayFrame copy = *frame_;
+        frame_ = FitFrame(std::move(copy), Width(screenRect), Height(screenRect));
+    }
+    ScheduleRepaint(old);
+}
+
+RECT OverlaySurface::Destination() const {
+    std::lock_guard lock(mutex_);
+    return destination_;
+}
+
+void OverlaySurface::SetColorKey(COLORREF key) {
+    std::lock_guard lock(mutex_);
+    key = key & 0x00FFFFFF;
+    if (key == key_) return;
+    key_ = key;
+    ScheduleRepaint(destination_);
+}
+
+COLORREF OverlaySurface::ColorKey() const {
+    std::lock_guard lock(mutex_);
+    return key_;
+}
+
+void OverlaySurface::SetVisible(bool visible) {
+    std::lock_guard lock(mutex_);
+    if (visible == visible_) return;
+    visible_ = visible;
+    ScheduleRepaint(destination_);
+}
+
+bool OverlaySurface::Visible() const {
+    std::lock_guard lock(mutex_);
+    return visible_;
+}
+
+void OverlaySurface::SetFrame(const std::uint32_t* pixels, int width, int height, std::ptrdiff_t strideBytes) {
+    if (!pixels || width <= 0 || height <= 0 || strideBytes < static_cast<std::ptrdiff_t>(width) * 4) return;
+    OverlayFrame frame;
+    frame.width = width;
+    frame.height = height;
+    frame.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(frame.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                    reinterpret_cast<const unsigned char*>(pixels) + strideBytes * y, static_cast<std::size_t>(width) * 4);
+    SetFrame(std::move(frame));
+}
+
+void OverlaySurface::SetFrame(OverlayFrame frame) {
+    if (frame.width <= 0 || frame.height <= 0 ||
+        frame.pixels.size() != static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height))
+        return;
+    RECT destination = Destination();
+    // Scaling happens on the caller's thread, outside the lock.
+    std::shared_ptr<const OverlayFrame> fitted = FitFrame(std::move(frame), Width(destination), Height(destination));
+    std::lock_guard lock(mutex_);
+    if (fitted->width != Width(destination_) || fitted->height != Height(destination_)) {
+        OverlayFrame copy = *fitted;  // the destination changed meanwhile
+        fitted = FitFrame(std::move(copy), Width(destination_), Height(destination_));
+    }
+    frame_ = std::move(fitted);
+    ++framesReceived_;
+    ScheduleRepaint(destination_);
+}
+
+void OverlaySurface::ClearFrame() {
+    std::lock_guard lock(mutex_);
+    if (!frame_) return;
+    frame_.reset();
+    ScheduleRepaint(destination_);
+}
+
+std::uint64_t OverlaySurface::FramesReceived() const {
+    std::lock_guard lock(mutex_);
+    return framesReceived_;
+}
+
+std::uint64_t OverlaySurface::RepaintsDone() const {
+    std::lock_guard lock(mutex_);
+    return repaintsDone_;
+}
+
+OverlaySurface::State OverlaySurface::Snapshot() const {
+    std::lock_guard lock(mutex_);
+    State state;
+    state.destination = destination_;
+    state.key = Rgb32FromColorRef(key_);
+    if (visible_ && frame_ && frame_->width == Width(destination_) && frame_->height == Height(destination_))
+        state.frame = frame_;
+    return state;
+}
+
+// Called with mutex_ held.
+void OverlaySurface::ScheduleRepaint(const RECT& oldDestination) {
+    pendingArea_ = Union(pendingArea_, Union(oldDestination, destination_));
+    if (repaintQueued_ || Empty(pendingArea_)) return;
+    repaintQueued_ = RunOnGuiThread([this] { OverlayCompositor::Instance().RunPendingRepaint(this); });
+}
+
+RECT OverlaySurface::TakePendingArea() {
+    std::lock_guard lock(mutex_);
+    RECT area = pendingArea_;
+    pendingArea_ = RECT{};
+    repaintQueued_ = false;
+    ++repaintsDone_;
+    return area;
+}
+
+std::shared_ptr<const OverlayFrame> OverlaySurface::FitFrame(OverlayFrame frame, int width, int height) {
+    if (width <= 0 || height <= 0 || (frame.width == width && frame.height == height))
+        return std::make_shared<const OverlayFrame>(std::move(frame));
+    QImage source(reinterpret_cast<const uchar*>(frame.pixels.data()), frame.width, frame.height,
+                  frame.width * 4, QImage::Format_RGB32);
+    QImage scaled = source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_RGB32);
+    OverlayFrame out;
+    out.width = scaled.width();
+    out.height = scaled.height();
+    out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    for (int y = 0; y < out.height; ++y)
+        std::memcpy(out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width),
+                    scaled.constScanLine(y), static_cast<std::size_t>(out.width) * 4);
+    return std::make_shared<const OverlayFrame>(std::move(out));
+}
+
+}  // namespace vantaro

@@ -1,0 +1,94 @@
+// An overlay surface: video that shows through the colour key.
+//
+// The surface has a destination rectangle on the screen, a key colour and a current
+// frame. Wherever a window of ours with a retained surface lies inside the destination
+// and its surface shows exactly the key colour, the screen shows the frame's pixel
+// instead; everywhere else the window's own pixels stay. This stands in for a
+// colour-keyed hardware overlay: the video window only paints the key where the picture
+// belongs, so it can move between hosts while the video keeps flowing.
+//
+// Every setter may be called from any thread (the media graph's streaming threads feed
+// frames); the surface locks its own state. A change repaints only the windows that
+// intersect the old and new destination, by one queued request to the GUI thread that
+// later changes join while it is pending, so a fast producer costs the GUI thread at
+// most one repaint per displayed frame. Destroying the surface restores the key colour
+// where the video was.
+#pragma once
+
+#include "platform/com/Types.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace vantaro {
+
+// One frame of RGB32 pixels, rows packed (stride = width * 4).
+struct OverlayFrame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+class OverlaySurface {
+public:
+    OverlaySurface();
+    ~OverlaySurface();
+    OverlaySurface(const OverlaySurface&) = delete;
+    OverlaySurface& operator=(const OverlaySurface&) = delete;
+
+    // Screen coordinates. An empty rectangle shows nothing.
+    void SetDestination(const RECT& screenRect);
+    RECT Destination() const;
+
+    // The key colour (0x00BBGGRR), compared exactly.
+    void SetColorKey(COLORREF key);
+    COLORREF ColorKey() const;
+
+    // A hidden surface shows nothing; the key colour shows through. Starts visible.
+    void SetVisible(bool visible);
+    bool Visible() const;
+
+    // Copies a frame of RGB32 pixels (strideBytes per row). A frame whose size differs
+    // from the destination's is scaled to it here, on the calling thread, once.
+    void SetFrame(const std::uint32_t* pixels, int width, int height, std::ptrdiff_t strideBytes);
+    // Takes a frame without copying (scaled as above if needed).
+    void SetFrame(OverlayFrame frame);
+    // Drops the frame: the key colour shows again.
+    void ClearFrame();
+
+    // How many frames were put on the surface, and how many repaint requests reached
+    // the GUI thread (fewer when frames came faster than the GUI drew).
+    std::uint64_t FramesReceived() const;
+    std::uint64_t RepaintsDone() const;
+
+    // What the compositor reads: a consistent snapshot. `frame` is null while the
+    // surface is hidden or has no frame of the destination's size.
+    struct State {
+        RECT destination{};
+        std::uint32_t key = 0;  // RGB32
+        std::shared_ptr<const OverlayFrame> frame;  // of the destination's size, or null
+    };
+    State Snapshot() const;
+
+private:
+    void ScheduleRepaint(const RECT& oldDestination);
+    static std::shared_ptr<const OverlayFrame> FitFrame(OverlayFrame frame, int width, int height);
+
+    mutable std::mutex mutex_;
+    RECT destination_{};
+    COLORREF key_ = 0;
+    bool visible_ = true;
+    std::shared_ptr<const OverlayFrame> frame_;
+    RECT pendingArea_{};        // screen area to repaint, while a request is queued
+    bool repaintQueued_ = false;
+    std::uint64_t framesReceived_ = 0;
+    std::uint64_t repaintsDone_ = 0;
+
+    friend class OverlayCompositor;
+    // GUI thread, with the surface registered: the area waiting for a repaint.
+    RECT TakePendingArea();
+};
+
+}  // namespace vantaro
