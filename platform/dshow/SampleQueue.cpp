@@ -1,0 +1,95 @@
+#include "SampleQueue.h"
+
+namespace vantaro {
+
+SampleQueue::SampleQueue(std::size_t capacity) : capacity_(capacity == 0 ? 1 : capacity) {}
+
+SampleQueue::PushResult SampleQueue::Push(const StreamItem& item, std::optional<std::chrono::milliseconds> timeout) {
+    std::unique_lock lock(mutex_);
+    auto room = [&] { return flushing_ || closed_ || items_.size() < capacity_; };
+    if (timeout) {
+        if (!changed_.wait_for(lock, *timeout, room)) return PushResult::TimedOut;
+    } else {
+        changed_.wait(lock, room);
+    }
+    if (flushing_ || closed_) return PushResult::Refused;
+    items_.push_back(item);
+    changed_.notify_all();
+    return PushResult::Queued;
+}
+
+SampleQueue::PushResult SampleQueue::ForcePush(const StreamItem& item) {
+    std::lock_guard lock(mutex_);
+    if (flushing_ || closed_) return PushResult::Refused;
+    items_.push_back(item);
+    changed_.notify_all();
+    return PushResult::Queued;
+}
+
+std::optional<StreamItem> SampleQueue::Pop() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return closed_ || !items_.empty(); });
+    if (closed_) return std::nullopt;
+    StreamItem item = std::move(items_.front());
+    items_.pop_front();
+    busy_ = true;
+    changed_.notify_all();
+    return item;
+}
+
+void SampleQueue::ItemDone() {
+    std::lock_guard lock(mutex_);
+    busy_ = false;
+    changed_.notify_all();
+}
+
+void SampleQueue::Flush() {
+    std::lock_guard lock(mutex_);
+    flushing_ = true;
+    items_.clear();
+    changed_.notify_all();
+}
+
+void SampleQueue::Resume() {
+    std::lock_guard lock(mutex_);
+    flushing_ = false;
+    changed_.notify_all();
+}
+
+void SampleQueue::Close() {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    items_.clear();
+    changed_.notify_all();
+}
+
+void SampleQueue::Open() {
+    std::lock_guard lock(mutex_);
+    closed_ = false;
+    flushing_ = false;
+    busy_ = false;
+    items_.clear();
+    changed_.notify_all();
+}
+
+void SampleQueue::WaitIdle() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return !busy_; });
+}
+
+std::size_t SampleQueue::Size() const {
+    std::lock_guard lock(mutex_);
+    return items_.size();
+}
+
+bool SampleQueue::Full() const {
+    std::lock_guard lock(mutex_);
+    return items_.size() >= capacity_;
+}
+
+bool SampleQueue::Busy() const {
+    std::lock_guard lock(mutex_);
+    return busy_;
+}
+
+}  // namespace vantaro

@@ -1,0 +1,72 @@
+// The bounded queue between a filter's producing thread and the worker thread of
+// one output pin. It carries samples and, in stream order with them, the
+// end-of-stream and new-segment notices.
+//
+// The bound keeps memory flat: a producer that gets ahead of the renderers waits
+// in Push. Flush drops what is queued and refuses pushes until Resume; Close
+// does the same for good (until Open) and makes Pop return nothing, so that a
+// worker ends. The queue also knows whether its worker is busy with an item, so
+// that a flush can wait until the last stale item has left the worker.
+//
+// All members are thread-safe.
+#pragma once
+
+#include "MediaSample.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <optional>
+
+namespace vantaro {
+
+struct StreamItem {
+    enum class Kind { Sample, EndOfStream, NewSegment };
+    Kind kind = Kind::Sample;
+    SamplePtr sample;  // Kind::Sample
+    REFERENCE_TIME segmentStart = 0;  // Kind::NewSegment
+    REFERENCE_TIME segmentStop = 0;
+    double rate = 1.0;
+};
+
+class SampleQueue {
+public:
+    enum class PushResult { Queued, Refused, TimedOut };
+
+    explicit SampleQueue(std::size_t capacity);
+
+    // Waits while the queue is full, at most timeout when one is given.
+    // Refused when the queue is flushing or closed; the item is dropped.
+    PushResult Push(const StreamItem& item, std::optional<std::chrono::milliseconds> timeout = std::nullopt);
+    // Queues even when full (for a producer that must not starve another stream).
+    // Refused when flushing or closed.
+    PushResult ForcePush(const StreamItem& item);
+
+    // Waits for the next item; nullopt once the queue is closed. The worker calls
+    // ItemDone when it has finished with the item.
+    std::optional<StreamItem> Pop();
+    void ItemDone();
+
+    void Flush();        // drop all, refuse pushes until Resume
+    void Resume();       // accept pushes again after Flush
+    void Close();        // drop all, refuse pushes, end Pop
+    void Open();         // empty and accepting, for a new run
+    void WaitIdle();     // until the worker is not inside an item
+
+    std::size_t Size() const;
+    bool Full() const;
+    bool Busy() const;   // the worker is inside an item
+
+private:
+    const std::size_t capacity_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<StreamItem> items_;
+    bool flushing_ = false;
+    bool closed_ = true;
+    bool busy_ = false;
+};
+
+}  // namespace vantaro

@@ -1,0 +1,68 @@
+#include "SourceSelection.h"
+
+#include "Errors.h"
+#include "GraphInterfaces.h"
+#include "Uuids.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/CoCreateInstance.h"
+#include "platform/com/Utf16.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vantaro {
+
+HRESULT CheckMediaFile(LPCWSTR fileName) {
+    if (!fileName) return E_POINTER;
+    auto path = Utf16ToUtf8(WideView(fileName));
+    if (!path || path->empty() || path->find('\0') != std::string::npos) return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
+    struct stat info {};
+    if (::stat(path->c_str(), &info) != 0) {
+        switch (errno) {
+            case ENOENT: return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+            case ENOTDIR: return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+            case EACCES: return E_ACCESSDENIED;
+            case ENAMETOOLONG: return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
+            default: return HRESULT_FROM_WIN32(ERROR_READ_FAULT);
+        }
+    }
+    if (S_ISDIR(info.st_mode)) return HRESULT_FROM_WIN32(ERROR_DIRECTORY);
+    if (::access(path->c_str(), R_OK) != 0) return E_ACCESSDENIED;
+    return S_OK;
+}
+
+HRESULT AddFileSource(GraphBuildHost& host, LPCWSTR fileName, LPCWSTR filterName, ComPtr<IBaseFilter>* source) {
+    if (!source) return E_POINTER;
+    *source = nullptr;
+    HRESULT hr = CheckMediaFile(fileName);
+    std::string shown = fileName ? Narrow(WideView(fileName)) : std::string("(none)");
+    if (FAILED(hr)) {
+        host.Log().Write("Cannot open " + shown + ": " + HResultText(hr));
+        return hr;
+    }
+    HRESULT verdict = VFW_E_CANNOT_LOAD_SOURCE_FILTER;
+    bool tried = false;
+    for (const RegisteredClass& entry : ClassRegistry::Instance().Entries(kSourceCategory)) {
+        ComPtr<IBaseFilter> filter;
+        if (FAILED(CoCreateInstance(entry.clsid, nullptr, CLSCTX_INPROC_SERVER, IBaseFilter::iid, filter.PutVoid())))
+            continue;
+        ComPtr<IFileSourceFilter> file;
+        if (FAILED(QueryInterfaceAs(filter.Get(), file.Put())) || !file) continue;
+        hr = host.AddFilter(filter.Get(), filterName ? filterName : fileName);
+        if (FAILED(hr)) return hr;
+        hr = file->Load(fileName, nullptr);
+        if (SUCCEEDED(hr)) {
+            host.Log().Write("Opened " + shown + " with " + Narrow(entry.friendlyName));
+            *source = filter;
+            return S_OK;
+        }
+        host.Log().Write(Narrow(entry.friendlyName) + " cannot open " + shown + ": " + HResultText(hr));
+        host.RemoveFilter(filter.Get());
+        if (!tried) verdict = hr;  // the best source's reason is the one reported
+        tried = true;
+    }
+    return verdict;
+}
+
+}  // namespace vantaro

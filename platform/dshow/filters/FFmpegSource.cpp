@@ -1,0 +1,521 @@
+#include "FFmpegSource.h"
+
+#include "platform/com/TaskMem.h"
+#include "platform/com/Utf16.h"
+#include "platform/dshow/Errors.h"
+#include "platform/dshow/EventCodes.h"
+#include "platform/dshow/FfmpegError.h"
+#include "platform/dshow/MediaType.h"
+#include "platform/dshow/OutputPinBase.h"
+#include "platform/dshow/Uuids.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+}
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+namespace vantaro {
+
+namespace {
+
+constexpr AVRational kRefTime{1, 10000000};
+constexpr std::size_t kVideoQueue = 48;  // compressed packets waiting per pin
+constexpr std::size_t kAudioQueue = 96;
+constexpr std::size_t kHardLimit = 2048;  // a full queue may grow to this while another starves
+
+HRESULT CheckFile(const std::string& path) {
+    if (path.empty()) return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0) {
+        switch (errno) {
+        case ENOENT: return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+        case ENOTDIR: return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+        case EACCES: return E_ACCESSDENIED;
+        case ENAMETOOLONG: return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
+        default: return E_FAIL;
+        }
+    }
+    if (S_ISDIR(st.st_mode)) return HRESULT_FROM_WIN32(ERROR_DIRECTORY);
+    // Pipes and devices could block the caller for ever; only plain files play.
+    if (!S_ISREG(st.st_mode)) return VFW_E_UNKNOWN_FILE_TYPE;
+    if (access(path.c_str(), R_OK) != 0) return E_ACCESSDENIED;
+    if (st.st_size == 0) return VFW_E_UNKNOWN_FILE_TYPE;
+    return S_OK;
+}
+
+}  // namespace
+
+struct FFmpegSource::Demuxer {
+    struct Stream {
+        int index = -1;
+        OutputPinBase* pin = nullptr;
+        AM_MEDIA_TYPE type{};
+        AVRational timeBase{1, 1};
+    };
+
+    ~Demuxer() {
+        for (auto& s : streams) FreeMediaType(s.type);
+        avformat_close_input(&format);
+    }
+
+    Stream* ForIndex(int index) {
+        for (auto& s : streams)
+            if (s.index == index) return &s;
+        return nullptr;
+    }
+    Stream* ForPin(PinBase* pin) {
+        for (auto& s : streams)
+            if (s.pin == pin) return &s;
+        return nullptr;
+    }
+
+    AVFormatContext* format = nullptr;
+    std::vector<Stream> streams;
+    LONGLONG startOffset = 0;  // the file's first time stamp, 100-ns
+};
+
+namespace {
+
+HRESULT MakeStreamType(const AVStream* st, AM_MEDIA_TYPE* mt) {
+    const AVCodecParameters* par = st->codecpar;
+    *mt = AM_MEDIA_TYPE{};
+    mt->majortype = par->codec_type == AVMEDIA_TYPE_VIDEO ? MEDIATYPE_Video : MEDIATYPE_Audio;
+    mt->subtype = MEDIASUBTYPE_CodecPacket;
+    mt->formattype = FORMAT_CodecParameters;
+    mt->bFixedSizeSamples = FALSE;
+    mt->bTemporalCompression = TRUE;
+    std::size_t extra = par->extradata && par->extradata_size > 0 ? static_cast<std::size_t>(par->extradata_size) : 0;
+    BYTE* block = AllocFormatBuffer(*mt, static_cast<ULONG>(sizeof(CODEC_FORMAT) + extra));
+    if (!block) return E_OUTOFMEMORY;
+    CODEC_FORMAT f;
+    f.codecId = par->codec_id;
+    f.mediaKind = par->codec_type == AVMEDIA_TYPE_VIDEO ? 0 : 1;
+    f.codecTag = par->codec_tag;
+    f.format = par->format;
+    f.bitRate = par->bit_rate;
+    f.bitsPerCodedSample = par->bits_per_coded_sample;
+    f.bitsPerRawSample = par->bits_per_raw_sample;
+    f.profile = par->profile;
+    f.level = par->level;
+    f.width = par->width;
+    f.height = par->height;
+    AVRational sar = par->sample_aspect_ratio.num > 0 ? par->sample_aspect_ratio : st->sample_aspect_ratio;
+    f.sampleAspectNum = sar.num > 0 ? sar.num : 1;
+    f.sampleAspectDen = sar.den > 0 ? sar.den : 1;
+    AVRational fps = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;
+    f.frameRateNum = fps.num;
+    f.frameRateDen = fps.den > 0 ? fps.den : 1;
+    f.sampleRate = par->sample_rate;
+    f.channels = par->ch_layout.nb_channels;
+    f.blockAlign = par->block_align;
+    f.frameSize = par->frame_size;
+    f.timeBaseNum = st->time_base.num;
+    f.timeBaseDen = st->time_base.den;
+    f.cbExtradata = static_cast<DWORD>(extra);
+    std::memcpy(block, &f, sizeof(f));
+    if (extra) std::memcpy(block + sizeof(f), par->extradata, extra);
+    return S_OK;
+}
+
+}  // namespace
+
+FFmpegSource::FFmpegSource() : FilterBase(CLSID_FFmpegSource) {}
+
+FFmpegSource::~FFmpegSource() {
+    Shutdown();
+    RemovePins();
+}
+
+void* FFmpegSource::QueryOther(REFIID riid) {
+    if (IFileSourceFilter::Implements(riid)) return static_cast<IFileSourceFilter*>(this);
+    if (IMediaSeeking::Implements(riid)) return static_cast<IMediaSeeking*>(this);
+    return nullptr;
+}
+
+// ---- loading ---------------------------------------------------------------
+
+HRESULT FFmpegSource::Load(LPCWSTR pszFileName, const AM_MEDIA_TYPE*) {
+    if (!pszFileName) return E_POINTER;
+    if (State() != State_Stopped) return VFW_E_NOT_STOPPED;
+    if (demux_) return VFW_E_WRONG_STATE;  // one file per source filter
+    auto path = Utf16ToUtf8(WideView(pszFileName));
+    if (!path) return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
+    HRESULT hr = CheckFile(*path);
+    if (FAILED(hr)) return hr;
+
+    auto demux = std::make_unique<Demuxer>();
+    // The name is a local path: "file:" keeps the library from reading it as a
+    // URL or another protocol, and the whitelist keeps nested opens local too.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    std::string url = "file:" + *path;
+    int ret = avformat_open_input(&demux->format, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (ret < 0) return FfmpegError::ToHResult(ret) == E_FAIL ? VFW_E_INVALID_FILE_FORMAT : FfmpegError::ToHResult(ret);
+    ret = avformat_find_stream_info(demux->format, nullptr);
+    if (ret < 0) return FfmpegError::ToHResult(ret) == E_FAIL ? VFW_E_INVALID_FILE_FORMAT : FfmpegError::ToHResult(ret);
+
+    AVFormatContext* fmt = demux->format;
+    int videoCount = 0;
+    int audioCount = 0;
+    for (unsigned i = 0; i < fmt->nb_streams; ++i) {
+        AVStream* st = fmt->streams[i];
+        AVMediaType kind = st->codecpar->codec_type;
+        if (st->codecpar->codec_id == AV_CODEC_ID_NONE) continue;
+        if (kind == AVMEDIA_TYPE_VIDEO && (st->disposition & AV_DISPOSITION_ATTACHED_PIC)) continue;  // cover art
+        if (kind == AVMEDIA_TYPE_VIDEO && (st->codecpar->width <= 0 || st->codecpar->height <= 0)) continue;
+        if (kind != AVMEDIA_TYPE_VIDEO && kind != AVMEDIA_TYPE_AUDIO) continue;
+        bool video = kind == AVMEDIA_TYPE_VIDEO;
+        int n = video ? ++videoCount : ++audioCount;
+        std::u16string name = video ? u"Video" : u"Audio";
+        if (n > 1) name += u" " + *Utf8ToUtf16(std::to_string(n));
+        Demuxer::Stream stream;
+        stream.index = static_cast<int>(i);
+        stream.timeBase = st->time_base;
+        hr = MakeStreamType(st, &stream.type);
+        if (FAILED(hr)) return hr;
+        auto pin = std::make_unique<OutputPinBase>(this, name, video ? kVideoQueue : kAudioQueue);
+        stream.pin = pin.get();
+        demux->streams.push_back(stream);
+        AddPin(std::move(pin));
+    }
+    if (demux->streams.empty()) {
+        RemovePins();
+        return VFW_E_UNKNOWN_FILE_TYPE;
+    }
+    for (unsigned i = 0; i < fmt->nb_streams; ++i)
+        if (!demux->ForIndex(static_cast<int>(i))) fmt->streams[i]->discard = AVDISCARD_ALL;
+
+    demux->startOffset = fmt->start_time != AV_NOPTS_VALUE ? fmt->start_time * 10 : 0;
+    duration_ = 0;
+    if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0) {
+        duration_ = fmt->duration * 10;
+    } else {
+        for (auto& s : demux->streams) {
+            AVStream* st = fmt->streams[s.index];
+            if (st->duration != AV_NOPTS_VALUE)
+                duration_ = std::max<LONGLONG>(duration_, av_rescale_q(st->duration, st->time_base, kRefTime));
+        }
+    }
+    seekable_ = fmt->pb && (fmt->pb->seekable & AVIO_SEEKABLE_NORMAL);
+    stop_ = duration_;
+    position_ = 0;
+    fileName_ = std::u16string(WideView(pszFileName));
+    demux_ = std::move(demux);
+    return S_OK;
+}
+
+HRESULT FFmpegSource::GetCurFile(LPWSTR* ppszFileName, AM_MEDIA_TYPE* pmt) {
+    if (!ppszFileName) return E_POINTER;
+    *ppszFileName = nullptr;
+    if (!demux_) return E_FAIL;
+    *ppszFileName = CoTaskMemDupString(fileName_);
+    if (!*ppszFileName) return E_OUTOFMEMORY;
+    if (pmt) {
+        *pmt = AM_MEDIA_TYPE{};
+        pmt->majortype = MEDIATYPE_Stream;
+        pmt->subtype = MEDIASUBTYPE_None;
+        pmt->formattype = FORMAT_None;
+    }
+    return S_OK;
+}
+
+// ---- pins ------------------------------------------------------------------
+
+HRESULT FFmpegSource::CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) {
+    auto* stream = demux_ ? demux_->ForPin(pin) : nullptr;
+    if (!stream) return VFW_E_TYPE_NOT_ACCEPTED;
+    return MediaTypeMatches(mt, stream->type) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+}
+
+HRESULT FFmpegSource::GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) {
+    if (!mt) return E_POINTER;
+    auto* stream = demux_ ? demux_->ForPin(pin) : nullptr;
+    if (!stream || index != 0) return VFW_S_NO_MORE_ITEMS;
+    return CopyMediaType(mt, &stream->type);
+}
+
+// ---- running ---------------------------------------------------------------
+
+HRESULT FFmpegSource::OnActive() {
+    if (!demux_) return VFW_E_NOT_CONNECTED;
+    std::lock_guard lock(seekMutex_);
+    HRESULT hr = Restart();
+    if (FAILED(hr)) return hr;
+    StartReader();
+    return S_OK;
+}
+
+void FFmpegSource::OnInactive() {
+    std::lock_guard lock(seekMutex_);
+    StopReader();
+    if (!demux_) return;
+    LONGLONG reached = position_;
+    for (auto& s : demux_->streams) {
+        REFERENCE_TIME t = s.pin->LastDeliveredTime();
+        if (t >= 0) reached = std::max<LONGLONG>(reached, position_ + static_cast<LONGLONG>(t * rate_));
+    }
+    position_ = std::min(reached, duration_ > 0 ? duration_ : reached);
+}
+
+HRESULT FFmpegSource::Restart() {
+    AVFormatContext* fmt = demux_->format;
+    // A freshly opened file is already at its start; seeking there could land
+    // elsewhere in formats that seek by searching time stamps.
+    if (!(atStart_ && position_ == 0) && (seekable_ || position_ > 0)) {
+        int64_t target = (position_ + demux_->startOffset) / 10;  // to AV_TIME_BASE (microseconds)
+        int ret = avformat_seek_file(fmt, -1, INT64_MIN, target, target, 0);
+        if (ret < 0 && position_ == 0) ret = av_seek_frame(fmt, -1, demux_->startOffset / 10, AVSEEK_FLAG_BACKWARD);
+        if (ret < 0 && position_ > 0) return FfmpegError::ToHResult(ret) == E_FAIL ? E_FAIL : FfmpegError::ToHResult(ret);
+    }
+    LONGLONG stop = stop_;
+    for (auto& s : demux_->streams) s.pin->DeliverNewSegment(position_, stop, rate_);
+    return S_OK;
+}
+
+void FFmpegSource::StartReader() {
+    stopReading_ = false;
+    atStart_ = false;
+    reader_ = std::thread([this] { ReadLoop(); });
+}
+
+void FFmpegSource::StopReader() {
+    stopReading_ = true;
+    if (reader_.joinable()) reader_.join();
+}
+
+void FFmpegSource::ReadLoop() {
+    AVPacket* pkt = av_packet_alloc();
+    if (!pkt) {
+        NotifyEvent(EC_ERRORABORT, E_OUTOFMEMORY, 0);
+        return;
+    }
+    auto& streams = demux_->streams;
+    std::vector<bool> ended(streams.size(), false);
+    std::vector<bool> first(streams.size(), true);
+    const LONGLONG position = position_;
+    const double rate = rate_;
+    int readErrors = 0;
+    std::size_t endedCount = 0;
+
+    auto endStream = [&](std::size_t i) {
+        if (ended[i]) return;
+        ended[i] = true;
+        ++endedCount;
+        StreamItem eos;
+        eos.kind = StreamItem::Kind::EndOfStream;
+        streams[i].pin->Queue().ForcePush(eos);
+    };
+    auto starving = [&](std::size_t except) {
+        for (std::size_t i = 0; i < streams.size(); ++i)
+            if (i != except && !ended[i] && streams[i].pin->IsConnected() && streams[i].pin->Queue().Size() == 0)
+                return true;
+        return false;
+    };
+
+    while (!stopReading_ && endedCount < streams.size()) {
+        int ret = av_read_frame(demux_->format, pkt);
+        if (ret == AVERROR(EAGAIN)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        if (ret < 0) {
+            // Damaged data: the demuxer resynchronises on most errors; give up
+            // (ending the streams cleanly) only at the end or after many in a row.
+            if (ret != AVERROR_EOF && !avio_feof(demux_->format->pb) && ++readErrors < 64) continue;
+            break;
+        }
+        readErrors = 0;
+        Demuxer::Stream* stream = demux_->ForIndex(pkt->stream_index);
+        std::size_t i = stream ? static_cast<std::size_t>(stream - streams.data()) : 0;
+        if (!stream || ended[i] || pkt->size <= 0) {
+            av_packet_unref(pkt);
+            continue;
+        }
+        auto sample = std::make_shared<MediaSample>();
+        sample->Assign(pkt->data, static_cast<std::size_t>(pkt->size));
+        int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+        if (ts != AV_NOPTS_VALUE) {
+            LONGLONG media = av_rescale_q(ts, stream->timeBase, kRefTime) - demux_->startOffset;
+            LONGLONG stop = stop_;
+            if (stop < duration_ && media > stop) {
+                av_packet_unref(pkt);
+                endStream(i);
+                continue;
+            }
+            LONGLONG length = pkt->duration > 0 ? av_rescale_q(pkt->duration, stream->timeBase, kRefTime) : 0;
+            auto start = static_cast<REFERENCE_TIME>((media - position) / rate);
+            sample->SetTime(start, start + static_cast<REFERENCE_TIME>(length / rate));
+        }
+        sample->SetSyncPoint(pkt->flags & AV_PKT_FLAG_KEY);
+        sample->SetDiscontinuity(first[i]);
+        first[i] = false;
+        av_packet_unref(pkt);
+
+        StreamItem item;
+        item.sample = std::move(sample);
+        SampleQueue& queue = stream->pin->Queue();
+        for (;;) {
+            auto result = queue.Push(item, std::chrono::milliseconds(20));
+            if (result != SampleQueue::PushResult::TimedOut || stopReading_) break;
+            if (starving(i) && queue.Size() < kHardLimit) {
+                queue.ForcePush(item);
+                break;
+            }
+        }
+    }
+    if (!stopReading_)
+        for (std::size_t i = 0; i < streams.size(); ++i) endStream(i);
+    av_packet_free(&pkt);
+}
+
+// ---- seeking ---------------------------------------------------------------
+
+HRESULT FFmpegSource::GetCapabilities(DWORD* pCapabilities) {
+    if (!pCapabilities) return E_POINTER;
+    DWORD caps = AM_SEEKING_CanGetCurrentPos | AM_SEEKING_CanGetStopPos;
+    if (duration_ > 0) caps |= AM_SEEKING_CanGetDuration;
+    if (seekable_) caps |= AM_SEEKING_CanSeekAbsolute | AM_SEEKING_CanSeekForwards | AM_SEEKING_CanSeekBackwards;
+    *pCapabilities = caps;
+    return S_OK;
+}
+
+HRESULT FFmpegSource::CheckCapabilities(DWORD* pCapabilities) {
+    if (!pCapabilities) return E_POINTER;
+    DWORD have = 0;
+    GetCapabilities(&have);
+    DWORD asked = *pCapabilities;
+    *pCapabilities = asked & have;
+    if (*pCapabilities == asked) return S_OK;
+    return *pCapabilities ? S_FALSE : E_FAIL;
+}
+
+HRESULT FFmpegSource::IsFormatSupported(const GUID* pFormat) {
+    if (!pFormat) return E_POINTER;
+    return *pFormat == TIME_FORMAT_MEDIA_TIME ? S_OK : S_FALSE;
+}
+
+HRESULT FFmpegSource::GetTimeFormat(GUID* pFormat) {
+    if (!pFormat) return E_POINTER;
+    *pFormat = TIME_FORMAT_MEDIA_TIME;
+    return S_OK;
+}
+
+HRESULT FFmpegSource::SetTimeFormat(const GUID* pFormat) {
+    if (!pFormat) return E_POINTER;
+    return *pFormat == TIME_FORMAT_MEDIA_TIME ? S_OK : E_INVALIDARG;
+}
+
+HRESULT FFmpegSource::GetDuration(LONGLONG* pDuration) {
+    if (!pDuration) return E_POINTER;
+    if (!demux_) return E_FAIL;
+    *pDuration = duration_;
+    return duration_ > 0 ? S_OK : E_NOTIMPL;
+}
+
+HRESULT FFmpegSource::GetStopPosition(LONGLONG* pStop) {
+    if (!pStop) return E_POINTER;
+    *pStop = stop_;
+    return S_OK;
+}
+
+LONGLONG FFmpegSource::CurrentPosition() const {
+    LONGLONG position = position_;
+    if (!demux_ || State() == State_Stopped) return position;
+    REFERENCE_TIME newest = -1;
+    for (auto& s : demux_->streams) newest = std::max(newest, s.pin->LastDeliveredTime());
+    if (newest < 0) return position;
+    LONGLONG reached = position + static_cast<LONGLONG>(newest * rate_.load());
+    return duration_ > 0 ? std::min(reached, duration_) : reached;
+}
+
+HRESULT FFmpegSource::GetCurrentPosition(LONGLONG* pCurrent) {
+    if (!pCurrent) return E_POINTER;
+    *pCurrent = CurrentPosition();
+    return S_OK;
+}
+
+HRESULT FFmpegSource::SetPositions(LONGLONG* pCurrent, DWORD dwCurrentFlags, LONGLONG* pStop, DWORD dwStopFlags) {
+    DWORD currentMode = dwCurrentFlags & AM_SEEKING_PositioningBitsMask;
+    DWORD stopMode = dwStopFlags & AM_SEEKING_PositioningBitsMask;
+    if ((currentMode && !pCurrent) || (stopMode && !pStop)) return E_POINTER;
+    if (!demux_) return VFW_E_NOT_CONNECTED;
+    if (currentMode && !seekable_) return E_NOTIMPL;
+    if (currentMode == AM_SEEKING_IncrementalPositioning) return E_INVALIDARG;
+
+    std::lock_guard lock(seekMutex_);
+    LONGLONG current = CurrentPosition();
+    LONGLONG newCurrent = current;
+    if (currentMode == AM_SEEKING_AbsolutePositioning) newCurrent = *pCurrent;
+    if (currentMode == AM_SEEKING_RelativePositioning) newCurrent = current + *pCurrent;
+    LONGLONG newStop = stop_;
+    if (stopMode == AM_SEEKING_AbsolutePositioning) newStop = *pStop;
+    if (stopMode == AM_SEEKING_RelativePositioning) newStop = stop_ + *pStop;
+    if (stopMode == AM_SEEKING_IncrementalPositioning) newStop = newCurrent + *pStop;
+    LONGLONG end = duration_ > 0 ? duration_ : std::max(newCurrent, newStop);
+    newCurrent = std::clamp<LONGLONG>(newCurrent, 0, end);
+    newStop = std::clamp<LONGLONG>(newStop, 0, end);
+
+    stop_ = newStop;
+    if (currentMode) {
+        if (State() == State_Stopped) {
+            position_ = newCurrent;
+        } else {
+            for (auto& s : demux_->streams) s.pin->DeliverBeginFlush();
+            StopReader();
+            position_ = newCurrent;
+            for (auto& s : demux_->streams) s.pin->DeliverEndFlush();
+            HRESULT hr = Restart();
+            StartReader();
+            if (FAILED(hr)) return hr;
+        }
+    }
+    if ((dwCurrentFlags & AM_SEEKING_ReturnTime) && pCurrent) *pCurrent = currentMode ? newCurrent : current;
+    if ((dwStopFlags & AM_SEEKING_ReturnTime) && pStop) *pStop = newStop;
+    return S_OK;
+}
+
+HRESULT FFmpegSource::GetPositions(LONGLONG* pCurrent, LONGLONG* pStop) {
+    if (pCurrent) *pCurrent = CurrentPosition();
+    if (pStop) *pStop = stop_;
+    return S_OK;
+}
+
+HRESULT FFmpegSource::GetAvailable(LONGLONG* pEarliest, LONGLONG* pLatest) {
+    if (pEarliest) *pEarliest = 0;
+    if (pLatest) *pLatest = duration_;
+    return S_OK;
+}
+
+HRESULT FFmpegSource::SetRate(double dRate) {
+    if (!(dRate > 0.0) || dRate > 16.0) return E_INVALIDARG;
+    if (dRate == rate_) return S_OK;
+    if (State() == State_Stopped || !demux_) {
+        rate_ = dRate;
+        return S_OK;
+    }
+    // A new rate starts a new segment at the position reached.
+    LONGLONG here = CurrentPosition();
+    {
+        std::lock_guard lock(seekMutex_);
+        rate_ = dRate;
+    }
+    return SetPositions(&here, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);
+}
+
+HRESULT FFmpegSource::GetRate(double* pdRate) {
+    if (!pdRate) return E_POINTER;
+    *pdRate = rate_;
+    return S_OK;
+}
+
+}  // namespace vantaro

@@ -1,0 +1,99 @@
+// The file source and demultiplexer: opens a media file with the decoding
+// library's demuxers and pushes its compressed packets, one output pin per
+// audio and video stream ("Video", "Audio", "Audio 2", ...).
+//
+// Pins carry MEDIASUBTYPE_CodecPacket with a FORMAT_CodecParameters block
+// (CODEC_FORMAT plus extradata), which our decoders accept. Sample times are
+// 100-ns stream times from the start of the current segment divided by the
+// rate: after a seek to P the packets at P have time 0 (those just before P,
+// needed to decode from the key frame, have negative times; decoders drop what
+// ends before 0). Every segment starts with NewSegment(P, stop, rate).
+//
+// Only local files are opened: the name is a path, never a URL or protocol.
+//
+// Seeking (IMediaSeeking, 100-ns media time) works in every state. Stopped, it
+// only sets where the next run starts; paused or running it flushes every
+// stream downstream, repositions and restarts the stream at once. The graph
+// re-bases its stream time after a seek while running (pause, seek, run with a
+// new start) so that renderers do not rush the new segment.
+// Stopping keeps the position reached, so the next run continues from there.
+//
+// Reading: one thread reads packets and feeds the pins' bounded queues. When
+// one queue is full while another is empty (badly interleaved files, or one
+// renderer holding a sample in pause), it lets the full one grow up to a hard
+// limit instead of starving the other stream.
+#pragma once
+
+#include "platform/dshow/FilterBase.h"
+#include "platform/dshow/GraphInterfaces.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace vantaro {
+
+class FFmpegSource : public FilterBase, public IFileSourceFilter, public IMediaSeeking {
+public:
+    FFmpegSource();
+    ~FFmpegSource() override;
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override { return FilterBase::QueryInterface(riid, ppv); }
+    ULONG AddRef() override { return FilterBase::AddRef(); }
+    ULONG Release() override { return FilterBase::Release(); }
+
+    // IFileSourceFilter: once per filter, while stopped. pmt is ignored.
+    HRESULT Load(LPCWSTR pszFileName, const AM_MEDIA_TYPE* pmt) override;
+    HRESULT GetCurFile(LPWSTR* ppszFileName, AM_MEDIA_TYPE* pmt) override;
+
+    // IMediaSeeking (TIME_FORMAT_MEDIA_TIME only)
+    HRESULT GetCapabilities(DWORD* pCapabilities) override;
+    HRESULT CheckCapabilities(DWORD* pCapabilities) override;
+    HRESULT IsFormatSupported(const GUID* pFormat) override;
+    HRESULT GetTimeFormat(GUID* pFormat) override;
+    HRESULT SetTimeFormat(const GUID* pFormat) override;
+    HRESULT GetDuration(LONGLONG* pDuration) override;
+    HRESULT GetStopPosition(LONGLONG* pStop) override;
+    // The seek position plus the time of the newest sample downstream has taken.
+    HRESULT GetCurrentPosition(LONGLONG* pCurrent) override;
+    HRESULT SetPositions(LONGLONG* pCurrent, DWORD dwCurrentFlags, LONGLONG* pStop, DWORD dwStopFlags) override;
+    HRESULT GetPositions(LONGLONG* pCurrent, LONGLONG* pStop) override;
+    HRESULT GetAvailable(LONGLONG* pEarliest, LONGLONG* pLatest) override;
+    // 0 < rate <= 16; sample times are divided by it.
+    HRESULT SetRate(double dRate) override;
+    HRESULT GetRate(double* pdRate) override;
+
+    // Pin hooks: output pins only, each with its stream's one type.
+    HRESULT CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) override;
+    HRESULT GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) override;
+
+protected:
+    void* QueryOther(REFIID riid) override;
+    HRESULT OnActive() override;
+    void OnInactive() override;
+
+private:
+    struct Demuxer;
+
+    // Repositions the open file at position_ and announces the new segment.
+    HRESULT Restart();
+    void StartReader();
+    void StopReader();
+    void ReadLoop();
+    LONGLONG CurrentPosition() const;
+
+    std::unique_ptr<Demuxer> demux_;
+    std::u16string fileName_;
+    std::mutex seekMutex_;           // serialises seeking with state changes
+    std::thread reader_;
+    std::atomic<bool> stopReading_{false};
+    std::atomic<LONGLONG> position_{0};  // start of the current segment, media time
+    std::atomic<LONGLONG> stop_{0};      // end of playback, media time
+    std::atomic<double> rate_{1.0};
+    LONGLONG duration_ = 0;
+    bool seekable_ = false;
+    bool atStart_ = true;  // nothing read since the file was opened
+};
+
+}  // namespace vantaro

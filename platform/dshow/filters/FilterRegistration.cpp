@@ -1,0 +1,35 @@
+#include "FilterRegistration.h"
+
+#include "AudioRenderer.h"
+#include "CaptureGraphBuilder.h"
+#include "FFmpegAudioDecoder.h"
+#include "FFmpegSource.h"
+#include "FFmpegVideoDecoder.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/dshow/SystemClock.h"
+#include "platform/dshow/Uuids.h"
+
+#include <mutex>
+
+namespace vantaro {
+
+void RegisterFilterClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        auto& registry = ClassRegistry::Instance();
+        // Sources are found by file (the graph's source selection), never by intelligent connect.
+        registry.Register(
+            {CLSID_FFmpegSource, kSourceCategory, u"File Source", MERIT_NORMAL, FactoryOf<FFmpegSource>()});
+        registry.Register({CLSID_FFmpegVideoDecoder, kFilterCategory, u"Video Decoder", MERIT_NORMAL,
+                           FactoryOf<FFmpegVideoDecoder>()});
+        registry.Register({CLSID_FFmpegAudioDecoder, kFilterCategory, u"Audio Decoder", MERIT_NORMAL,
+                           FactoryOf<FFmpegAudioDecoder>()});
+        registry.Register({CLSID_AudioRenderer, kFilterCategory, u"Audio Renderer", MERIT_PREFERRED,
+                           FactoryOf<AudioRenderer>()});
+        registry.Register({CLSID_CaptureGraphBuilder2, "", u"Capture Graph Builder", 0,
+                           FactoryOf<CaptureGraphBuilder>()});
+        registry.Register({CLSID_SystemClock, "", u"System Clock", 0, FactoryOf<SystemClock>()});
+    });
+}
+
+}  // namespace vantaro

@@ -1,0 +1,12 @@
+// Registers the filters and builders of this folder in the class registry
+// (platform/com/ClassRegistry.h): the file source, the two decoders, the audio
+// renderer, the capture graph builder and the system clock. Idempotent and
+// thread-safe; the media graph's registration entry point calls it before the
+// graph first looks a class up.
+#pragma once
+
+namespace vantaro {
+
+void RegisterFilterClasses();
+
+}  // namespace vantaro

@@ -1,0 +1,182 @@
+// The streaming framework's connection rules, seen through our filters.
+#include "ChainHelpers.h"
+#include "TestSink.h"
+#include "platform/dshow/Errors.h"
+#include "platform/dshow/MediaType.h"
+#include "platform/dshow/SampleQueue.h"
+#include "platform/dshow/filters/AudioRenderer.h"
+#include "platform/dshow/filters/FFmpegAudioDecoder.h"
+#include "platform/dshow/filters/FFmpegSource.h"
+#include "platform/dshow/filters/FFmpegVideoDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace vantaro::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct ConnectionFixture : testing::Test {
+    ComPtr<FFmpegSource> source = MakeCom<FFmpegSource>();
+    ComPtr<FFmpegVideoDecoder> decoder = MakeCom<FFmpegVideoDecoder>();
+    ComPtr<IPin> sourceOut;
+    ComPtr<IPin> decoderIn;
+    void SetUp() override {
+        ASSERT_EQ(S_OK, source->Load(WidePath(FixturePath("video.mp4")).c_str(), nullptr));
+        sourceOut = PinNamed(source.Get(), u"Video");
+        decoderIn = PinNamed(decoder.Get(), u"Input");
+        ASSERT_TRUE(sourceOut && decoderIn);
+    }
+    void TearDown() override {
+        source->Stop();
+        decoder->Stop();
+        if (sourceOut) sourceOut->Disconnect();
+        if (decoderIn) decoderIn->Disconnect();
+    }
+};
+
+TEST_F(ConnectionFixture, UnconnectedPinsSayNotConnected) {
+    ComPtr<IPin> peer;
+    EXPECT_EQ(VFW_E_NOT_CONNECTED, sourceOut->ConnectedTo(peer.Put()));
+    EXPECT_FALSE(peer);
+    AM_MEDIA_TYPE mt{};
+    EXPECT_EQ(VFW_E_NOT_CONNECTED, decoderIn->ConnectionMediaType(&mt));
+    EXPECT_EQ(S_FALSE, decoderIn->Disconnect());
+}
+
+TEST_F(ConnectionFixture, ConnectionIsVisibleFromBothEndsAndUndone) {
+    ASSERT_EQ(S_OK, sourceOut->Connect(decoderIn.Get(), nullptr));
+    ComPtr<IPin> peer;
+    ASSERT_EQ(S_OK, decoderIn->ConnectedTo(peer.Put()));
+    EXPECT_EQ(sourceOut.Get(), peer.Get());
+    AM_MEDIA_TYPE mt{};
+    ASSERT_EQ(S_OK, decoderIn->ConnectionMediaType(&mt));
+    EXPECT_EQ(MEDIASUBTYPE_CodecPacket, mt.subtype);
+    FreeMediaType(mt);
+    EXPECT_EQ(VFW_E_ALREADY_CONNECTED, sourceOut->Connect(decoderIn.Get(), nullptr));
+
+    ASSERT_EQ(S_OK, sourceOut->Disconnect());
+    ASSERT_EQ(S_OK, decoderIn->Disconnect());
+    EXPECT_EQ(VFW_E_NOT_CONNECTED, decoderIn->ConnectedTo(peer.Put()));
+}
+
+TEST_F(ConnectionFixture, ConnectingOrDisconnectingNeedsAStoppedFilter) {
+    ASSERT_TRUE(SUCCEEDED(source->Pause()));
+    EXPECT_EQ(VFW_E_NOT_STOPPED, sourceOut->Connect(decoderIn.Get(), nullptr));
+    source->Stop();
+    ASSERT_EQ(S_OK, sourceOut->Connect(decoderIn.Get(), nullptr));
+    ASSERT_TRUE(SUCCEEDED(decoder->Pause()));
+    EXPECT_EQ(VFW_E_NOT_STOPPED, decoderIn->Disconnect());
+    decoder->Stop();
+}
+
+TEST_F(ConnectionFixture, WrongDirectionAndWrongTypeAreRefused) {
+    EXPECT_EQ(VFW_E_INVALID_DIRECTION, decoderIn->Connect(sourceOut.Get(), nullptr));
+    ComPtr<IPin> decoderOut = PinNamed(decoder.Get(), u"Output");
+    EXPECT_EQ(VFW_E_INVALID_DIRECTION, sourceOut->Connect(decoderOut.Get(), nullptr));
+    // Compressed video into an audio decoder.
+    auto audio = MakeCom<FFmpegAudioDecoder>();
+    EXPECT_TRUE(FAILED(sourceOut->Connect(PinNamed(audio.Get(), u"Input").Get(), nullptr)));
+    // A decoder output has no types to offer before its input is connected.
+    auto sink = MakeCom<TestSink>(std::vector<GUID>{MEDIASUBTYPE_I420});
+    EXPECT_EQ(VFW_E_NO_ACCEPTABLE_TYPES, decoderOut->Connect(sink->Input(), nullptr));
+}
+
+TEST_F(ConnectionFixture, PartialTypeChoosesAmongOfferedTypes) {
+    ASSERT_EQ(S_OK, sourceOut->Connect(decoderIn.Get(), nullptr));
+    auto sink = MakeCom<TestSink>(std::vector<GUID>{MEDIASUBTYPE_I420, MEDIASUBTYPE_RGB32});
+    ComPtr<IPin> decoderOut = PinNamed(decoder.Get(), u"Output");
+    AM_MEDIA_TYPE wish{};
+    wish.majortype = MEDIATYPE_Video;
+    wish.subtype = MEDIASUBTYPE_RGB32;
+    ASSERT_EQ(S_OK, decoderOut->Connect(sink->Input(), &wish));
+    EXPECT_EQ(MEDIASUBTYPE_RGB32, static_cast<PinBase*>(sink->Input())->MediaType().subtype);
+    EXPECT_EQ(S_OK, decoderOut->Disconnect());
+    EXPECT_EQ(S_OK, sink->Input()->Disconnect());
+}
+
+TEST(FilterBase, JoinFilterGraphKeepsTheNameButNoReference) {
+    auto graph = MakeCom<TestGraph>();
+    auto sink = MakeCom<TestSink>(std::vector<GUID>{MEDIASUBTYPE_PCM});
+    ULONG before = graph->AddRef() - 1;
+    graph->Release();
+    ASSERT_EQ(S_OK, sink->JoinFilterGraph(graph.Get(), u"My Sink"));
+    ULONG after = graph->AddRef() - 1;
+    graph->Release();
+    EXPECT_EQ(before, after);
+
+    FILTER_INFO info;
+    ASSERT_EQ(S_OK, sink->QueryFilterInfo(&info));
+    EXPECT_EQ(std::u16string(u"My Sink"), std::u16string(info.achName));
+    EXPECT_EQ(static_cast<IFilterGraph*>(graph.Get()), info.pGraph);
+    info.pGraph->Release();
+
+    sink->NotifyEvent(0x42, 1, 2);
+    ASSERT_EQ(1u, graph->Events().size());
+    EXPECT_EQ(0x42, graph->Events()[0].code);
+
+    ASSERT_EQ(S_OK, sink->JoinFilterGraph(nullptr, nullptr));
+    ASSERT_EQ(S_OK, sink->QueryFilterInfo(&info));
+    EXPECT_EQ(nullptr, info.pGraph);
+    sink->NotifyEvent(0x43, 0, 0);  // dropped: in no graph
+    EXPECT_EQ(1u, graph->Events().size());
+}
+
+TEST(FilterBase, RendererPausesIntermediateUntilItsFirstSample) {
+    auto renderer = MakeCom<AudioRenderer>();
+    auto decoder = MakeCom<FFmpegAudioDecoder>();
+    auto source = MakeCom<FFmpegSource>();
+    ASSERT_EQ(S_OK, source->Load(WidePath(FixturePath("audio.wav")).c_str(), nullptr));
+    Chain chain;
+    chain.Add(source.Get());
+    chain.Add(decoder.Get());
+    chain.Add(renderer.Get());
+    ASSERT_EQ(S_OK, chain.Connect(PinNamed(source.Get(), u"Audio").Get(), PinNamed(decoder.Get(), u"Input").Get()));
+    ASSERT_EQ(S_OK, chain.Connect(PinNamed(decoder.Get(), u"Output").Get(), PinNamed(renderer.Get(), u"Audio Input").Get()));
+
+    // Only the renderer paused: nothing flows, it stays intermediate.
+    EXPECT_EQ(S_FALSE, renderer->Pause());
+    FILTER_STATE state = State_Stopped;
+    EXPECT_EQ(VFW_S_STATE_INTERMEDIATE, renderer->GetState(50, &state));
+    EXPECT_EQ(State_Paused, state);
+    // The rest pauses too: the first sample arrives and completes the pause.
+    ASSERT_TRUE(SUCCEEDED(chain.Pause()));
+    EXPECT_EQ(S_OK, renderer->GetState(10000, &state));
+    EXPECT_EQ(State_Paused, state);
+    chain.Stop();
+    EXPECT_EQ(S_OK, renderer->GetState(0, &state));
+    EXPECT_EQ(State_Stopped, state);
+}
+
+TEST(SampleQueueTest, BoundedFlushAndClose) {
+    SampleQueue queue(2);
+    StreamItem item;
+    EXPECT_EQ(SampleQueue::PushResult::Refused, queue.Push(item));  // closed until opened
+    queue.Open();
+    EXPECT_EQ(SampleQueue::PushResult::Queued, queue.Push(item));
+    EXPECT_EQ(SampleQueue::PushResult::Queued, queue.Push(item));
+    EXPECT_EQ(SampleQueue::PushResult::TimedOut, queue.Push(item, 10ms));
+    EXPECT_EQ(SampleQueue::PushResult::Queued, queue.ForcePush(item));
+    EXPECT_EQ(3u, queue.Size());
+
+    std::thread producer([&] { EXPECT_EQ(SampleQueue::PushResult::Refused, queue.Push(item)); });
+    queue.Flush();  // releases the waiting producer and empties the queue
+    producer.join();
+    EXPECT_EQ(0u, queue.Size());
+    EXPECT_EQ(SampleQueue::PushResult::Refused, queue.Push(item));
+    queue.Resume();
+    EXPECT_EQ(SampleQueue::PushResult::Queued, queue.Push(item));
+
+    ASSERT_TRUE(queue.Pop());
+    EXPECT_TRUE(queue.Busy());
+    queue.ItemDone();
+    EXPECT_FALSE(queue.Busy());
+    std::thread consumer([&] { EXPECT_FALSE(queue.Pop()); });
+    queue.Close();
+    consumer.join();
+}
+
+}  // namespace
+}  // namespace vantaro::test

@@ -1,0 +1,147 @@
+// Opening files: good ones give pins and a duration, bad ones a failure code
+// with a readable text, never a crash or a hang.
+#include "ChainHelpers.h"
+#include "TestSink.h"
+#include "platform/com/TaskMem.h"
+#include "platform/dshow/Errors.h"
+#include "platform/dshow/MediaType.h"
+#include "platform/dshow/filters/FFmpegSource.h"
+#include "platform/dshow/filters/FFmpegVideoDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace vantaro::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string ErrorText(HRESULT hr) {
+    char text[256] = {};
+    AMGetErrorTextA(hr, text, sizeof(text));
+    return text;
+}
+
+TEST(SourceLoad, GoodFileHasNamedPinsCarryingCodecParameters) {
+    auto source = MakeCom<FFmpegSource>();
+    std::u16string path = WidePath(FixturePath("av.mp4"));
+    ASSERT_EQ(S_OK, source->Load(path.c_str(), nullptr));
+    ComPtr<IPin> video = PinNamed(source.Get(), u"Video");
+    ComPtr<IPin> audio = PinNamed(source.Get(), u"Audio");
+    ASSERT_TRUE(video && audio);
+
+    ComPtr<IEnumMediaTypes> types;
+    ASSERT_EQ(S_OK, video->EnumMediaTypes(types.Put()));
+    AM_MEDIA_TYPE* mt = nullptr;
+    ASSERT_EQ(S_OK, types->Next(1, &mt, nullptr));
+    EXPECT_EQ(MEDIATYPE_Video, mt->majortype);
+    EXPECT_EQ(MEDIASUBTYPE_CodecPacket, mt->subtype);
+    ASSERT_GE(mt->cbFormat, sizeof(CODEC_FORMAT));
+    auto* f = reinterpret_cast<CODEC_FORMAT*>(mt->pbFormat);
+    EXPECT_EQ(640, f->width);
+    EXPECT_EQ(480, f->height);
+    EXPECT_EQ(mt->cbFormat, sizeof(CODEC_FORMAT) + f->cbExtradata);
+    EXPECT_GT(f->cbExtradata, 0u);  // H.264 in MP4 carries its parameter sets there
+    DeleteMediaType(mt);
+
+    LONGLONG duration = 0;
+    ASSERT_EQ(S_OK, source->GetDuration(&duration));
+    EXPECT_NEAR(3.0, duration / 1e7, 0.1);
+
+    LPWSTR name = nullptr;
+    ASSERT_EQ(S_OK, source->GetCurFile(&name, nullptr));
+    EXPECT_EQ(path, std::u16string(name));
+    CoTaskMemFree(name);
+    EXPECT_EQ(VFW_E_WRONG_STATE, source->Load(path.c_str(), nullptr));  // one file per source
+}
+
+struct BadFile {
+    const char* name;
+    HRESULT expected;
+    HRESULT alternative = 0;  // random bytes may also pass as a format with nothing to play
+};
+
+class SourceLoadBad : public testing::TestWithParam<BadFile> {};
+
+TEST_P(SourceLoadBad, FailsWithReadableText) {
+    auto source = MakeCom<FFmpegSource>();
+    HRESULT hr = source->Load(WidePath(FixturePath(GetParam().name)).c_str(), nullptr);
+    EXPECT_TRUE(hr == GetParam().expected || (GetParam().alternative && hr == GetParam().alternative))
+        << GetParam().name << ": " << std::hex << hr << " " << ErrorText(hr);
+    EXPECT_FALSE(ErrorText(hr).empty());
+    ComPtr<IEnumPins> pins;
+    ASSERT_EQ(S_OK, source->EnumPins(pins.Put()));
+    ComPtr<IPin> pin;
+    EXPECT_EQ(S_FALSE, pins->Next(1, pin.Put(), nullptr)) << "no pins after a failed load";
+    EXPECT_TRUE(FAILED(source->Pause()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SourceLoadBad,
+    testing::Values(BadFile{"missing.mp4", HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)},
+                    BadFile{"av.mp4/inside", HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND)},
+                    BadFile{"a_directory.mp4", HRESULT_FROM_WIN32(ERROR_DIRECTORY)},
+                    BadFile{"empty.mp4", VFW_E_UNKNOWN_FILE_TYPE},
+                    BadFile{"random.mp4", VFW_E_INVALID_FILE_FORMAT, VFW_E_UNKNOWN_FILE_TYPE},
+                    BadFile{"truncated.mp4", VFW_E_INVALID_FILE_FORMAT}),
+    [](const testing::TestParamInfo<BadFile>& param) {
+        std::string n = param.param.name;
+        for (auto& c : n)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
+
+TEST(SourceLoad, NameIsAPathNeverAUrlOrProtocol) {
+    // Names the library would otherwise read as network addresses or special
+    // protocols are looked up as local files only.
+    for (const char* name : {"http://127.0.0.1:9/a.mp4", "pipe:0", "concat:x.mp4|y.mp4", "subfile:,start,0,end,1,:x"}) {
+        auto source = MakeCom<FFmpegSource>();
+        HRESULT hr = source->Load(WidePath(name).c_str(), nullptr);
+        EXPECT_TRUE(FAILED(hr)) << name;
+        EXPECT_TRUE(hr == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) || hr == HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND))
+            << name << ": " << ErrorText(hr);
+    }
+}
+
+TEST(SourceLoad, UnreadableFileIsAccessDenied) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads files regardless of their permissions";
+    auto dir = std::filesystem::temp_directory_path() / ("vantaro_perm_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    auto file = dir / "locked.mp4";
+    std::filesystem::copy_file(FixturePath("video.mp4"), file, std::filesystem::copy_options::overwrite_existing);
+    chmod(file.c_str(), 0);
+    auto source = MakeCom<FFmpegSource>();
+    HRESULT hr = source->Load(WidePath(file.string()).c_str(), nullptr);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(E_ACCESSDENIED, hr) << ErrorText(hr);
+}
+
+TEST(SourceLoad, CorruptMiddleStillPlaysToTheEndOrFailsCleanly) {
+    auto graph = MakeCom<TestGraph>();
+    auto source = MakeCom<FFmpegSource>();
+    HRESULT hr = source->Load(WidePath(FixturePath("corrupt.mp4")).c_str(), nullptr);
+    if (FAILED(hr)) {
+        EXPECT_FALSE(ErrorText(hr).empty());
+        return;
+    }
+    auto decoder = MakeCom<FFmpegVideoDecoder>();
+    auto sink = MakeCom<TestSink>(std::vector<GUID>{MEDIASUBTYPE_I420});
+    Chain chain(graph.Get());
+    chain.Add(source.Get());
+    chain.Add(decoder.Get());
+    chain.Add(sink.Get());
+    ASSERT_EQ(S_OK, chain.Connect(PinNamed(source.Get(), u"Video").Get(), PinNamed(decoder.Get(), u"Input").Get()));
+    ASSERT_EQ(S_OK, chain.Connect(PinNamed(decoder.Get(), u"Output").Get(), sink->Input()));
+    ASSERT_EQ(S_OK, chain.Run());
+    EXPECT_TRUE(sink->WaitForEndOfStream(60s));
+    EXPECT_GT(sink->Samples().size(), 10u);
+}
+
+}  // namespace
+}  // namespace vantaro::test

@@ -1,0 +1,213 @@
+// Rendering real files made by the fixture step: whole and partial renders,
+// playing to the end, seeking in every state, and bad files.
+#include "GraphTestFilters.h"
+
+#include "platform/com/CoCreateInstance.h"
+#include "platform/dshow/Errors.h"
+#include "platform/dshow/EventCodes.h"
+#include "platform/dshow/InputPinBase.h"
+#include "platform/dshow/MediaClasses.h"
+#include "platform/dshow/MediaType.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vantaro::test {
+namespace {
+
+constexpr CLSID kVideoSinkId = MakeGuid("{7E57C010-0000-4000-8000-000000000000}");
+
+// Stands in for the video renderer: takes decoded video, shows nothing, and
+// reports the end of the stream to the graph.
+class VideoSink : public FilterBase {
+public:
+    VideoSink() : FilterBase(kVideoSinkId) { AddPin(std::make_unique<InputPinBase>(this, u"Input")); }
+    ~VideoSink() override {
+        Shutdown();
+        RemovePins();
+    }
+    HRESULT CheckPinType(PinBase*, const AM_MEDIA_TYPE& mt) override {
+        bool ok = mt.majortype == MEDIATYPE_Video &&
+                  (mt.subtype == MEDIASUBTYPE_RGB32 || mt.subtype == MEDIASUBTYPE_YV12 || mt.subtype == MEDIASUBTYPE_I420);
+        return ok ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+    }
+    HRESULT ReceiveSample(InputPinBase*, const SamplePtr&) override { return S_OK; }
+    HRESULT ReceiveEndOfStream(InputPinBase*) override {
+        NotifyEvent(EC_COMPLETE, S_OK, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(this)));
+        return S_OK;
+    }
+};
+
+std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+std::u16string Fixture(const char* name) { return Wide(std::string(VANTARO_FIXTURE_DIR) + "/" + name); }
+
+class RenderFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterMediaClasses();
+        ASSERT_EQ(CoCreateInstanceAs(CLSID_FilterGraph, graph.Put()), S_OK);
+        control = graph.As<IMediaControl>();
+        seeking = graph.As<IMediaSeeking>();
+        events = graph.As<IMediaEventEx>();
+    }
+    void TearDown() override {
+        if (control) control->Stop();
+    }
+    int FilterCount() {
+        ComPtr<IEnumFilters> e;
+        graph->EnumFilters(e.Put());
+        int n = 0;
+        IBaseFilter* f = nullptr;
+        while (e->Next(1, &f, nullptr) == S_OK) {
+            f->Release();
+            ++n;
+        }
+        return n;
+    }
+
+    std::optional<ClassOverride> videoSink{std::in_place,
+                                           RegisteredClass{kVideoSinkId, kFilterCategory, u"Test Video Sink",
+                                                           MERIT_PREFERRED, FactoryOf<VideoSink>()}};
+    ComPtr<IGraphBuilder> graph;
+    ComPtr<IMediaControl> control;
+    ComPtr<IMediaSeeking> seeking;
+    ComPtr<IMediaEventEx> events;
+};
+
+TEST_F(RenderFileTest, RendersEveryStreamOfEachKindOfFile) {
+    for (const char* name : {"av.mp4", "audio.wav", "video.mp4", "video_odd.mkv"}) {
+        ComPtr<IGraphBuilder> g;
+        ASSERT_EQ(CoCreateInstanceAs(CLSID_FilterGraph, g.Put()), S_OK);
+        EXPECT_EQ(g->RenderFile(Fixture(name).c_str(), nullptr), S_OK) << name;
+    }
+}
+
+TEST_F(RenderFileTest, StreamsWithoutAPathMakeAPartialRender) {
+    videoSink.reset();  // no way to show pictures
+    EXPECT_EQ(graph->RenderFile(Fixture("av.mp4").c_str(), nullptr), VFW_S_VIDEO_NOT_RENDERED);
+    ComPtr<IGraphBuilder> g;
+    CoCreateInstanceAs(CLSID_FilterGraph, g.Put());
+    EXPECT_EQ(g->RenderFile(Fixture("video.mp4").c_str(), nullptr), VFW_E_CANNOT_RENDER);
+    ComPtr<IEnumFilters> e;
+    g->EnumFilters(e.Put());
+    IBaseFilter* left = nullptr;
+    EXPECT_EQ(e->Next(1, &left, nullptr), S_FALSE);  // nothing left behind
+}
+
+TEST_F(RenderFileTest, PlaysToTheEndWithoutAClock) {
+    ASSERT_EQ(graph->RenderFile(Fixture("av.mp4").c_str(), nullptr), S_OK);
+    ASSERT_EQ(graph.As<IMediaFilter>()->SetSyncSource(nullptr), S_OK);
+    ASSERT_TRUE(SUCCEEDED(control->Run()));
+    LONG code = 0;
+    EXPECT_EQ(events->WaitForCompletion(20000, &code), S_OK);
+    EXPECT_EQ(code, EC_COMPLETE);
+    ASSERT_EQ(control->Stop(), S_OK);
+}
+
+TEST_F(RenderFileTest, SeeksStoppedPausedAndRunning) {
+    ASSERT_EQ(graph->RenderFile(Fixture("av.mp4").c_str(), nullptr), S_OK);
+    LONGLONG duration = 0;
+    ASSERT_EQ(seeking->GetDuration(&duration), S_OK);
+    EXPECT_NEAR(static_cast<double>(duration), 3e7, 2e6);
+    DWORD caps = 0;
+    seeking->GetCapabilities(&caps);
+    EXPECT_TRUE(caps & AM_SEEKING_CanSeekAbsolute);
+
+    auto seekTo = [&](LONGLONG where) {
+        LONGLONG pos = where;
+        return seeking->SetPositions(&pos, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);
+    };
+    LONGLONG pos = 0;
+    ASSERT_EQ(seekTo(10000000), S_OK);  // stopped
+    seeking->GetCurrentPosition(&pos);
+    EXPECT_EQ(pos, 10000000);
+
+    ASSERT_TRUE(SUCCEEDED(control->Pause()));
+    ASSERT_EQ(seekTo(20000000), S_OK);  // paused: the stream restarts there
+    OAFilterState state;
+    EXPECT_EQ(control->GetState(5000, &state), S_OK);
+    EXPECT_EQ(state, State_Paused);
+    seeking->GetCurrentPosition(&pos);
+    EXPECT_GE(pos, 19000000);
+
+    ASSERT_TRUE(SUCCEEDED(control->Run()));
+    ASSERT_EQ(seekTo(5000000), S_OK);  // running
+    control->GetState(5000, &state);
+    EXPECT_EQ(state, State_Running);
+    seeking->GetCurrentPosition(&pos);
+    EXPECT_GE(pos, 4000000);
+    EXPECT_LT(pos, 20000000);
+    LONG code = 0;
+    EXPECT_EQ(events->WaitForCompletion(20000, &code), S_OK);
+    EXPECT_EQ(code, EC_COMPLETE);
+}
+
+TEST_F(RenderFileTest, BadFilesFailWithAReadableReason) {
+    std::string dir = std::string(VANTARO_FIXTURE_DIR);
+    std::string locked = dir + "/locked_copy.mp4";
+    std::filesystem::copy_file(dir + "/av.mp4", locked, std::filesystem::copy_options::overwrite_existing);
+    ::chmod(locked.c_str(), 0);
+
+    struct Bad {
+        std::string path;
+        HRESULT expected;  // S_OK: any failure will do
+    };
+    std::vector<Bad> cases = {{dir + "/missing.mp4", HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)},
+                              {dir + "/a_directory.mp4", HRESULT_FROM_WIN32(ERROR_DIRECTORY)},
+                              {dir + "/empty.mp4", S_OK},
+                              {dir + "/random.mp4", S_OK},
+                              {dir + "/truncated.mp4", S_OK},
+                              {"", HRESULT_FROM_WIN32(ERROR_INVALID_NAME)}};
+    if (::geteuid() != 0) cases.push_back({locked, E_ACCESSDENIED});  // root reads anything
+
+    for (const Bad& bad : cases) {
+        ComPtr<IGraphBuilder> g;
+        ASSERT_EQ(CoCreateInstanceAs(CLSID_FilterGraph, g.Put()), S_OK);
+        HRESULT hr = g->RenderFile(Wide(bad.path).c_str(), nullptr);
+        EXPECT_TRUE(FAILED(hr)) << bad.path;
+        if (bad.expected != S_OK) {
+            EXPECT_EQ(hr, bad.expected) << bad.path;
+        }
+        EXPECT_STRNE(KnownErrorText(hr), "") << bad.path << " gave an unexplained code";
+        ComPtr<IEnumFilters> e;
+        g->EnumFilters(e.Put());
+        IBaseFilter* left = nullptr;
+        EXPECT_EQ(e->Next(1, &left, nullptr), S_FALSE) << bad.path;
+    }
+    ::chmod(locked.c_str(), 0600);
+    std::filesystem::remove(locked);
+}
+
+TEST_F(RenderFileTest, DamagedDataPlaysOrFailsButEnds) {
+    HRESULT hr = graph->RenderFile(Fixture("corrupt.mp4").c_str(), nullptr);
+    if (FAILED(hr)) {
+        EXPECT_STRNE(KnownErrorText(hr), "");
+        return;
+    }
+    graph.As<IMediaFilter>()->SetSyncSource(nullptr);
+    ASSERT_TRUE(SUCCEEDED(control->Run()));
+    LONG code = 0;
+    EXPECT_EQ(events->WaitForCompletion(20000, &code), S_OK);
+    EXPECT_TRUE(code == EC_COMPLETE || code == EC_ERRORABORT) << code;
+}
+
+TEST_F(RenderFileTest, AddSourceFilterAndRenderToExistingRenderers) {
+    ComPtr<IBaseFilter> source;
+    ASSERT_EQ(graph->AddSourceFilter(Fixture("audio.wav").c_str(), u"Audio File", source.Put()), S_OK);
+    ComPtr<IFilterGraph2> g2 = graph.As<IFilterGraph2>();
+    ComPtr<IEnumPins> pins;
+    source->EnumPins(pins.Put());
+    IPin* pin = nullptr;
+    ASSERT_EQ(pins->Next(1, &pin, nullptr), S_OK);
+    EXPECT_EQ(g2->RenderEx(pin, AM_RENDEREX_RENDERTOEXISTINGRENDERERS, nullptr), VFW_E_CANNOT_RENDER);
+    EXPECT_EQ(FilterCount(), 1);
+    EXPECT_EQ(g2->RenderEx(pin, 0, nullptr), S_OK);
+    pin->Release();
+    EXPECT_EQ(FilterCount(), 3);  // source, decoder, audio renderer
+}
+
+}  // namespace
+}  // namespace vantaro::test
