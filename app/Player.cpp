@@ -1,0 +1,25 @@
+#include "Player.h"
+
+#include "DockingVideo.h"
+#include "MainForm.h"
+
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Exception.h"
+
+namespace vantaro {
+
+int RunPlayer() {
+    try {
+        Application->Initialize();
+        Application->CreateForm(MainForm);
+        Application->CreateForm(frmVideoForm);
+        Application->Run();
+    } catch (const Exception& e) {
+        Application->ShowException(e);
+    } catch (...) {
+        Application->ShowException(Exception(""));
+    }
+    return 0;
+}
+
+}  // namespace vantaro

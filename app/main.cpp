@@ -1,0 +1,4 @@
+// vantaro: the media player.
+#include "Player.h"
+
+int main() { return vantaro::RunPlayer(); }
