@@ -1,6 +1,12 @@
 // Decoding the 640x480 H.264 clip through our source and video decoder into a
 // null sink with no clock, beside the decoding library doing the same alone.
-// The "ratio" counter of the graph run is its time over the library's time.
+//
+// The machine is shared, so each side runs several times and the best run
+// counts: "ratio" is the graph's best wall time over the library's best, "rate"
+// its inverse (the graph's share of the library's speed), "cpu_ratio" the same
+// for CPU time of the whole process (all threads), which load from other
+// processes disturbs less. "peak_rss_mb" shows that bounded queues keep memory
+// flat: unbounded, the decoded clip alone would need over 100 MB.
 #include "platform/com/Utf16.h"
 #include "platform/dshow/InputPinBase.h"
 #include "platform/dshow/MediaType.h"
@@ -13,9 +19,12 @@ extern "C" {
 }
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <string>
 
@@ -23,7 +32,45 @@ namespace vantaro {
 namespace {
 
 const std::string kClip = std::string(VANTARO_FIXTURE_DIR) + "/bench_640x480.mp4";
-double gLibrarySeconds = 0;  // the last time of the library alone
+constexpr int kRuns = 7;
+
+struct Timing {
+    double wall = std::numeric_limits<double>::max();
+    double cpu = std::numeric_limits<double>::max();
+};
+Timing gLibrary;  // best run of the library alone
+
+double CpuSeconds() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
+
+double PeakRssMb() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return static_cast<double>(use.ru_maxrss) / 1024.0;
+}
+
+// Times one pass of decode() on the wall and CPU clocks; keeps the best of each.
+template <typename Decode>
+bool TimeRun(benchmark::State& state, Timing& best, Decode decode) {
+    auto wall0 = std::chrono::steady_clock::now();
+    double cpu0 = CpuSeconds();
+    int frames = decode();
+    double cpu = CpuSeconds() - cpu0;
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    if (frames < 0) {
+        state.SkipWithError("fixture missing (run tests/fixtures/make_fixtures.sh into the build's fixtures)");
+        return false;
+    }
+    state.SetIterationTime(wall);
+    state.counters["frames"] = frames;
+    best.wall = std::min(best.wall, wall);
+    best.cpu = std::min(best.cpu, cpu);
+    return true;
+}
 
 // Takes every picture and counts it; signals end of stream.
 class NullSink : public FilterBase {
@@ -65,74 +112,79 @@ ComPtr<IPin> Pin(IBaseFilter* f, const char16_t* name) {
     return pin;
 }
 
-void BM_LibraryAlone(benchmark::State& state) {
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        AVFormatContext* fmt = nullptr;
-        if (avformat_open_input(&fmt, kClip.c_str(), nullptr, nullptr) < 0) {
-            state.SkipWithError("fixture missing");
-            return;
-        }
-        avformat_find_stream_info(fmt, nullptr);
-        int index = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        const AVCodec* codec = avcodec_find_decoder(fmt->streams[index]->codecpar->codec_id);
-        AVCodecContext* ctx = avcodec_alloc_context3(codec);
-        avcodec_parameters_to_context(ctx, fmt->streams[index]->codecpar);
-        ctx->thread_count = 0;
-        avcodec_open2(ctx, codec, nullptr);
-        AVPacket* pkt = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
-        int frames = 0;
-        while (av_read_frame(fmt, pkt) >= 0) {
-            if (pkt->stream_index == index && avcodec_send_packet(ctx, pkt) >= 0)
-                while (avcodec_receive_frame(ctx, frame) >= 0) ++frames;
-            av_packet_unref(pkt);
-        }
-        avcodec_send_packet(ctx, nullptr);
-        while (avcodec_receive_frame(ctx, frame) >= 0) ++frames;
-        av_frame_free(&frame);
-        av_packet_free(&pkt);
-        avcodec_free_context(&ctx);
-        avformat_close_input(&fmt);
-        gLibrarySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        state.counters["frames"] = frames;
+// Returns the number of pictures decoded, -1 when the clip cannot be opened.
+int DecodeWithLibrary() {
+    AVFormatContext* fmt = nullptr;
+    if (avformat_open_input(&fmt, kClip.c_str(), nullptr, nullptr) < 0) return -1;
+    avformat_find_stream_info(fmt, nullptr);
+    int index = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const AVCodec* codec = avcodec_find_decoder(fmt->streams[index]->codecpar->codec_id);
+    AVCodecContext* ctx = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(ctx, fmt->streams[index]->codecpar);
+    ctx->thread_count = 0;
+    avcodec_open2(ctx, codec, nullptr);
+    AVPacket* pkt = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    int frames = 0;
+    while (av_read_frame(fmt, pkt) >= 0) {
+        if (pkt->stream_index == index && avcodec_send_packet(ctx, pkt) >= 0)
+            while (avcodec_receive_frame(ctx, frame) >= 0) ++frames;
+        av_packet_unref(pkt);
     }
+    avcodec_send_packet(ctx, nullptr);
+    while (avcodec_receive_frame(ctx, frame) >= 0) ++frames;
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    avcodec_free_context(&ctx);
+    avformat_close_input(&fmt);
+    return frames;
 }
-BENCHMARK(BM_LibraryAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int DecodeThroughGraph() {
+    auto source = MakeCom<FFmpegSource>();
+    auto decoder = MakeCom<FFmpegVideoDecoder>();
+    auto sink = MakeCom<NullSink>();
+    if (FAILED(source->Load(Utf8ToUtf16(kClip)->c_str(), nullptr))) return -1;
+    Pin(source.Get(), u"Video")->Connect(Pin(decoder.Get(), u"Input").Get(), nullptr);
+    Pin(decoder.Get(), u"Output")->Connect(Pin(sink.Get(), u"In").Get(), nullptr);
+    sink->Run(0);
+    decoder->Run(0);
+    source->Run(0);
+    sink->WaitForEnd();
+    int frames = sink->frames;
+    sink->Stop();
+    decoder->Stop();
+    source->Stop();
+    for (IBaseFilter* f : {static_cast<IBaseFilter*>(source.Get()), static_cast<IBaseFilter*>(decoder.Get()),
+                           static_cast<IBaseFilter*>(sink.Get())}) {
+        ComPtr<IEnumPins> pins;
+        f->EnumPins(pins.Put());
+        ComPtr<IPin> pin;
+        while (pins->Next(1, pin.Put(), nullptr) == S_OK) pin->Disconnect();
+    }
+    return frames;
+}
+
+void BM_LibraryAlone(benchmark::State& state) {
+    for (auto _ : state)
+        if (!TimeRun(state, gLibrary, DecodeWithLibrary)) return;
+    state.counters["cpu_ms"] = gLibrary.cpu * 1000;
+}
+BENCHMARK(BM_LibraryAlone)->Unit(benchmark::kMillisecond)->Iterations(kRuns)->UseManualTime();
 
 void BM_ThroughGraph(benchmark::State& state) {
-    double seconds = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        auto source = MakeCom<FFmpegSource>();
-        auto decoder = MakeCom<FFmpegVideoDecoder>();
-        auto sink = MakeCom<NullSink>();
-        if (FAILED(source->Load(Utf8ToUtf16(kClip)->c_str(), nullptr))) {
-            state.SkipWithError("fixture missing");
-            return;
-        }
-        Pin(source.Get(), u"Video")->Connect(Pin(decoder.Get(), u"Input").Get(), nullptr);
-        Pin(decoder.Get(), u"Output")->Connect(Pin(sink.Get(), u"In").Get(), nullptr);
-        sink->Run(0);
-        decoder->Run(0);
-        source->Run(0);
-        sink->WaitForEnd();
-        state.counters["frames"] = sink->frames;
-        sink->Stop();
-        decoder->Stop();
-        source->Stop();
-        for (IBaseFilter* f : {static_cast<IBaseFilter*>(source.Get()), static_cast<IBaseFilter*>(decoder.Get()),
-                               static_cast<IBaseFilter*>(sink.Get())}) {
-            ComPtr<IEnumPins> pins;
-            f->EnumPins(pins.Put());
-            ComPtr<IPin> pin;
-            while (pins->Next(1, pin.Put(), nullptr) == S_OK) pin->Disconnect();
-        }
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    Timing graph;
+    for (auto _ : state)
+        if (!TimeRun(state, graph, DecodeThroughGraph)) return;
+    state.counters["cpu_ms"] = graph.cpu * 1000;
+    state.counters["peak_rss_mb"] = PeakRssMb();
+    if (gLibrary.wall < std::numeric_limits<double>::max()) {
+        state.counters["ratio"] = graph.wall / gLibrary.wall;
+        state.counters["rate"] = gLibrary.wall / graph.wall;
+        state.counters["cpu_ratio"] = graph.cpu / gLibrary.cpu;
     }
-    if (gLibrarySeconds > 0) state.counters["ratio"] = seconds / gLibrarySeconds;
 }
-BENCHMARK(BM_ThroughGraph)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ThroughGraph)->Unit(benchmark::kMillisecond)->Iterations(kRuns)->UseManualTime();
 
 }  // namespace
 }  // namespace vantaro

@@ -2,17 +2,53 @@
 
 #include "MediaType.h"
 
+#include <cstring>
+
 namespace vantaro {
 
 void MediaSample::TypeDeleter::operator()(AM_MEDIA_TYPE* mt) const { DeleteMediaType(mt); }
 
+MediaSample::MediaSample(std::size_t size) { SetSize(size); }
+
 MediaSample::~MediaSample() = default;
+
+void MediaSample::Reserve(std::size_t size, std::size_t keep) {
+    if (size <= capacity_) return;
+    // new BYTE[n] leaves the bytes uninitialised: callers clear or overwrite them.
+    std::unique_ptr<BYTE[]> bigger(new BYTE[size]);
+    if (keep > 0) std::memcpy(bigger.get(), data_.get(), keep);
+    data_ = std::move(bigger);
+    capacity_ = size;
+}
+
+void MediaSample::SetSize(std::size_t size) {
+    Reserve(size, size_);
+    if (size > size_) std::memset(data_.get() + size_, 0, size - size_);
+    size_ = size;
+}
+
+void MediaSample::Allocate(std::size_t size) {
+    Reserve(size, 0);
+    size_ = size;
+}
+
+void MediaSample::Assign(const BYTE* data, std::size_t size) {
+    Allocate(size);
+    if (size > 0) std::memcpy(data_.get(), data, size);
+}
 
 HRESULT MediaSample::SetMediaType(const AM_MEDIA_TYPE& mt) {
     AM_MEDIA_TYPE* copy = CreateMediaType(&mt);
     if (!copy) return E_OUTOFMEMORY;
     mediaType_.reset(copy);
     return S_OK;
+}
+
+void MediaSample::Reset() {
+    mediaType_.reset();
+    size_ = 0;
+    start_ = stop_ = 0;
+    hasTime_ = syncPoint_ = discontinuity_ = false;
 }
 
 bool MediaSample::GetTime(REFERENCE_TIME* start, REFERENCE_TIME* stop) const {

@@ -8,31 +8,41 @@
 // Samples travel as SamplePtr (shared) so that a queue, a decoder and a renderer
 // that keeps the last picture for repainting can hold the same buffer without a
 // copy. A sample is filled by one thread and only read after it is delivered.
+//
+// The payload lives in one block that only grows: a sample reused for the next
+// frame (SamplePool) keeps its memory, and Allocate sizes it for a writer that
+// overwrites every byte, without clearing it first.
 #pragma once
 
 #include "FilterInterfaces.h"
 
 #include <cstddef>
 #include <memory>
-#include <vector>
 
 namespace vantaro {
 
 class MediaSample {
 public:
     MediaSample() = default;
-    explicit MediaSample(std::size_t size) : data_(size) {}
+    // A payload of size zero bytes.
+    explicit MediaSample(std::size_t size);
     ~MediaSample();
     MediaSample(const MediaSample&) = delete;
     MediaSample& operator=(const MediaSample&) = delete;
 
-    BYTE* GetPointer() { return data_.data(); }
-    const BYTE* GetPointer() const { return data_.data(); }
-    std::size_t GetSize() const { return data_.size(); }
+    BYTE* GetPointer() { return data_.get(); }
+    const BYTE* GetPointer() const { return data_.get(); }
+    std::size_t GetSize() const { return size_; }
     // Changes the payload size; new bytes are zero, old bytes are kept.
-    void SetSize(std::size_t size) { data_.resize(size); }
+    void SetSize(std::size_t size);
+    // Changes the payload size for a writer that then overwrites all of it: the
+    // content is undefined until written. Uses the memory the sample already
+    // has when it is large enough.
+    void Allocate(std::size_t size);
     // Replaces the payload with a copy of size bytes at data.
-    void Assign(const BYTE* data, std::size_t size) { data_.assign(data, data + size); }
+    void Assign(const BYTE* data, std::size_t size);
+    // The bytes the payload can grow to without new memory.
+    std::size_t GetCapacity() const { return capacity_; }
 
     // False when the sample carries no time stamps.
     bool GetTime(REFERENCE_TIME* start, REFERENCE_TIME* stop) const;
@@ -54,12 +64,21 @@ public:
     const AM_MEDIA_TYPE* GetMediaType() const { return mediaType_.get(); }
     HRESULT SetMediaType(const AM_MEDIA_TYPE& mt);
 
+    // Back to an empty sample without times, flags or type, keeping its memory
+    // for the next payload.
+    void Reset();
+
 private:
     struct TypeDeleter {
         void operator()(AM_MEDIA_TYPE* mt) const;
     };
+    // Makes room for size bytes, keeping the first keep bytes of the payload.
+    void Reserve(std::size_t size, std::size_t keep);
+
     std::unique_ptr<AM_MEDIA_TYPE, TypeDeleter> mediaType_;
-    std::vector<BYTE> data_;
+    std::unique_ptr<BYTE[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
     REFERENCE_TIME start_ = 0;
     REFERENCE_TIME stop_ = 0;
     bool hasTime_ = false;

@@ -4,7 +4,7 @@ namespace vantaro {
 
 SampleQueue::SampleQueue(std::size_t capacity) : capacity_(capacity == 0 ? 1 : capacity) {}
 
-SampleQueue::PushResult SampleQueue::Push(const StreamItem& item, std::optional<std::chrono::milliseconds> timeout) {
+SampleQueue::PushResult SampleQueue::Push(StreamItem item, std::optional<std::chrono::milliseconds> timeout) {
     std::unique_lock lock(mutex_);
     auto room = [&] { return flushing_ || closed_ || items_.size() < capacity_; };
     if (timeout) {
@@ -13,15 +13,15 @@ SampleQueue::PushResult SampleQueue::Push(const StreamItem& item, std::optional<
         changed_.wait(lock, room);
     }
     if (flushing_ || closed_) return PushResult::Refused;
-    items_.push_back(item);
+    items_.push_back(std::move(item));
     changed_.notify_all();
     return PushResult::Queued;
 }
 
-SampleQueue::PushResult SampleQueue::ForcePush(const StreamItem& item) {
+SampleQueue::PushResult SampleQueue::ForcePush(StreamItem item) {
     std::lock_guard lock(mutex_);
     if (flushing_ || closed_) return PushResult::Refused;
-    items_.push_back(item);
+    items_.push_back(std::move(item));
     changed_.notify_all();
     return PushResult::Queued;
 }

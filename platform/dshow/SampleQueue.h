@@ -39,10 +39,10 @@ public:
 
     // Waits while the queue is full, at most timeout when one is given.
     // Refused when the queue is flushing or closed; the item is dropped.
-    PushResult Push(const StreamItem& item, std::optional<std::chrono::milliseconds> timeout = std::nullopt);
+    PushResult Push(StreamItem item, std::optional<std::chrono::milliseconds> timeout = std::nullopt);
     // Queues even when full (for a producer that must not starve another stream).
     // Refused when flushing or closed.
-    PushResult ForcePush(const StreamItem& item);
+    PushResult ForcePush(StreamItem item);
 
     // Waits for the next item; nullopt once the queue is closed. The worker calls
     // ItemDone when it has finished with the item.

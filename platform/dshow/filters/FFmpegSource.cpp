@@ -7,6 +7,7 @@
 #include "platform/dshow/FfmpegError.h"
 #include "platform/dshow/MediaType.h"
 #include "platform/dshow/OutputPinBase.h"
+#include "platform/dshow/SamplePool.h"
 #include "platform/dshow/Uuids.h"
 
 extern "C" {
@@ -60,6 +61,7 @@ struct FFmpegSource::Demuxer {
         OutputPinBase* pin = nullptr;
         AM_MEDIA_TYPE type{};
         AVRational timeBase{1, 1};
+        std::unique_ptr<SamplePool> packets;  // recycles the samples of this pin's queue
     };
 
     ~Demuxer() {
@@ -177,7 +179,10 @@ HRESULT FFmpegSource::Load(LPCWSTR pszFileName, const AM_MEDIA_TYPE*) {
         bool video = kind == AVMEDIA_TYPE_VIDEO;
         int n = video ? ++videoCount : ++audioCount;
         std::u16string name = video ? u"Video" : u"Audio";
-        if (n > 1) name += u" " + *Utf8ToUtf16(std::to_string(n));
+        if (n > 1) {
+            name += u' ';
+            name += *Utf8ToUtf16(std::to_string(n));
+        }
         Demuxer::Stream stream;
         stream.index = static_cast<int>(i);
         stream.timeBase = st->time_base;
@@ -185,7 +190,8 @@ HRESULT FFmpegSource::Load(LPCWSTR pszFileName, const AM_MEDIA_TYPE*) {
         if (FAILED(hr)) return hr;
         auto pin = std::make_unique<OutputPinBase>(this, name, video ? kVideoQueue : kAudioQueue);
         stream.pin = pin.get();
-        demux->streams.push_back(stream);
+        stream.packets = std::make_unique<SamplePool>((video ? kVideoQueue : kAudioQueue) + 2);
+        demux->streams.push_back(std::move(stream));
         AddPin(std::move(pin));
     }
     if (demux->streams.empty()) {
@@ -341,7 +347,7 @@ void FFmpegSource::ReadLoop() {
             av_packet_unref(pkt);
             continue;
         }
-        auto sample = std::make_shared<MediaSample>();
+        SamplePtr sample = stream->packets->Get();
         sample->Assign(pkt->data, static_cast<std::size_t>(pkt->size));
         int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
         if (ts != AV_NOPTS_VALUE) {

@@ -6,6 +6,7 @@
 #include "platform/dshow/InputPinBase.h"
 #include "platform/dshow/MediaType.h"
 #include "platform/dshow/OutputPinBase.h"
+#include "platform/dshow/SamplePool.h"
 #include "platform/dshow/Uuids.h"
 
 extern "C" {
@@ -21,6 +22,9 @@ namespace vantaro {
 namespace {
 
 constexpr std::size_t kFrameQueue = 4;  // decoded pictures waiting for the renderer
+// Pictures in flight: the queue, one with the renderer, one kept for repainting,
+// one being filled.
+constexpr std::size_t kPooledFrames = kFrameQueue + 3;
 constexpr DWORD kFourccI420 = 0x30323449;
 constexpr int kErrorsBeforeReport = 100;
 
@@ -44,6 +48,7 @@ struct FFmpegVideoDecoder::Codec {
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
     SwsContext* scaler = nullptr;
+    SamplePool pictures{kPooledFrames};
     bool discontinuity = true;
     int errors = 0;
     bool errorReported = false;
@@ -232,7 +237,7 @@ HRESULT FFmpegVideoDecoder::DeliverFrame() {
     if (ts != AV_NOPTS_VALUE && ts + std::max<REFERENCE_TIME>(length, 1) <= 0) return S_OK;  // before the segment
     if (frame->width <= 0 || frame->height <= 0) return S_OK;
 
-    auto sample = std::make_shared<MediaSample>();
+    SamplePtr sample = codec_->pictures.Get();
     if (frame->width != width_ || frame->height != height_) {
         width_ = frame->width;
         height_ = frame->height;
@@ -249,7 +254,8 @@ HRESULT FFmpegVideoDecoder::DeliverFrame() {
     const bool i420 = outputSubtype_ == MEDIASUBTYPE_I420;
     const int cw = (w + 1) / 2;
     const int ch = (h + 1) / 2;
-    sample->SetSize(i420 ? static_cast<std::size_t>(w * h + 2 * cw * ch) : static_cast<std::size_t>(w * h * 4));
+    // One copy, straight into the output layout; every byte is written below.
+    sample->Allocate(i420 ? static_cast<std::size_t>(w * h + 2 * cw * ch) : static_cast<std::size_t>(w * h * 4));
     BYTE* out = sample->GetPointer();
     uint8_t* dst[4] = {out, nullptr, nullptr, nullptr};
     int dstStride[4] = {i420 ? w : w * 4, 0, 0, 0};

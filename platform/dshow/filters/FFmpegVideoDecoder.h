@@ -9,6 +9,8 @@
 //   RGB32  VIDEOINFOHEADER, BI_RGB, 32 bits, biHeight = -height (top row
 //          first), stride width × 4, bytes B, G, R, X per pixel.
 // The consumer scales to its destination once per frame.
+// Each picture is copied (or converted) once, from the decoder's frame straight
+// into a sample recycled from a small pool, so steady playback allocates nothing.
 //
 // When the picture size changes in mid-stream, the first sample of the new size
 // carries the new media type (MediaSample::GetMediaType) and the graph hears
