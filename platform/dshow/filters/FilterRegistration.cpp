@@ -5,6 +5,8 @@
 #include "FFmpegAudioDecoder.h"
 #include "FFmpegSource.h"
 #include "FFmpegVideoDecoder.h"
+#include "OverlayMixer.h"
+#include "VideoRenderer.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/dshow/SystemClock.h"
 #include "platform/dshow/Uuids.h"
@@ -26,6 +28,13 @@ void RegisterFilterClasses() {
                            FactoryOf<FFmpegAudioDecoder>()});
         registry.Register({CLSID_AudioRenderer, kFilterCategory, u"Audio Renderer", MERIT_PREFERRED,
                            FactoryOf<AudioRenderer>()});
+        // The video renderer ends every video chain; the overlay mixer is only inserted on purpose.
+        registry.Register({CLSID_VideoRenderer, kFilterCategory, u"Video Renderer", MERIT_PREFERRED,
+                           FactoryOf<VideoRenderer>()});
+        registry.Register({CLSID_OverlayMixer, kFilterCategory, u"Overlay Mixer", MERIT_DO_NOT_USE,
+                           FactoryOf<OverlayMixer>()});
+        registry.Register({CLSID_OverlayMixer2, kFilterCategory, u"Overlay Mixer", MERIT_DO_NOT_USE,
+                           FactoryOf<OverlayMixer>()});
         registry.Register({CLSID_CaptureGraphBuilder2, "", u"Capture Graph Builder", 0,
                            FactoryOf<CaptureGraphBuilder>()});
         registry.Register({CLSID_SystemClock, "", u"System Clock", 0, FactoryOf<SystemClock>()});

@@ -1,0 +1,431 @@
+#include "OverlayMixer.h"
+
+#include "OverlayMixerPin.h"
+#include "VideoAspectFit.h"
+#include "platform/dshow/Errors.h"
+#include "platform/dshow/OutputPinBase.h"
+#include "platform/dshow/Uuids.h"
+#include "platform/win/Gui.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Window.h"
+
+#include <cstring>
+
+namespace vantaro {
+
+namespace {
+
+constexpr UINT kUpdateSize = WM_APP + 0x311;
+constexpr UINT kUpdateColorKey = WM_APP + 0x312;
+constexpr UINT kUpdateOverlay = WM_APP + 0x313;
+constexpr std::uint32_t kBlack = 0xFF000000;
+constexpr std::size_t kOutputQueue = 3;
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
+OverlayMixer::OverlayMixer() : FilterBase(CLSID_OverlayMixer), key_(RGB(16, 0, 16)) {
+    auto in0 = std::make_unique<OverlayMixerPin>(this, u"Input0");
+    auto in1 = std::make_unique<OverlayMixerPin>(this, u"Input1");
+    auto out = std::make_unique<OutputPinBase>(this, u"Output", kOutputQueue);
+    input0_ = in0.get();
+    input1_ = in1.get();
+    output_ = out.get();
+    AddPin(std::move(in0));
+    AddPin(std::move(in1));
+    AddPin(std::move(out));
+    surface_.SetColorKey(key_);
+
+    EnsureGui();
+    notify_ = AllocateHWnd([this](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (msg == kUpdateSize || msg == kUpdateColorKey || msg == kUpdateOverlay) return Dispatch(msg);
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    });
+}
+
+OverlayMixer::~OverlayMixer() {
+    Shutdown();
+    DeallocateHWnd(notify_);
+    RemovePins();
+}
+
+void* OverlayMixer::QueryOther(REFIID riid) {
+    if (IDDrawExclModeVideo::Implements(riid)) return static_cast<IDDrawExclModeVideo*>(this);
+    if (IOverlayPresenter::Implements(riid)) return static_cast<IOverlayPresenter*>(this);
+    return nullptr;
+}
+
+// ---- reports ------------------------------------------------------------------------------
+
+void OverlayMixer::Post(UINT message) { PostMessage(notify_, message, 0, 0); }
+
+LRESULT OverlayMixer::Dispatch(UINT message) {
+    ComPtr<IDDrawExclModeVideoCallback> callback;
+    std::optional<VideoFormat> format;
+    COLORREF key = 0;
+    RECT destination{};
+    {
+        std::lock_guard lock(mutex_);
+        callback = callback_;
+        format = settings_.format;
+        key = key_;
+        destination = destination_;
+    }
+    if (!callback) return 0;
+    if (message == kUpdateSize && format) {
+        callback->OnUpdateSize(static_cast<DWORD>(format->width), static_cast<DWORD>(format->height), format->aspectX,
+                               format->aspectY);
+    } else if (message == kUpdateColorKey) {
+        COLORKEY ck{CK_RGB, 0, key, key};
+        callback->OnUpdateColorKey(&ck, key);
+    } else if (message == kUpdateOverlay) {
+        RECT source = format ? RECT{0, 0, format->width, format->height} : RECT{};
+        callback->OnUpdateOverlay(FALSE, 0, TRUE, &source, &destination, TRUE, &source, &destination);
+    }
+    return 0;
+}
+
+// ---- IDDrawExclModeVideo ----------------------------------------------------------------------
+
+HRESULT OverlayMixer::SetCallbackInterface(IDDrawExclModeVideoCallback* pCallback, DWORD) {
+    std::lock_guard lock(mutex_);
+    callback_ = pCallback;
+    return S_OK;
+}
+
+HRESULT OverlayMixer::GetNativeVideoProps(DWORD* pdwVideoWidth, DWORD* pdwVideoHeight, DWORD* pdwPictAspectRatioX,
+                                          DWORD* pdwPictAspectRatioY) {
+    if (!pdwVideoWidth || !pdwVideoHeight || !pdwPictAspectRatioX || !pdwPictAspectRatioY) return E_POINTER;
+    std::lock_guard lock(mutex_);
+    if (!settings_.format) return VFW_E_NOT_CONNECTED;
+    *pdwVideoWidth = static_cast<DWORD>(settings_.format->width);
+    *pdwVideoHeight = static_cast<DWORD>(settings_.format->height);
+    *pdwPictAspectRatioX = settings_.format->aspectX;
+    *pdwPictAspectRatioY = settings_.format->aspectY;
+    return S_OK;
+}
+
+// ---- settings -----------------------------------------------------------------------------------
+
+void OverlayMixer::SetKey(COLORREF key) {
+    HWND renderer = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        if (key_ == key) return;
+        key_ = key;
+        renderer = rendererWindow_;
+    }
+    surface_.SetColorKey(key);
+    if (renderer) PostMessage(renderer, WM_OVERLAY_KEY_CHANGED, 0, 0);
+    Post(kUpdateColorKey);
+}
+
+COLORREF OverlayMixer::Key() const {
+    std::lock_guard lock(mutex_);
+    return key_;
+}
+
+void OverlayMixer::SetMode(AM_ASPECT_RATIO_MODE mode) {
+    {
+        std::lock_guard lock(mutex_);
+        settings_.mode = mode;
+    }
+    Remix();
+}
+
+AM_ASPECT_RATIO_MODE OverlayMixer::Mode() const {
+    std::lock_guard lock(mutex_);
+    return settings_.mode;
+}
+
+HRESULT OverlayMixer::SetColorControls(const DDCOLORCONTROL& values) {
+    HRESULT hr;
+    {
+        std::lock_guard lock(mutex_);
+        hr = settings_.controls.Set(values);
+    }
+    if (SUCCEEDED(hr)) Remix();
+    return hr;
+}
+
+DDCOLORCONTROL OverlayMixer::ColorControls() const {
+    std::lock_guard lock(mutex_);
+    return settings_.controls.Get();
+}
+
+// ---- IOverlayPresenter ------------------------------------------------------------------------------
+
+HRESULT OverlayMixer::SetDestination(HWND window, const RECT& screenRect) {
+    {
+        std::lock_guard lock(mutex_);
+        rendererWindow_ = window;
+        if (SameRect(destination_, screenRect)) return S_OK;
+        destination_ = screenRect;
+        settings_.width = screenRect.right - screenRect.left;
+        settings_.height = screenRect.bottom - screenRect.top;
+    }
+    surface_.SetDestination(screenRect);
+    Remix();
+    Post(kUpdateOverlay);
+    return S_OK;
+}
+
+HRESULT OverlayMixer::SetSourceRect(const RECT* source) {
+    {
+        std::lock_guard lock(mutex_);
+        settings_.sourceSet = source != nullptr;
+        if (source) settings_.source = *source;
+    }
+    Remix();
+    return S_OK;
+}
+
+HRESULT OverlayMixer::GetColorKeyColor(COLORREF* key) {
+    if (!key) return E_POINTER;
+    *key = Key();
+    return S_OK;
+}
+
+HRESULT OverlayMixer::Present(const MediaSample& sample) {
+    OverlayFrameHeader header;
+    if (sample.GetSize() < sizeof(header)) return E_INVALIDARG;
+    std::memcpy(&header, sample.GetPointer(), sizeof(header));
+    const std::size_t pixels = static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height);
+    if (header.width <= 0 || header.height <= 0 || sample.GetSize() < sizeof(header) + pixels * 4)
+        return E_INVALIDARG;
+    OverlayFrame frame;
+    frame.width = header.width;
+    frame.height = header.height;
+    frame.pixels.resize(pixels);
+    std::memcpy(frame.pixels.data(), sample.GetPointer() + sizeof(header), pixels * 4);
+    surface_.SetFrame(std::move(frame));
+    std::lock_guard lock(mutex_);
+    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+        if (it->first != &sample) continue;
+        last_ = it->second;
+        pending_.erase(pending_.begin(), it + 1);
+        break;
+    }
+    return S_OK;
+}
+
+// ---- mixing -------------------------------------------------------------------------------------------
+
+OverlayMixer::Settings OverlayMixer::Snapshot() const {
+    std::lock_guard lock(mutex_);
+    return settings_;
+}
+
+SamplePtr OverlayMixer::Mix(const MediaSample& sample, const Settings& s, VideoScaler& scaler,
+                            VideoScaler& secondScaler, std::vector<BYTE>& scratch) {
+    if (!s.format) return nullptr;
+    auto picture = DescribePicture(*s.format, sample.GetPointer(), sample.GetSize());
+    if (!picture) return nullptr;
+    const int width = s.width > 0 && s.height > 0 ? s.width : s.format->width;
+    const int height = s.width > 0 && s.height > 0 ? s.height : s.format->height;
+
+    if (!s.controls.Neutral()) {
+        VideoPicture adjusted;
+        if (picture->layout == VideoLayout::RGB32) {
+            if (!scaler.ToI420(*picture, scratch, &adjusted)) return nullptr;
+        } else {
+            VideoFormat i420 = *s.format;
+            scratch.resize(i420.ImageSize());
+            adjusted = *DescribePicture(i420, scratch.data(), scratch.size());
+        }
+        s.controls.Apply(picture->layout == VideoLayout::RGB32 ? adjusted : *picture, adjusted);
+        picture = adjusted;
+    }
+
+    const RECT source = s.sourceSet ? s.source : RECT{0, 0, s.format->width, s.format->height};
+    const VideoPlacement place =
+        PlaceVideo(s.mode, source, s.format->width, s.format->height, s.format->aspectX, s.format->aspectY, width, height);
+
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    auto out = std::make_shared<MediaSample>(sizeof(OverlayFrameHeader) + count * 4);
+    const OverlayFrameHeader header{width, height};
+    std::memcpy(out->GetPointer(), &header, sizeof(header));
+    auto* pixels = reinterpret_cast<std::uint32_t*>(out->GetPointer() + sizeof(header));
+    if (!SameRect(place.into, RECT{0, 0, width, height})) std::fill(pixels, pixels + count, kBlack);
+    if (!scaler.ToRgb32(*picture, place.crop, pixels, width * 4, place.into)) return nullptr;
+
+    // A second stream: its non-black pixels over the picture's rectangle.
+    if (s.second && s.secondFormat) {
+        auto overlay = DescribePicture(*s.secondFormat, s.second->GetPointer(), s.second->GetSize());
+        const int w = place.into.right - place.into.left;
+        const int h = place.into.bottom - place.into.top;
+        std::vector<std::uint32_t> layer(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        if (overlay && secondScaler.ToRgb32(*overlay, RECT{0, 0, overlay->width, overlay->height}, layer.data(), w * 4,
+                                            RECT{0, 0, w, h})) {
+            for (int y = 0; y < h; ++y) {
+                std::uint32_t* row = pixels + static_cast<std::size_t>(place.into.top + y) * width + place.into.left;
+                const std::uint32_t* src = layer.data() + static_cast<std::size_t>(y) * w;
+                for (int x = 0; x < w; ++x)
+                    if ((src[x] & 0x00FFFFFF) != 0) row[x] = src[x];
+            }
+        }
+    }
+
+    REFERENCE_TIME start = 0;
+    REFERENCE_TIME stop = 0;
+    if (sample.GetTime(&start, &stop)) out->SetTime(start, stop);
+    out->SetSyncPoint(true);
+    out->SetDiscontinuity(sample.IsDiscontinuity());
+    return out;
+}
+
+void OverlayMixer::Remix() {
+    SamplePtr last;
+    {
+        std::lock_guard lock(mutex_);
+        last = last_;
+    }
+    if (!last) return;
+    SamplePtr mixed = Mix(*last, Snapshot(), guiScaler_, guiSecondScaler_, guiScratch_);
+    if (mixed) Present(*mixed);
+}
+
+// ---- pins ------------------------------------------------------------------------------------------------
+
+HRESULT OverlayMixer::CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) {
+    if (pin == output_) {
+        return mt.majortype == MEDIATYPE_Video && mt.subtype == MEDIASUBTYPE_OverlayFrame ? S_OK
+                                                                                           : VFW_E_TYPE_NOT_ACCEPTED;
+    }
+    return ReadVideoFormat(mt) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+}
+
+HRESULT OverlayMixer::GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) {
+    if (pin != output_ || index != 0) return VFW_S_NO_MORE_ITEMS;
+    std::optional<VideoFormat> format;
+    {
+        std::lock_guard lock(mutex_);
+        format = settings_.format;
+    }
+    if (!format) return VFW_S_NO_MORE_ITEMS;  // the video must come in first
+    *mt = AM_MEDIA_TYPE{};
+    mt->majortype = MEDIATYPE_Video;
+    mt->subtype = MEDIASUBTYPE_OverlayFrame;
+    mt->formattype = FORMAT_VideoInfo2;
+    mt->bFixedSizeSamples = FALSE;
+    auto* vih = reinterpret_cast<VIDEOINFOHEADER2*>(AllocFormatBuffer(*mt, sizeof(VIDEOINFOHEADER2)));
+    if (!vih) return E_OUTOFMEMORY;
+    *vih = VIDEOINFOHEADER2{};
+    vih->rcSource = RECT{0, 0, format->width, format->height};
+    vih->dwPictAspectRatioX = format->aspectX;
+    vih->dwPictAspectRatioY = format->aspectY;
+    vih->bmiHeader.biWidth = format->width;
+    vih->bmiHeader.biHeight = -format->height;
+    vih->bmiHeader.biBitCount = 32;
+    return S_OK;
+}
+
+HRESULT OverlayMixer::ConnectPin(PinBase* pin, IPin*) {
+    if (pin == output_) return S_OK;
+    auto format = ReadVideoFormat(pin->MediaType());
+    std::lock_guard lock(mutex_);
+    if (pin == input0_) {
+        settings_.format = format;
+        settings_.sourceSet = false;
+        Post(kUpdateSize);
+    } else {
+        settings_.secondFormat = format;
+    }
+    return S_OK;
+}
+
+void OverlayMixer::DisconnectPin(PinBase* pin) {
+    if (pin == output_) {
+        {
+            std::lock_guard lock(mutex_);
+            rendererWindow_ = nullptr;
+            destination_ = RECT{};
+            settings_.width = settings_.height = 0;
+        }
+        surface_.SetDestination(RECT{});
+        surface_.ClearFrame();
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    if (pin == input0_) {
+        settings_.format.reset();
+        last_.reset();
+        pending_.clear();
+    } else {
+        settings_.secondFormat.reset();
+        settings_.second.reset();
+    }
+}
+
+HRESULT OverlayMixer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample) {
+    if (const AM_MEDIA_TYPE* mt = sample->GetMediaType()) {
+        auto format = ReadVideoFormat(*mt);
+        if (!format) return VFW_E_TYPE_NOT_ACCEPTED;
+        std::lock_guard lock(mutex_);
+        if (pin == input0_) {
+            settings_.format = format;
+            settings_.sourceSet = false;
+            typeChanged_ = true;
+            Post(kUpdateSize);
+        } else {
+            settings_.secondFormat = format;
+        }
+    }
+    if (pin == input1_) {
+        std::lock_guard lock(mutex_);
+        settings_.second = sample;
+        return S_OK;
+    }
+
+    Settings settings = Snapshot();
+    SamplePtr mixed = Mix(*sample, settings, streamScaler_, streamSecondScaler_, streamScratch_);
+    if (!mixed) return S_OK;  // a damaged or short picture: skip it
+    bool announce = false;
+    {
+        std::lock_guard lock(mutex_);
+        pending_.emplace_back(mixed.get(), sample);
+        if (pending_.size() > 16) pending_.pop_front();
+        if (!last_) last_ = sample;
+        announce = typeChanged_;
+        typeChanged_ = false;
+    }
+    if (announce) {
+        AM_MEDIA_TYPE mt{};
+        if (GetPinType(output_, 0, &mt) == S_OK) {
+            mixed->SetMediaType(mt);
+            FreeMediaType(mt);
+        }
+    }
+    HRESULT hr = output_->Deliver(std::move(mixed));
+    return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT OverlayMixer::ReceiveEndOfStream(InputPinBase* pin) {
+    if (pin == input0_) output_->DeliverEndOfStream();
+    return S_OK;
+}
+
+HRESULT OverlayMixer::ReceiveBeginFlush(InputPinBase* pin) {
+    if (pin != input0_) return S_OK;
+    {
+        std::lock_guard lock(mutex_);
+        pending_.clear();
+    }
+    output_->DeliverBeginFlush();
+    return S_OK;
+}
+
+HRESULT OverlayMixer::ReceiveEndFlush(InputPinBase* pin) {
+    if (pin == input0_) output_->DeliverEndFlush();
+    return S_OK;
+}
+
+HRESULT OverlayMixer::ReceiveNewSegment(InputPinBase* pin, REFERENCE_TIME start, REFERENCE_TIME stop, double rate) {
+    if (pin == input0_) output_->DeliverNewSegment(start, stop, rate);
+    return S_OK;
+}
+
+}  // namespace vantaro

@@ -1,0 +1,131 @@
+// The overlay mixer: puts video on a colour-keyed overlay surface that shows through
+// the downstream video renderer's window (OverlayPresenter.h has the protocol).
+//
+// Pins, in this order: "Input0" (the video), "Input1" (a second stream, such as
+// closed captions: raw video whose non-black pixels are drawn over the picture's
+// rectangle), then "Output", which connects only to a video renderer.
+//
+// Each frame is mixed once, in the streaming thread of the input, to the size of the
+// renderer window on screen: the source rectangle the renderer asks for (digital
+// zoom), fitted by the aspect-ratio mode (VideoAspectFit.h) and colour-controlled
+// (VideoColorControls.h). The frame always covers the whole window: in letterbox the
+// bars are black, so the picture lands exactly on the centred rectangle a video window
+// control paints in the key colour, and the black shows nowhere (the control paints
+// its own background there). The surface's destination follows the renderer window;
+// whenever it or a setting changes, the current frame is mixed again at once, so a
+// paused picture follows too.
+//
+// Key: RGB(16, 0, 16) until SetColorKey. Reports go to the registered
+// IDDrawExclModeVideoCallback on the GUI thread, by posts: OnUpdateSize when the
+// input's size is known or changes, OnUpdateColorKey when the key changes,
+// OnUpdateOverlay (after the change, bBefore FALSE) when the destination moves.
+// The mixer is made on the GUI thread and released there.
+#pragma once
+
+#include "VideoColorControls.h"
+#include "VideoFormat.h"
+#include "VideoScaler.h"
+#include "OverlayPresenter.h"
+#include "platform/dshow/FilterBase.h"
+#include "platform/win/OverlaySurface.h"
+
+#include <deque>
+#include <optional>
+
+namespace vantaro {
+
+class OverlayMixerPin;
+class OutputPinBase;
+
+class OverlayMixer : public FilterBase, public IDDrawExclModeVideo, public IOverlayPresenter {
+public:
+    OverlayMixer();
+    ~OverlayMixer() override;
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override { return FilterBase::QueryInterface(riid, ppv); }
+    ULONG AddRef() override { return FilterBase::AddRef(); }
+    ULONG Release() override { return FilterBase::Release(); }
+
+    // IDDrawExclModeVideo. GetNativeVideoProps: VFW_E_NOT_CONNECTED until Input0 has
+    // a type; the aspect ratio is reduced (640×480 gives 4 : 3).
+    HRESULT SetCallbackInterface(IDDrawExclModeVideoCallback* pCallback, DWORD dwFlags) override;
+    HRESULT GetNativeVideoProps(DWORD* pdwVideoWidth, DWORD* pdwVideoHeight, DWORD* pdwPictAspectRatioX,
+                                DWORD* pdwPictAspectRatioY) override;
+
+    // IOverlayPresenter
+    HRESULT SetDestination(HWND window, const RECT& screenRect) override;
+    HRESULT SetSourceRect(const RECT* source) override;
+    HRESULT GetColorKeyColor(COLORREF* key) override;
+    HRESULT Present(const MediaSample& sample) override;
+
+    // Settings shared by the input pins (IMixerPinConfig2).
+    void SetKey(COLORREF key);
+    COLORREF Key() const;
+    void SetMode(AM_ASPECT_RATIO_MODE mode);
+    AM_ASPECT_RATIO_MODE Mode() const;
+    HRESULT SetColorControls(const DDCOLORCONTROL& values);
+    DDCOLORCONTROL ColorControls() const;
+
+    // The surface the mixed video goes to (for tests and the benchmark).
+    const OverlaySurface& Surface() const { return surface_; }
+
+    HRESULT CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) override;
+    HRESULT GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) override;
+    HRESULT ConnectPin(PinBase* pin, IPin* peer) override;
+    void DisconnectPin(PinBase* pin) override;
+    HRESULT ReceiveSample(InputPinBase* pin, const SamplePtr& sample) override;
+    HRESULT ReceiveEndOfStream(InputPinBase* pin) override;
+    HRESULT ReceiveBeginFlush(InputPinBase* pin) override;
+    HRESULT ReceiveEndFlush(InputPinBase* pin) override;
+    HRESULT ReceiveNewSegment(InputPinBase* pin, REFERENCE_TIME start, REFERENCE_TIME stop, double rate) override;
+
+protected:
+    void* QueryOther(REFIID riid) override;
+
+private:
+    // What one mix needs, copied under the lock.
+    struct Settings {
+        std::optional<VideoFormat> format;
+        std::optional<VideoFormat> secondFormat;
+        SamplePtr second;
+        RECT source{};
+        bool sourceSet = false;
+        AM_ASPECT_RATIO_MODE mode = AM_ARMODE_LETTER_BOX;
+        VideoColorControls controls;
+        int width = 0;
+        int height = 0;
+    };
+
+    Settings Snapshot() const;
+    // The frame for `sample` as a sample for the output: header and pixels.
+    SamplePtr Mix(const MediaSample& sample, const Settings& settings, VideoScaler& scaler,
+                  VideoScaler& secondScaler, std::vector<BYTE>& scratch);
+    void Remix();  // GUI thread: mix the current frame again and put it on the surface
+    void Post(UINT message);
+    LRESULT Dispatch(UINT message);
+
+    OverlayMixerPin* input0_ = nullptr;
+    OverlayMixerPin* input1_ = nullptr;
+    OutputPinBase* output_ = nullptr;
+    OverlaySurface surface_;
+    HWND notify_ = nullptr;  // message-only window on the GUI thread, for the callback
+    VideoScaler streamScaler_;
+    VideoScaler guiScaler_;
+    VideoScaler streamSecondScaler_;
+    VideoScaler guiSecondScaler_;
+    std::vector<BYTE> streamScratch_;
+    std::vector<BYTE> guiScratch_;
+
+    mutable std::mutex mutex_;
+    Settings settings_;
+    COLORREF key_;
+    HWND rendererWindow_ = nullptr;
+    RECT destination_{};
+    SamplePtr last_;                 // the input frame now on the surface, for mixing again
+    // Frames mixed but not yet presented: (output sample, its input), oldest first.
+    std::deque<std::pair<const MediaSample*, SamplePtr>> pending_;
+    bool typeChanged_ = false;       // the next output sample carries the new type
+    ComPtr<IDDrawExclModeVideoCallback> callback_;
+};
+
+}  // namespace vantaro

@@ -1,0 +1,56 @@
+// The overlay's colour controls and their look-up tables.
+//
+// Values are those of DDCOLORCONTROL: brightness 0..10000 (750 neutral, the black
+// level of 7.5 IRE, in hundredths of IRE), contrast 0..20000 and saturation 0..20000
+// (10000 = ×1), hue −180..180 degrees, gamma 1..500 (1 neutral; g corrects with the
+// exponent 1 / (1 + (g − 1) / 100)), sharpness 0..10 (5 neutral), colour enable 0 or 1.
+//
+// They work on I420 pictures: one table for the luma (contrast around black, then
+// brightness, then gamma) and one for each chroma pair (saturation, hue, colour off).
+// Sharpness cannot be a table; it is kept and reported back but not applied, and the
+// capability flags leave it out. At neutral values nothing is computed and the mixer
+// passes pictures through untouched.
+//
+// Not thread-safe: the mixer guards one instance with its own lock and hands the
+// streaming thread a copy.
+#pragma once
+
+#include "VideoFormat.h"
+#include "platform/dshow/VideoInterfaces.h"
+
+#include <array>
+#include <memory>
+
+namespace vantaro {
+
+class VideoColorControls {
+public:
+    // What the tables can do; GetOverlaySurfaceColorControls reports it in dwFlags.
+    static constexpr DWORD kSupported =
+        DDCOLOR_BRIGHTNESS | DDCOLOR_CONTRAST | DDCOLOR_HUE | DDCOLOR_SATURATION | DDCOLOR_GAMMA | DDCOLOR_COLORENABLE;
+
+    VideoColorControls();
+
+    // Takes the members named in dwFlags (all of them are checked first): E_INVALIDARG
+    // for a wrong dwSize or a value out of range, and then nothing changes.
+    HRESULT Set(const DDCOLORCONTROL& values);
+    // The current values, dwFlags = kSupported.
+    DDCOLORCONTROL Get() const;
+    bool Neutral() const { return neutral_; }
+
+    // Writes `source` (I420) with the controls applied into `target` (I420, the same
+    // size; may be the same planes as the source).
+    void Apply(const VideoPicture& source, const VideoPicture& target) const;
+
+private:
+    void Rebuild();
+
+    DDCOLORCONTROL values_{};
+    bool neutral_ = true;
+    bool chromaNeutral_ = true;
+    std::array<BYTE, 256> luma_{};
+    // (u, v) -> (u', v'), indexed by u << 8 | v; shared so copies stay cheap.
+    std::shared_ptr<const std::array<std::uint16_t, 65536>> chroma_;
+};
+
+}  // namespace vantaro
