@@ -1,0 +1,300 @@
+// TDSVideoWindowEx2: construction, attachment to a graph and the answers to it.
+#include "DSVideoWindowEx2.h"
+
+#include "FilterGraph.h"
+
+#include "platform/com/CoCreateInstance.h"
+#include "platform/com/Utf16.h"
+#include "platform/dshow/EventCodes.h"
+#include "platform/dshow/MediaClasses.h"
+#include "platform/dshow/Uuids.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Colors.h"
+#include "platform/vcl/Exception.h"
+#include "platform/win/WindowAttributes.h"
+#include "platform/win/WindowStyles.h"
+#include "platform/win/WindowTree.h"
+
+namespace vantaro {
+
+TDSVideoWindowEx2::TDSVideoWindowEx2(TComponent* AOwner) : TCustomControl(AOwner) {
+    SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csDoubleClicks, csReflector});
+    SetTabStop(true);
+    SetHeight(240);
+    SetWidth(320);
+    SetColor(clBlack);
+    FColorKey = 0x00100010;
+    FColorControl = std::make_unique<TColorControl>(this);
+    SetAspectMode(rmLetterBox);
+    SetZoom(0);
+    FOverlayActive = false;
+    FNoScreenSaver = false;
+    FAutoHideCursor = 0;
+    FGraphUpdated = false;
+    // The full-screen host form and the application's idle handler (cursor hiding,
+    // screen saver) are set up here by full-screen and desktop playback.
+}
+
+TDSVideoWindowEx2::~TDSVideoWindowEx2() {
+    // A control destroyed while still attached would leave its interfaces in the
+    // graph's lists; it detaches itself first. A destructor cannot pass an
+    // exception on, so one raised on the way is reported like any other.
+    if (FFilterGraph) {
+        try {
+            SetFilterGraph(nullptr);
+        } catch (...) {
+            if (Application) Application->HandleException(this);
+            FFilterGraph = nullptr;
+        }
+    }
+    if (FExclModeVideo) FExclModeVideo->SetCallbackInterface(nullptr, 0);
+}
+
+void TDSVideoWindowEx2::Loaded() {
+    TCustomControl::Loaded();
+    HWND handle = Handle();
+    FWindowStyle = GetWindowLong(handle, GWL_STYLE);
+    FWindowStyleEx = GetWindowLong(handle, GWL_EXSTYLE);
+}
+
+void TDSVideoWindowEx2::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && FFilterGraph && AComponent == static_cast<TComponent*>(FFilterGraph))
+        FFilterGraph = nullptr;
+}
+
+// ---- attaching -----------------------------------------------------------------
+
+void TDSVideoWindowEx2::SetFilterGraph(TFilterGraph* Value) {
+    if (Value == FFilterGraph) return;
+    Attach(Value);
+}
+
+void TDSVideoWindowEx2::SetFilterGraphEx(TFilterGraph* Value) { Attach(Value); }
+
+void TDSVideoWindowEx2::Attach(TFilterGraph* Value) {
+    if (FFilterGraph) {
+        FFilterGraph->RemoveFilter(this);
+        FFilterGraph->RemoveEventNotifier(this);
+        FFilterGraph->RemoveFreeNotification(this);
+    }
+    if (Value) {
+        Value->InsertFilter(this);
+        Value->InsertEventNotifier(this);
+        Value->FreeNotification(this);  // told when the graph goes, whoever owns it
+    }
+    FFilterGraph = Value;
+}
+
+// ---- properties applied to the graph -------------------------------------------
+
+void TDSVideoWindowEx2::SetAspectMode(TRatioModes Value) {
+    // The mixer's aspect-ratio mode is set here once the overlay path holds a
+    // renderer and a mixer; until then the mode is only stored.
+    FAspectRatio = Value;
+}
+
+void TDSVideoWindowEx2::SetZoom(int Value) {
+    if (Value < 0 || Value > 99)
+        throw Exception("Value " + std::to_string(Value) + " out of range. Value must bee between 0 -> 99");
+    // The renderer's source rectangle is cut here once the overlay path holds the
+    // graph's renderer; until then the zoom is only stored.
+    FDigitalZoom = Value;
+}
+
+// ---- placement -------------------------------------------------------------------
+
+void TDSVideoWindowEx2::RefreshVideoWindow() {
+    if (!FVideoWindow || !Parent()) return;
+    HWND own = Handle();
+    FVideoWindow->put_Owner(reinterpret_cast<OAHWND>(GetParent(own)));
+    FVideoWindow->put_WindowStyle(static_cast<LONG>(static_cast<DWORD>(FWindowStyle) | WS_CHILD | WS_CLIPSIBLINGS));
+    FVideoWindow->put_WindowStyleEx(FWindowStyleEx);
+    FVideoWindow->SetWindowPosition(Left(), Top(), Width(), Height());
+    if (!Name().empty()) {
+        std::u16string caption = Utf8ToUtf16(Name()).value_or(u"");
+        FVideoWindow->put_Caption(caption.c_str());
+    }
+    FVideoWindow->put_MessageDrain(reinterpret_cast<OAHWND>(own));
+    if (Application) Application->ProcessMessages();
+    // The messages just handled may have taken the renderer away (the graph
+    // deactivated meanwhile); only a renderer still held is told to show.
+    if (FVideoWindow) FVideoWindow->put_AutoShow(FDesktopPlayback ? OAFALSE : OATRUE);
+}
+
+// ---- object model ----------------------------------------------------------------
+
+HRESULT TDSVideoWindowEx2::QueryInterface(REFIID riid, void** ppv) {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (riid == IUnknown::iid || riid == IEvent::iid)
+        *ppv = static_cast<IEvent*>(this);
+    else if (riid == IFilter::iid)
+        *ppv = static_cast<IFilter*>(this);
+    if (*ppv) return S_OK;
+    if (FRendererFilter) return FRendererFilter->QueryInterface(riid, ppv);
+    return E_NOINTERFACE;
+}
+
+ULONG TDSVideoWindowEx2::AddRef() { return static_cast<ULONG>(-1); }
+ULONG TDSVideoWindowEx2::Release() { return static_cast<ULONG>(-1); }
+
+// ---- IFilter -----------------------------------------------------------------------
+
+ComPtr<IBaseFilter> TDSVideoWindowEx2::GetFilter() { return FRendererFilter; }
+
+std::string TDSVideoWindowEx2::GetName() { return Name(); }
+
+void TDSVideoWindowEx2::NotifyFilter(TFilterOperation Operation, LONG /*Param*/) {
+    switch (Operation) {
+        case foAdding:
+            // Every graph gets a fresh renderer. Without one the graph is handed none.
+            FGraphUpdated = false;
+            FRendererFilter = nullptr;
+            RegisterMediaClasses();
+            CoCreateInstanceAs(CLSID_VideoRenderer, FRendererFilter.Put());
+            break;
+        case foAdded:
+            FVideoWindow = nullptr;
+            if (FRendererFilter) FRendererFilter.As(&FVideoWindow);
+            break;
+        case foRemoving:
+            if (FOverlayMixer) {
+                // The colour controls go back to the overlay's defaults here.
+                if (FRendererFilter) FRendererFilter->Stop();
+                TPinList pins(FOverlayMixer.Get());
+                for (int i = 0; i < pins.Count(); ++i) pins[i]->Disconnect();
+            }
+            if (FRendererFilter) {
+                FRendererFilter->Stop();
+                TPinList pins(FRendererFilter.Get());
+                for (int i = 0; i < pins.Count(); ++i) pins[i]->Disconnect();
+            }
+            if (FExclModeVideo) FExclModeVideo->SetCallbackInterface(nullptr, 0);
+            break;
+        case foRemoved:
+            FGraphUpdated = false;
+            FExclModeVideo = nullptr;
+            FOverlayMixer = nullptr;
+            FGraphRenderer = nullptr;
+            FVideoWindow = nullptr;
+            FRendererFilter = nullptr;
+            break;
+        case foRefresh:
+            break;
+    }
+}
+
+// ---- IEvent ------------------------------------------------------------------------
+
+void TDSVideoWindowEx2::GraphEvent(LONG Event, LONG_PTR /*Param1*/, LONG_PTR /*Param2*/) {
+    switch (Event) {
+        case EC_PALETTE_CHANGED:
+            RefreshVideoWindow();
+            break;
+        case EC_CLOCK_CHANGED:
+            // With the overlay active the renderer window is put back beneath the
+            // control here, before zoom and aspect mode are re-applied.
+            SetZoom(FDigitalZoom);
+            SetAspectMode(FAspectRatio);
+            // With the overlay active the control repaints its key here.
+            break;
+        default:
+            break;
+    }
+}
+
+void TDSVideoWindowEx2::ControlEvent(TControlEvent Event, LONG /*Param*/) {
+    switch (Event) {
+        case cePlay:
+        case cePause:
+            if (!FGraphUpdated) Rebuild();
+            if (FOverlayActive && !FOverlayVisible && !FDesktopPlayback) {
+                FOverlayVisible = true;
+                if (FOnOverlayVisible) FOnOverlayVisible(this, true);
+                // The colour key is painted here.
+            }
+            break;
+        case ceStop:
+            if (!FGraphUpdated) Rebuild();
+            if (FOverlayActive && FOverlayVisible) {
+                FOverlayVisible = false;
+                // The background is repainted here, before listeners hear of it.
+                if (FOnOverlayVisible) FOnOverlayVisible(this, false);
+            }
+            break;
+        case ceFileRendered:
+            Rebuild();
+            break;
+        case ceDVDRendered:
+            AdoptRendererAfterDVD();
+            break;
+        case ceFileRendering:
+        case ceDVDRendering:
+        case ceActive:
+            break;
+    }
+}
+
+// Builds (or tries) the overlay path and puts the renderer window on the control.
+void TDSVideoWindowEx2::Rebuild() {
+    FOverlayActive = SUCCEEDED(UpdateGraph());
+    // With the overlay active the colour controls are read from and written to it here.
+    RefreshVideoWindow();
+}
+
+// The overlay path: the overlay mixer inserted between the decoder and the
+// renderer. It is not part of the control yet, so the renderer paints the picture
+// into its own window; the build counts as done until the filter is next added
+// or removed.
+HRESULT TDSVideoWindowEx2::UpdateGraph() {
+    FGraphUpdated = true;
+    return E_NOTIMPL;
+}
+
+// The DVD builder may have rendered into a renderer of its own rather than the
+// control's; the control then adopts the graph's video renderer.
+void TDSVideoWindowEx2::AdoptRendererAfterDVD() {
+    if (!FRendererFilter) return;
+    FILTER_INFO info{};
+    FRendererFilter->QueryFilterInfo(&info);
+    bool inGraph = info.pGraph != nullptr;
+    if (info.pGraph) info.pGraph->Release();
+    if (inGraph || !FFilterGraph) return;
+
+    ComPtr<IFilterGraph> graph;
+    FFilterGraph->QueryInterface(IFilterGraph::iid, graph.PutVoid());
+    if (!graph) return;
+    TFilterList filters(graph.Get());
+    for (int i = 0; i < filters.Count(); ++i) {
+        CLSID classId{};
+        filters[i]->GetClassID(&classId);
+        if (classId == CLSID_VideoRenderer) {
+            FOverlayMixer = nullptr;
+            FRendererFilter = nullptr;
+            FVideoWindow = nullptr;
+            FGraphRenderer = nullptr;
+            FRendererFilter = filters[i];
+            FRendererFilter.As(&FVideoWindow);
+            Rebuild();
+            return;
+        }
+        if (classId == CLSID_VideoMixingRenderer) {
+            FOverlayMixer = nullptr;
+            FRendererFilter = nullptr;
+            FGraphRenderer = nullptr;
+            if (FVideoWindow) {
+                ComPtr<IBaseFilter> own;
+                if (FAILED(FVideoWindow.As(&own)) || !own)
+                    throw Exception("The video window's renderer does not support IBaseFilter");
+                std::u16string name = Utf8ToUtf16(Name()).value_or(u"");
+                graph->AddFilter(own.Get(), name.c_str());
+                FRendererFilter = own;
+            }
+            Rebuild();
+            return;
+        }
+    }
+}
+
+}  // namespace vantaro

@@ -1,0 +1,129 @@
+// TDSVideoWindowEx2: a windowed control that shows the video of a TFilterGraph.
+// It attaches to the graph as a filter component and as a listener
+// (ComponentProtocol.h): whenever the graph is built it contributes a fresh video
+// renderer of its own, named after the control, and it keeps that renderer's
+// window a child of the control's parent, lying exactly on the control. Moving the
+// control to another parent while a file plays therefore only needs the renderer
+// window's owner and position re-applied (RefreshVideoWindow).
+//
+// The overlay path (overlay mixer after rendering, colour key painting, aspect
+// modes on the mixer, digital zoom on the renderer, full-screen and desktop
+// playback) builds on this class; the places where it joins in are marked below.
+#pragma once
+
+#include "ColorControl.h"
+#include "ComponentProtocol.h"
+#include "DSUtil.h"
+
+#include "platform/dshow/VideoInterfaces.h"
+#include "platform/vcl/CustomControl.h"
+#include "platform/vcl/Events.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vantaro {
+
+class TFilterGraph;
+
+using TOverlayVisibleEvent = std::function<void(TObject* Sender, bool Visible)>;
+using TCursorVisibleEvent = std::function<void(TObject* Sender, bool Visible)>;
+
+class TDSVideoWindowEx2 : public TCustomControl, public IEvent, public IFilter {
+public:
+    explicit TDSVideoWindowEx2(TComponent* AOwner);
+    ~TDSVideoWindowEx2() override;
+
+    void Loaded() override;
+
+    // ---- published properties ------------------------------------------------
+    TRatioModes AspectRatio() const { return FAspectRatio; }
+    void SetAspectMode(TRatioModes Value);
+    int AutoHideCursor() const { return FAutoHideCursor; }  // milliseconds, 0 = off
+    void SetAutoHideCursor(int Value) { FAutoHideCursor = Value; }
+    int DigitalZoom() const { return FDigitalZoom; }
+    void SetZoom(int Value);  // 0..99, Exception otherwise
+    TFilterGraph* FilterGraph() const { return FFilterGraph; }
+    // Detaches from the current graph and attaches to Value; nothing when Value is
+    // the current graph.
+    void SetFilterGraph(TFilterGraph* Value);
+    // Detaches and re-attaches even to the current graph: an active graph then
+    // removes the control's renderer and adds a new one.
+    void SetFilterGraphEx(TFilterGraph* Value);
+    bool FullScreenTopMost() const { return FFullScreenTopMost; }
+    void SetTopMost(bool Value) { FFullScreenTopMost = Value; }
+    TColorControl* ColorControl() const { return FColorControl.get(); }
+    bool NoScreenSaver() const { return FNoScreenSaver; }
+    void SetNoScreenSaver(bool Value) { FNoScreenSaver = Value; }
+
+    void SetOnColorKeyChanged(TNotifyEvent Value) { FOnColorKeyChanged = std::move(Value); }
+    void SetOnOverlayVisible(TOverlayVisibleEvent Value) { FOnOverlayVisible = std::move(Value); }
+    void SetOnPaint(TNotifyEvent Value) { FOnPaint = std::move(Value); }
+    void SetOnCursorShowHide(TCursorVisibleEvent Value) { FOnCursorShowHide = std::move(Value); }
+
+    // ---- placement ---------------------------------------------------------------
+    // Re-applies the renderer window's owner (the control's parent), style,
+    // position (the control's bounds), caption and message drain.
+    void RefreshVideoWindow();
+    // Same as RefreshVideoWindow; the argument is not used.
+    void Reseat(TWinControl* /*unused*/) { RefreshVideoWindow(); }
+
+    // ---- state, for the overlay path and for tests --------------------------------
+    bool OverlayActive() const { return FOverlayActive; }
+    bool OverlayVisible() const { return FOverlayVisible; }
+    bool GraphUpdated() const { return FGraphUpdated; }
+    COLORREF ColorKey() const { return FColorKey; }
+    LONG SavedWindowStyle() const { return FWindowStyle; }
+    LONG SavedWindowStyleEx() const { return FWindowStyleEx; }
+
+    // ---- object model ----------------------------------------------------------
+    // IUnknown, IEvent and IFilter first; then the renderer filter's interfaces
+    // (IBaseFilter, IVideoWindow, ...). AddRef/Release do not count.
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+
+    // IFilter
+    ComPtr<IBaseFilter> GetFilter() override;
+    std::string GetName() override;
+    void NotifyFilter(TFilterOperation Operation, LONG Param) override;
+    // IEvent
+    void GraphEvent(LONG Event, LONG_PTR Param1, LONG_PTR Param2) override;
+    void ControlEvent(TControlEvent Event, LONG Param) override;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    void Attach(TFilterGraph* Value);
+    void Rebuild();
+    void AdoptRendererAfterDVD();
+    HRESULT UpdateGraph();
+
+    ComPtr<IVideoWindow> FVideoWindow;
+    TFilterGraph* FFilterGraph = nullptr;
+    ComPtr<IBaseFilter> FRendererFilter;
+    ComPtr<IBaseFilter> FOverlayMixer;
+    ComPtr<IBaseFilter> FGraphRenderer;
+    ComPtr<IDDrawExclModeVideo> FExclModeVideo;
+    bool FFullScreenTopMost = false;
+    COLORREF FColorKey = 0x00100010;
+    LONG FWindowStyle = 0;
+    LONG FWindowStyleEx = 0;
+    TNotifyEvent FOnPaint;
+    TNotifyEvent FOnColorKeyChanged;
+    TCursorVisibleEvent FOnCursorShowHide;
+    TOverlayVisibleEvent FOnOverlayVisible;
+    std::unique_ptr<TColorControl> FColorControl;
+    int FDigitalZoom = 0;
+    TRatioModes FAspectRatio = rmLetterBox;
+    bool FNoScreenSaver = false;
+    int FAutoHideCursor = 0;
+    bool FGraphUpdated = false;
+    bool FOverlayActive = false;
+    bool FOverlayVisible = false;
+    bool FDesktopPlayback = false;
+};
+
+}  // namespace vantaro

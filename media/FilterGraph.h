@@ -1,0 +1,211 @@
+// TFilterGraph: a non-visual component that owns one media graph and everything
+// tied to its lifetime. Activating it creates the platform objects of its Mode
+// (a filter graph manager; with a capture builder in gmCapture; the DVD builder's
+// own graph in gmDVD), ties the graph's event queue to a hidden window, becomes
+// the graph's building site, registers the graph for outside inspection and opens
+// its build log; deactivating releases all of that again. In between it plays,
+// pauses and stops the graph, renders files into it, clears it, keeps volume,
+// balance and rate, and tells the attached components (ComponentProtocol.h) about
+// each step.
+//
+// The component answers QueryInterface with its own interfaces first (the three
+// graph callbacks below) and then, while active, with the platform objects' - so
+// callers ask the component for IMediaSeeking, IBasicAudio and the like. The
+// callbacks' AddRef/Release do not count: the owner, not the graph, decides when
+// the component goes.
+//
+// Everything runs on the GUI thread; the graph's streaming threads reach the
+// component only through the WM_GRAPHEVENT messages posted to the hidden window.
+#pragma once
+
+#include "ComponentProtocol.h"
+#include "DSUtil.h"
+#include "LogFileStream.h"
+
+#include "platform/com/ServiceProvider.h"
+#include "platform/dshow/BuilderInterfaces.h"
+#include "platform/dshow/DvdInterfaces.h"
+#include "platform/dshow/GraphInterfaces.h"
+#include "platform/vcl/Component.h"
+#include "platform/vcl/Events.h"
+#include "platform/vcl/Set.h"
+#include "platform/vcl/Types.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vantaro {
+
+// Seeking capabilities; the ordinals are the bit positions of the graph's
+// AM_SEEKING_CAPABILITIES flags. Scoped, so that `Source` names nothing else.
+enum class TSeekingCap : int {
+    CanSeekAbsolute = 0,
+    CanSeekForwards = 1,
+    CanSeekBackwards = 2,
+    CanGetCurrentPos = 3,
+    CanGetStopPos = 4,
+    CanGetDuration = 5,
+    CanPlayBackwards = 6,
+    CanDoSegments = 7,
+    Source = 8,
+};
+using TSeekingCaps = TSet<TSeekingCap>;
+
+// Every queued graph event, raw: the component, the event code and its parameters.
+using TOnDSEvent = std::function<void(TComponent* sender, LONG Event, LONG_PTR Param1, LONG_PTR Param2)>;
+
+// The private service id under which the component answers QueryService with
+// itself, so that a graph callback can find its component through the graph.
+inline constexpr GUID SID_FilterGraphComponent = MakeGuid("{C7CAA944-C191-4AB1-ABA7-D8B40EF4D5B2}");
+
+class TFilterGraph : public TComponent,
+                     public IServiceProvider,
+                     public IAMFilterGraphCallback,
+                     public IAMGraphBuilderCallback {
+public:
+    explicit TFilterGraph(TComponent* AOwner);
+    ~TFilterGraph() override;
+
+    void Loaded() override;
+
+    // ---- published properties ------------------------------------------------
+    bool Active() const { return FActive; }
+    void SetActive(bool Value);
+    bool AutoCreate() const { return FAutoCreate; }
+    void SetAutoCreate(bool Value) { FAutoCreate = Value; }
+    TGraphMode Mode() const { return FMode; }
+    void SetGraphMode(TGraphMode Value);
+    bool GraphEdit() const { return FGraphEdit; }
+    void SetGraphEdit(bool Value);
+    const std::string& LogFile() const { return FLogFile; }
+    void SetLogFile(const std::string& Value);
+    bool LinearVolume() const { return FLinearVolume; }
+    void SetLinearVolume(bool Value);
+
+    // Volume 0..10000, balance -10000..10000 and rate, kept while inactive and
+    // pushed into the graph whenever one exists.
+    int Volume() const { return FVolume; }
+    void SetVolume(int Value);
+    int Balance() const { return FBalance; }
+    void SetBalance(int Value);
+    double Rate() const { return FRate; }
+    void SetRate(double Value);
+
+    const TNotifyEvent& OnActivate() const { return FOnActivate; }
+    void SetOnActivate(TNotifyEvent Value) { FOnActivate = std::move(Value); }
+    const TOnDSEvent& OnDSEvent() const { return FOnDSEvent; }
+    void SetOnDSEvent(TOnDSEvent Value) { FOnDSEvent = std::move(Value); }
+
+    // ---- playback --------------------------------------------------------------
+    // Each notifies the listeners (cePlay, cePause, ceStop) before the graph is
+    // told; false without a graph. A failure raises EDirectShowException.
+    bool Play();   // true for S_OK and S_FALSE (still changing)
+    bool Pause();  // true only for S_OK
+    bool Stop();   // true only for S_OK
+    // The state the graph is in or going to; gsUninitialized without a graph.
+    TGraphState GetState();
+    // Changes the graph's state without notifying anyone.
+    void SetState(TGraphState Value);
+
+    // ---- graph maintenance -----------------------------------------------------
+    // Disconnects every pin of every filter; the filters stay in the graph.
+    void DisconnectFilters();
+    // Stops, disconnects, then removes every filter no attached component owns.
+    void ClearGraph();
+    // Renders the file (ceFileRendering, build, settings re-applied,
+    // ceFileRendered). S_FALSE without a graph; a failure raises.
+    HRESULT RenderFile(const std::u16string& FileName);
+    // Adds a source for the file and renders its pins only into renderers already
+    // in the graph; ceFileRendered comes before the settings are re-applied.
+    HRESULT RenderFileEx(const std::u16string& FileName);
+    // Re-applies volume, balance and rate to the current graph.
+    void UpdateGraph();
+
+    // ---- media -----------------------------------------------------------------
+    int GetDuration();  // milliseconds; 0 without a seekable graph
+    TSeekingCaps GetSeekCaps();
+
+    // ---- attached components ---------------------------------------------------
+    void InsertFilter(IFilter* AFilter);
+    void RemoveFilter(IFilter* AFilter);
+    void InsertEventNotifier(IEvent* AEvent);
+    void RemoveEventNotifier(IEvent* AEvent);
+
+    // ---- object model ----------------------------------------------------------
+    // Own interfaces first; while active, then the platform objects of the mode.
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
+    ULONG AddRef() override;   // does not count: -1
+    ULONG Release() override;  // does not count: -1, never frees
+
+    // IServiceProvider: SID_FilterGraphComponent/SID_FilterGraphComponent gives the
+    // component itself (a TFilterGraph*, no reference).
+    HRESULT QueryService(REFGUID guidService, REFIID riid, void** ppvObject) override;
+    // IAMFilterGraphCallback: finds its component through the pin's graph.
+    HRESULT UnableToRender(IPin* pPin) override;
+    // IAMGraphBuilderCallback.
+    HRESULT SelectedFilter(IMoniker* pMon) override;
+    HRESULT CreatedFilter(IBaseFilter* pFil) override;
+
+    // For tests and tools: the hidden window and the registration cookie.
+    HWND NotifyWindow() const { return FNotifyWindow; }
+    DWORD GraphEditID() const { return FGraphEditID; }
+
+protected:
+    // Decodes one queued event: the listeners hear it, then OnDSEvent. A
+    // descendant may override it to see every event first.
+    virtual void DoEvent(LONG Event, LONG_PTR Param1, LONG_PTR Param2);
+
+    // Window procedure of the hidden window: drains the queue on WM_GRAPHEVENT.
+    void WndProc(TMessage& Message);
+
+    // Broadcasts to the attached listeners, in attach order.
+    void GraphEvents(LONG Event, LONG_PTR Param1, LONG_PTR Param2);
+    void ControlEvents(TControlEvent Event, LONG Param = 0);
+    // Adds / removes every attached component's filter, with notifications.
+    void AddOwnFilters();
+    void ClearOwnFilters();
+
+private:
+    void Activate();
+    void Deactivate();
+    void CreatePlatformObjects();
+    void TieEventQueue();
+    void BecomeGraphSite();
+    void ReleasePlatformObjects();
+    void AddComponentFilter(IFilter* AFilter);
+    void RemoveComponentFilter(IFilter* AFilter);
+    HRESULT QueryPlatformObjects(REFIID riid, void** ppv);
+    void HandleEvents();
+    template <class I>
+    ComPtr<I> Query() {
+        ComPtr<I> out;
+        QueryInterface(I::iid, out.PutVoid());
+        return out;
+    }
+
+    bool FActive = false;
+    bool FAutoCreate = false;
+    HWND FNotifyWindow = nullptr;
+    TGraphMode FMode = gmNormal;
+    int FVolume = 10000;
+    int FBalance = 0;
+    double FRate = 1.0;
+    bool FLinearVolume = true;
+    // Created by the first insertion, discarded when a removal empties them.
+    std::unique_ptr<std::vector<IFilter*>> FOwnFilters;
+    std::unique_ptr<std::vector<IEvent*>> FEventNotifiers;
+    ComPtr<IFilterGraph2> FGraphManager;
+    ComPtr<ICaptureGraphBuilder2> FCaptureBuilder;
+    ComPtr<IDvdGraphBuilder> FDVDBuilder;
+    ComPtr<IMediaEventEx> FMediaEvent;
+    bool FGraphEdit = false;
+    DWORD FGraphEditID = 0;
+    std::string FLogFile;
+    std::unique_ptr<TLogFileStream> FLogStream;
+    TNotifyEvent FOnActivate;
+    TOnDSEvent FOnDSEvent;
+};
+
+}  // namespace vantaro

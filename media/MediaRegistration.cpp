@@ -1,0 +1,51 @@
+#include "MediaRegistration.h"
+
+#include "ColorControl.h"
+#include "DSVideoWindowEx2.h"
+#include "FilterGraph.h"
+
+#include "platform/vcl/ClassRegistration.h"
+
+namespace vantaro {
+
+void RegisterMediaComponents() {
+    RegisterIdents<TGraphMode>({{"gmNormal", gmNormal}, {"gmCapture", gmCapture}, {"gmDVD", gmDVD}});
+    RegisterIdents<TRatioModes>({{"rmStretched", rmStretched}, {"rmLetterBox", rmLetterBox}, {"rmCrop", rmCrop}});
+
+    TRegisterClass<TFilterGraph>("TFilterGraph", "TComponent")
+        .Property("Active", &TFilterGraph::SetActive)
+        .Property("AutoCreate", &TFilterGraph::SetAutoCreate)
+        .Property("Mode", &TFilterGraph::SetGraphMode)
+        .Property("GraphEdit", &TFilterGraph::SetGraphEdit)
+        .Property("LogFile", &TFilterGraph::SetLogFile)
+        .Property("LinearVolume", &TFilterGraph::SetLinearVolume)
+        .Property("Volume", &TFilterGraph::SetVolume)
+        .Property("Balance", &TFilterGraph::SetBalance)
+        .Property("Rate", &TFilterGraph::SetRate)
+        .Property("OnActivate", &TFilterGraph::SetOnActivate)
+        .Property("OnDSEvent", &TFilterGraph::SetOnDSEvent);
+
+    TRegisterClass<TColorControl>("TColorControl", "TPersistent")
+        .Property("Brightness", &TColorControl::SetBrightness)
+        .Property("Contrast", &TColorControl::SetContrast)
+        .Property("Hue", &TColorControl::SetHue)
+        .Property("Saturation", &TColorControl::SetSaturation)
+        .Property("Sharpness", &TColorControl::SetSharpness)
+        .Property("Gamma", &TColorControl::SetGamma)
+        .Property("ColorEnable", &TColorControl::SetUtilColor);
+
+    TRegisterClass<TDSVideoWindowEx2>("TDSVideoWindowEx2", "TCustomControl")
+        .Property("AspectRatio", &TDSVideoWindowEx2::SetAspectMode)
+        .Property("AutoHideCursor", &TDSVideoWindowEx2::SetAutoHideCursor)
+        .Property("DigitalZoom", &TDSVideoWindowEx2::SetZoom)
+        .Property("FilterGraph", &TDSVideoWindowEx2::SetFilterGraph)
+        .Property("FullScreenTopMost", &TDSVideoWindowEx2::SetTopMost)
+        .Property("OnColorKeyChanged", &TDSVideoWindowEx2::SetOnColorKeyChanged)
+        .SubObject("ColorControl", &TDSVideoWindowEx2::ColorControl)
+        .Property("NoScreenSaver", &TDSVideoWindowEx2::SetNoScreenSaver)
+        .Property("OnOverlayVisible", &TDSVideoWindowEx2::SetOnOverlayVisible)
+        .Property("OnPaint", &TDSVideoWindowEx2::SetOnPaint)
+        .Property("OnCursorShowHide", &TDSVideoWindowEx2::SetOnCursorShowHide);
+}
+
+}  // namespace vantaro
