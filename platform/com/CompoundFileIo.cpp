@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unistd.h>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -69,6 +70,10 @@ HRESULT CheckWritablePath(const std::string& path) {
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (parent.empty()) parent = ".";
     if (!std::filesystem::is_directory(parent, ec)) return STG_E_PATHNOTFOUND;
+    // The file is written beside its target and renamed over it, so the folder must
+    // take new entries; libgsf would only report a vague write failure.
+    if (::access(parent.c_str(), W_OK | X_OK) != 0) return STG_E_ACCESSDENIED;
+    if (std::filesystem::exists(path, ec) && ::access(path.c_str(), W_OK) != 0) return STG_E_ACCESSDENIED;
     return S_OK;
 }
 

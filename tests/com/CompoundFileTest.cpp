@@ -3,6 +3,8 @@
 #include "platform/com/TaskMem.h"
 #include "platform/com/Utf16.h"
 
+#include "tests/support/Unprivileged.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -206,16 +208,23 @@ TEST_F(CompoundFileTest, BadFilesFailWithAStorageError) {
 }
 
 TEST_F(CompoundFileTest, FolderWithoutPermissionIsAccessDenied) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
     std::u16string path = Path("locked.stg");
     MakeTwoStreamFile(path);
     fs::permissions(dir_ / "locked.stg", fs::perms::none);
-    ComPtr<IStorage> storage;
-    EXPECT_EQ(StgOpenStorage(path.c_str(), nullptr, STGM_SHARE_EXCLUSIVE, nullptr, 0, storage.Put()),
-              STG_E_ACCESSDENIED);
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(StgCreateDocfile(Path("new.stg").c_str(), STGM_CREATE | STGM_WRITE, 0, storage.Put()),
-              STG_E_ACCESSDENIED);
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+    HRESULT opened = S_OK, created = S_OK;
+    auto result = test::RunUnprivileged([&] {
+        ComPtr<IStorage> storage;
+        opened = StgOpenStorage(path.c_str(), nullptr, STGM_SHARE_EXCLUSIVE, nullptr, 0, storage.Put());
+        created = StgCreateDocfile(Path("new.stg").c_str(), STGM_CREATE | STGM_WRITE, 0, storage.Put());
+        if (opened != STG_E_ACCESSDENIED || created != STG_E_ACCESSDENIED)
+            std::fprintf(stderr, "as an ordinary user: open %08X, create %08X\n", unsigned(opened), unsigned(created));
+        return opened == STG_E_ACCESSDENIED && created == STG_E_ACCESSDENIED;
+    });
+    fs::permissions(dir_, fs::perms::owner_all);
+    if (result == test::UnprivilegedResult::Unavailable) GTEST_SKIP() << "cannot drop to an ordinary user here";
+    EXPECT_EQ(result, test::UnprivilegedResult::Passed) << std::hex << opened << " " << created;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "platform/dshow/filters/FFmpegSource.h"
 #include "platform/dshow/filters/FFmpegVideoDecoder.h"
 
+#include "tests/support/Unprivileged.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -110,16 +112,20 @@ TEST(SourceLoad, NameIsAPathNeverAUrlOrProtocol) {
 }
 
 TEST(SourceLoad, UnreadableFileIsAccessDenied) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads files regardless of their permissions";
     auto dir = std::filesystem::temp_directory_path() / ("vantaro_perm_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     auto file = dir / "locked.mp4";
     std::filesystem::copy_file(FixturePath("video.mp4"), file, std::filesystem::copy_options::overwrite_existing);
     chmod(file.c_str(), 0);
-    auto source = MakeCom<FFmpegSource>();
-    HRESULT hr = source->Load(WidePath(file.string()).c_str(), nullptr);
+    HRESULT hr = S_OK;
+    auto result = test::RunUnprivileged([&] {
+        auto source = MakeCom<FFmpegSource>();
+        hr = source->Load(WidePath(file.string()).c_str(), nullptr);
+        return hr == E_ACCESSDENIED;
+    });
     std::filesystem::remove_all(dir);
-    EXPECT_EQ(E_ACCESSDENIED, hr) << ErrorText(hr);
+    if (result == test::UnprivilegedResult::Unavailable) GTEST_SKIP() << "cannot drop to an ordinary user here";
+    EXPECT_EQ(test::UnprivilegedResult::Passed, result) << ErrorText(hr);
 }
 
 TEST(SourceLoad, CorruptMiddleStillPlaysToTheEndOrFailsCleanly) {

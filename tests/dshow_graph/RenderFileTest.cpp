@@ -9,6 +9,8 @@
 #include "platform/dshow/MediaClasses.h"
 #include "platform/dshow/MediaType.h"
 
+#include "tests/support/Unprivileged.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -161,7 +163,6 @@ TEST_F(RenderFileTest, BadFilesFailWithAReadableReason) {
                               {dir + "/random.mp4", S_OK},
                               {dir + "/truncated.mp4", S_OK},
                               {"", HRESULT_FROM_WIN32(ERROR_INVALID_NAME)}};
-    if (::geteuid() != 0) cases.push_back({locked, E_ACCESSDENIED});  // root reads anything
 
     for (const Bad& bad : cases) {
         ComPtr<IGraphBuilder> g;
@@ -177,8 +178,20 @@ TEST_F(RenderFileTest, BadFilesFailWithAReadableReason) {
         IBaseFilter* left = nullptr;
         EXPECT_EQ(e->Next(1, &left, nullptr), S_FALSE) << bad.path;
     }
+
+    // Root reads any file, so the unreadable one is tried as an ordinary user.
+    HRESULT lockedResult = S_OK;
+    auto result = test::RunUnprivileged([&] {
+        ComPtr<IGraphBuilder> g;
+        if (FAILED(CoCreateInstanceAs(CLSID_FilterGraph, g.Put()))) return false;
+        lockedResult = g->RenderFile(Wide(locked).c_str(), nullptr);
+        return lockedResult == E_ACCESSDENIED && KnownErrorText(lockedResult)[0] != '\0';
+    });
     ::chmod(locked.c_str(), 0600);
     std::filesystem::remove(locked);
+    if (result != test::UnprivilegedResult::Unavailable) {
+        EXPECT_EQ(result, test::UnprivilegedResult::Passed) << std::hex << lockedResult;
+    }
 }
 
 TEST_F(RenderFileTest, DamagedDataPlaysOrFailsButEnds) {
