@@ -1,8 +1,14 @@
 // The video form (unit uDockingVideo): the second top-level window, freely resizable,
-// whose Panel1 fills its client area and hosts the video picture while the picture is
-// here. It offers the main form opening a file and seeking to a percentage.
+// whose Panel1 fills its client area. It owns the player's two media components, the
+// filter graph and the video window bound to it, and offers the main form opening a
+// file and seeking to a percentage of its duration. It starts hidden; the main form
+// shows and hides it when the picture moves between the two hosts.
 #pragma once
 
+#include "media/Vantaro.h"
+
+#include "platform/com/ComPtr.h"
+#include "platform/dshow/GraphInterfaces.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Panel.h"
 
@@ -12,25 +18,29 @@ namespace vantaro {
 
 class TfrmVideoForm : public TForm {
 public:
-    // Loads the form from its resource; it starts hidden.
+    // Loads the form from its resource; it starts hidden, the graph inactive.
     explicit TfrmVideoForm(TComponent* AOwner);
 
     // Published components.
     TPanel* Panel1 = nullptr;
+    TDSVideoWindowEx2* VideoWindow = nullptr;
+    TFilterGraph* FilterGraph = nullptr;
 
-    // Published event handler: keeps the picture fitted to the panel.
+    // Published event handler: fits the video window to Panel1's size, wherever the
+    // window is hosted, and refreshes it.
     void FormResize(TObject* Sender);
 
-    // Opens a media file for playing.
+    // Activates the graph if needed, clears it, renders the file and keeps the
+    // graph's seeking interface. A file that cannot be rendered raises
+    // EDirectShowException; MediaSeeking then keeps its previous value.
     void OpenMediaFile(const std::string& FileName);
-    // Seeks to Percent (0..100) of the open file's duration.
+    // Seeks to Percent of the open file's duration (the stop position back to the
+    // full duration). Does nothing without an active graph and an opened file;
+    // failures of the seek are silent.
     void SeekToPercent(int Percent);
 
-    // The file last opened (empty before the first).
-    const std::string& OpenedFile() const { return FOpenedFile; }
-
-private:
-    std::string FOpenedFile;
+    // The seeking interface of the graph of the last successful open; null before.
+    ComPtr<IMediaSeeking> MediaSeeking;
 };
 
 extern TfrmVideoForm* frmVideoForm;

@@ -3,45 +3,79 @@
 #include "DockingVideo.h"
 #include "PlayerClasses.h"
 
+#include "platform/vcl/Exception.h"
 #include "platform/vcl/FormResources.h"
 
 namespace vantaro {
 
 TMainForm* MainForm = nullptr;
 
+namespace {
+
+// The slot in the main panel: one pixel narrower and lower than the panel.
+constexpr int SlotWidth = 182;
+constexpr int SlotHeight = 129;
+
+}  // namespace
+
 TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
     RegisterPlayerClasses();
     ReadComponentResource(*this, "TMainForm");
 }
 
+TfrmVideoForm& TMainForm::VideoForm() {
+    if (!frmVideoForm) throw Exception("The video form does not exist.");
+    return *frmVideoForm;
+}
+
+void TMainForm::HostVideoWindow(TWinControl* Panel, int Width, int Height) {
+    TDSVideoWindowEx2& window = *VideoForm().VideoWindow;
+    window.SetParent(Panel);
+    window.SetLeft(0);
+    window.SetTop(0);
+    window.SetWidth(Width);
+    window.SetHeight(Height);
+}
+
 void TMainForm::MenuOpenClick(TObject* /*Sender*/) {
+    TFilterGraph& graph = *VideoForm().FilterGraph;
+    if (graph.GetState() == gsPlaying) return;
     if (!OpenDialog->Execute()) return;
     FMediaFileName = OpenDialog->FileName();
-    if (frmVideoForm) frmVideoForm->OpenMediaFile(FMediaFileName);
+    if (!graph.Active()) graph.SetActive(true);
+    HostVideoWindow(Panel1, SlotWidth, SlotHeight);
+    VideoForm().OpenMediaFile(FMediaFileName);
     BtnChange->SetTag(1);
+    graph.Play();
 }
 
-void TMainForm::tbPlayClick(TObject* /*Sender*/) {}
+void TMainForm::tbPlayClick(TObject* /*Sender*/) { VideoForm().FilterGraph->Play(); }
 
-void TMainForm::tbPauseClick(TObject* /*Sender*/) {}
+void TMainForm::tbPauseClick(TObject* /*Sender*/) { VideoForm().FilterGraph->Pause(); }
 
-void TMainForm::tbStopClick(TObject* /*Sender*/) {}
+void TMainForm::tbStopClick(TObject* /*Sender*/) { VideoForm().FilterGraph->Stop(); }
 
-void TMainForm::TrackBar2Change(TObject* /*Sender*/) {
-    if (frmVideoForm) frmVideoForm->SeekToPercent(TrackBar2->Position());
-}
+void TMainForm::TrackBar2Change(TObject* /*Sender*/) { VideoForm().SeekToPercent(TrackBar2->Position()); }
 
 void TMainForm::BtnChangeClick(TObject* /*Sender*/) {
-    if (!frmVideoForm) return;
+    TfrmVideoForm& video = VideoForm();
+    if (!video.FilterGraph->Active()) video.FilterGraph->SetActive(true);
     if (BtnChange->Tag() != 0) {
-        frmVideoForm->SetVisible(true);
+        video.SetVisible(true);
+        HostVideoWindow(video.Panel1, video.Panel1->Width(), video.Panel1->Height());
         BtnChange->SetTag(0);
     } else {
-        frmVideoForm->SetVisible(false);
+        video.SetVisible(false);
+        HostVideoWindow(Panel1, SlotWidth, SlotHeight);
         BtnChange->SetTag(1);
     }
+    video.VideoWindow->RefreshVideoWindow();
 }
 
-void TMainForm::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {}
+void TMainForm::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {
+    TFilterGraph& graph = *VideoForm().FilterGraph;
+    graph.ClearGraph();
+    graph.SetActive(false);
+}
 
 }  // namespace vantaro

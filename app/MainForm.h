@@ -2,7 +2,9 @@
 // and stop buttons, a 0..100 seek slider, a panel that can host the video picture and
 // the "Change Display" button that moves the picture between that panel and the video
 // form. BtnChange's Tag tells where the picture is: 0 in the video form, 1 here.
-// Every action goes to the video form (frmVideoForm).
+// The form owns no media objects: every action goes to the video form's FilterGraph
+// and VideoWindow (frmVideoForm). It catches nothing: a failure of the graph reaches
+// the application's handler, which shows its message, and the program carries on.
 #pragma once
 
 #include "platform/vcl/Button.h"
@@ -19,6 +21,8 @@
 #include <string>
 
 namespace vantaro {
+
+class TfrmVideoForm;
 
 class TMainForm : public TForm {
 public:
@@ -52,6 +56,11 @@ public:
     const std::string& MediaFileName() const { return FMediaFileName; }
 
 private:
+    // The single video form; an Exception when it does not exist.
+    static TfrmVideoForm& VideoForm();
+    // Re-hosts the video window at 0, 0 in Panel, Width x Height.
+    static void HostVideoWindow(TWinControl* Panel, int Width, int Height);
+
     std::string FMediaFileName;
 };
 

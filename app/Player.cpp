@@ -2,6 +2,7 @@
 
 #include "DockingVideo.h"
 #include "MainForm.h"
+#include "PlayerClasses.h"
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Exception.h"
@@ -11,6 +12,7 @@ namespace vantaro {
 int RunPlayer() {
     try {
         Application->Initialize();
+        RegisterPlayerClasses();
         Application->CreateForm(MainForm);
         Application->CreateForm(frmVideoForm);
         Application->Run();

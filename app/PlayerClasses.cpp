@@ -3,6 +3,8 @@
 #include "DockingVideo.h"
 #include "MainForm.h"
 
+#include "media/Vantaro.h"
+
 #include "platform/vcl/ClassRegistration.h"
 
 namespace vantaro {
@@ -11,6 +13,9 @@ void RegisterPlayerClasses() {
     static bool done = false;
     if (done) return;
     done = true;
+    // The media components first: the video form holds them, and its fields name
+    // their classes.
+    RegisterMediaComponents();
     RegisterPlayerFormResources();
 
     TRegisterClass<TMainForm>("TMainForm", "TForm")
@@ -36,6 +41,8 @@ void RegisterPlayerClasses() {
 
     TRegisterClass<TfrmVideoForm>("TfrmVideoForm", "TForm")
         .Field("Panel1", &TfrmVideoForm::Panel1)
+        .Field("VideoWindow", &TfrmVideoForm::VideoWindow)
+        .Field("FilterGraph", &TfrmVideoForm::FilterGraph)
         .Method("FormResize", &TfrmVideoForm::FormResize);
 }
 

@@ -2,6 +2,7 @@
 // stored geometry, what is on screen there, and the handlers driven like a user.
 #include "app/DockingVideo.h"
 #include "app/MainForm.h"
+#include "FakeMediaSeeking.h"
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/OpenDialog.h"
@@ -35,6 +36,7 @@ protected:
         delete MainForm;
         MainForm = nullptr;
         TOpenDialog::Answerer = nullptr;
+        TApplication::MessageShower = nullptr;
     }
     void ShowMainForm() {
         MainForm->Show();
@@ -94,38 +96,190 @@ TEST_F(PlayerForms, MainFormHasItsStoredLayout) {
     EXPECT_EQ(ScreenPixel((play.left + play.right) / 2 - 2, (play.top + play.bottom) / 2), RGB(0, 0, 0));
 }
 
-TEST_F(PlayerForms, VideoFormStartsHiddenWithAFilledPanel) {
+TEST_F(PlayerForms, VideoFormLoadsItsMediaComponentsWithTheirStoredSettings) {
     TfrmVideoForm& v = *frmVideoForm;
     EXPECT_FALSE(v.Visible());
     EXPECT_EQ(v.BoundsRect(), Bounds(498, 181, 454, 324));
     EXPECT_EQ(v.Panel1->BoundsRect(), Bounds(0, 0, 446, 290));
+
+    ASSERT_NE(v.VideoWindow, nullptr);
+    ASSERT_NE(v.FilterGraph, nullptr);
+    TDSVideoWindowEx2& w = *v.VideoWindow;
+    EXPECT_EQ(w.Parent(), v.Panel1);
+    EXPECT_EQ(w.BoundsRect(), Bounds(-8, 0, 182, 129));
+    EXPECT_EQ(w.AspectRatio(), rmLetterBox);
+    EXPECT_EQ(w.AutoHideCursor(), 0);
+    EXPECT_EQ(w.DigitalZoom(), 0);
+    EXPECT_EQ(w.FilterGraph(), v.FilterGraph);
+    EXPECT_FALSE(w.NoScreenSaver());
+    EXPECT_EQ(w.Color(), clBlack);
+    const TColorControl& c = *w.ColorControl();
+    EXPECT_EQ(c.GetBrightness(), 750);
+    EXPECT_EQ(c.GetContrast(), 10000);
+    EXPECT_EQ(c.GetHue(), 0);
+    EXPECT_EQ(c.GetSaturation(), 10000);
+    EXPECT_EQ(c.GetSharpness(), 5);
+    EXPECT_EQ(c.GetGamma(), 1);
+    EXPECT_TRUE(c.GetUtilColor());
+
+    TFilterGraph& g = *v.FilterGraph;
+    EXPECT_TRUE(g.GraphEdit());
+    EXPECT_TRUE(g.LinearVolume());
+    EXPECT_FALSE(g.AutoCreate());
+    EXPECT_EQ(g.Mode(), gmNormal);
+    EXPECT_FALSE(g.Active());  // the first open or "Change Display" activates it
+    EXPECT_FALSE(v.MediaSeeking);
+}
+
+TEST_F(PlayerForms, ResizingTheVideoFormRefitsTheVideoWindowWhereverItIs) {
+    TfrmVideoForm& v = *frmVideoForm;
     v.SetBounds(498, 181, 554, 424);  // the panel follows the client area
     EXPECT_EQ(v.Panel1->BoundsRect(), Bounds(0, 0, 546, 390));
+    EXPECT_EQ(v.VideoWindow->BoundsRect(), Bounds(0, 0, 546, 390));
+
+    MainForm->BtnChange->Click();  // the picture goes into the main panel
+    ASSERT_EQ(v.VideoWindow->Parent(), MainForm->Panel1);
+    v.SetBounds(498, 181, 354, 224);
+    EXPECT_EQ(v.VideoWindow->Parent(), MainForm->Panel1);
+    EXPECT_EQ(v.VideoWindow->BoundsRect(), Bounds(0, 0, 346, 190));
 }
 
-TEST_F(PlayerForms, ChangeDisplayTogglesTheVideoForm) {
+TEST_F(PlayerForms, ChangeDisplayMovesTheVideoWindowBetweenTheHosts) {
     ShowMainForm();
     TMainForm& f = *MainForm;
+    TfrmVideoForm& v = *frmVideoForm;
     EXPECT_EQ(f.BtnChange->Tag(), 0);
-    f.BtnChange->Click();  // start: the picture goes into the main panel
+
+    f.BtnChange->Click();  // from the start: into the main panel, the graph comes alive
+    EXPECT_TRUE(v.FilterGraph->Active());
     EXPECT_EQ(f.BtnChange->Tag(), 1);
-    EXPECT_FALSE(frmVideoForm->Visible());
+    EXPECT_FALSE(v.Visible());
+    EXPECT_EQ(v.VideoWindow->Parent(), f.Panel1);
+    EXPECT_EQ(v.VideoWindow->BoundsRect(), Bounds(0, 0, 182, 129));
+
     f.BtnChange->Click();
     EXPECT_EQ(f.BtnChange->Tag(), 0);
-    EXPECT_TRUE(frmVideoForm->Visible());
+    EXPECT_TRUE(v.Visible());
+    EXPECT_EQ(v.VideoWindow->Parent(), v.Panel1);
+    EXPECT_EQ(v.VideoWindow->BoundsRect(), Bounds(0, 0, v.Panel1->Width(), v.Panel1->Height()));
+
+    f.BtnChange->Click();
+    EXPECT_EQ(f.BtnChange->Tag(), 1);
+    EXPECT_FALSE(v.Visible());
+    EXPECT_EQ(v.VideoWindow->Parent(), f.Panel1);
+    EXPECT_TRUE(v.FilterGraph->Active());
 }
 
-TEST_F(PlayerForms, OpenFileRemembersTheChoiceAndCancelChangesNothing) {
+TEST_F(PlayerForms, CancellingTheOpenDialogChangesNothing) {
     TMainForm& f = *MainForm;
-    TOpenDialog::Answerer = [](TOpenDialog&) { return std::optional<std::string>(); };
+    TfrmVideoForm& v = *frmVideoForm;
+    int asked = 0;
+    TOpenDialog::Answerer = [&asked](TOpenDialog&) {
+        ++asked;
+        return std::optional<std::string>();
+    };
     f.MenuOpen->Click();
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(f.MediaFileName(), "");
     EXPECT_EQ(f.BtnChange->Tag(), 0);
-    TOpenDialog::Answerer = [](TOpenDialog&) { return std::optional<std::string>("/media/clip.mp4"); };
-    f.MenuOpen->Click();
-    EXPECT_EQ(f.MediaFileName(), "/media/clip.mp4");
-    EXPECT_EQ(frmVideoForm->OpenedFile(), "/media/clip.mp4");
-    EXPECT_EQ(f.BtnChange->Tag(), 1);
+    EXPECT_FALSE(v.FilterGraph->Active());
+    EXPECT_EQ(v.VideoWindow->Parent(), v.Panel1);
+    EXPECT_EQ(v.VideoWindow->BoundsRect(), Bounds(-8, 0, 182, 129));
+}
+
+TEST_F(PlayerForms, ClosingWithoutAnOpenNeitherFailsNorMakesAGraph) {
+    TCloseAction action = caHide;
+    MainForm->FormClose(MainForm, action);
+    EXPECT_EQ(action, caHide);
+    EXPECT_FALSE(frmVideoForm->FilterGraph->Active());
+}
+
+TEST_F(PlayerForms, ClosingClearsAndDeactivatesTheGraph) {
+    MainForm->BtnChange->Click();
+    ASSERT_TRUE(frmVideoForm->FilterGraph->Active());
+    TCloseAction action = caHide;
+    MainForm->FormClose(MainForm, action);
+    EXPECT_FALSE(frmVideoForm->FilterGraph->Active());
+    EXPECT_EQ(frmVideoForm->FilterGraph->GetState(), gsUninitialized);
+}
+
+// ---- seeking ------------------------------------------------------------------
+
+class SeekToPercent : public PlayerForms {
+protected:
+    void SetUp() override {
+        PlayerForms::SetUp();
+        seeking = MakeCom<FakeMediaSeeking>();
+    }
+    ComPtr<FakeMediaSeeking> seeking;
+};
+
+TEST_F(SeekToPercent, SeeksToTheTruncatedShareOfTheDurationAndResetsTheStop) {
+    struct Case {
+        LONGLONG duration;
+        int percent;
+        LONGLONG expected;
+    };
+    const Case cases[] = {
+        {30'000'000, 0, 0},
+        {30'000'000, 100, 30'000'000},  // exactly the duration
+        {7, 50, 3},                     // truncated
+        {7, 99, 6},
+        {0x7FFF'FFFF'FFFFLL, 100, 0x7FFF'FFFF'FFFFLL},  // needs 64 bits in between
+    };
+    TfrmVideoForm& v = *frmVideoForm;
+    v.FilterGraph->SetActive(true);
+    v.MediaSeeking = seeking;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.percent << "% of " << c.duration);
+        seeking->seeks.clear();
+        seeking->duration = c.duration;
+        v.SeekToPercent(c.percent);
+        ASSERT_EQ(seeking->seeks.size(), 1u);
+        const FakeMediaSeeking::Seek& s = seeking->seeks[0];
+        EXPECT_EQ(s.current, c.expected);
+        EXPECT_EQ(s.currentFlags, DWORD(AM_SEEKING_AbsolutePositioning));
+        EXPECT_EQ(s.stop, c.duration);
+        EXPECT_EQ(s.stopFlags, DWORD(AM_SEEKING_AbsolutePositioning));
+    }
+}
+
+TEST_F(SeekToPercent, TheSliderDrivesIt) {
+    frmVideoForm->FilterGraph->SetActive(true);
+    frmVideoForm->MediaSeeking = seeking;
+    seeking->duration = 1000;
+    MainForm->TrackBar2->SetPosition(40);
+    ASSERT_EQ(seeking->seeks.size(), 1u);
+    EXPECT_EQ(seeking->seeks[0].current, 400);
+}
+
+TEST_F(SeekToPercent, DoesNothingWithoutAnActiveGraphOrAnOpenedFile) {
+    TfrmVideoForm& v = *frmVideoForm;
+    v.MediaSeeking = seeking;  // inactive graph: the interface is not even asked
+    v.SeekToPercent(50);
+    MainForm->TrackBar2->SetPosition(30);
+    EXPECT_EQ(seeking->durationCalls, 0);
+    EXPECT_TRUE(seeking->seeks.empty());
+
+    v.MediaSeeking = nullptr;  // active graph, nothing opened yet
+    v.FilterGraph->SetActive(true);
+    EXPECT_NO_THROW(v.SeekToPercent(50));
+    EXPECT_NO_THROW(MainForm->TrackBar2->SetPosition(60));
+}
+
+TEST_F(SeekToPercent, FailuresOfTheSeekAreSilent) {
+    TfrmVideoForm& v = *frmVideoForm;
+    v.FilterGraph->SetActive(true);
+    v.MediaSeeking = seeking;
+    seeking->durationResult = E_FAIL;
+    EXPECT_NO_THROW(v.SeekToPercent(50));
+    EXPECT_TRUE(seeking->seeks.empty());  // no duration, no seek
+
+    seeking->durationResult = S_OK;
+    seeking->duration = 100;
+    seeking->seekResult = E_FAIL;
+    EXPECT_NO_THROW(v.SeekToPercent(50));
+    EXPECT_EQ(seeking->seeks.size(), 1u);
 }
 
 }  // namespace

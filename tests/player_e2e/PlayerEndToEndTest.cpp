@@ -1,0 +1,303 @@
+// The whole program, as a user drives it: RunPlayer makes the application and its two
+// forms and runs the message loop; a script inside that loop opens a generated clip
+// through the File menu (the open dialog answered by its hook), watches it play in
+// the renderer's window on the (virtual) screen, seeks with the slider, moves the
+// picture to the video form and back, opens an unplayable file, and closes the main
+// form, which ends the program. Sound goes to the null output.
+#include "app/DockingVideo.h"
+#include "app/MainForm.h"
+#include "app/Player.h"
+
+#include "platform/vcl/Application.h"
+#include "platform/vcl/OpenDialog.h"
+
+#include "platform/win/Messages.h"
+#include "platform/win/SystemColors.h"
+#include "platform/win/WindowAttributes.h"
+#include "platform/win/WindowPlacement.h"
+#include "platform/win/WindowTree.h"
+#include "platform/win/WindowWidgets.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vantaro {
+namespace {
+
+const std::string FixtureDir = VANTARO_FIXTURE_DIR;
+constexpr LONGLONG OneSecond = 10'000'000;  // seeking units: 100 ns
+
+// Delivers messages until `done` holds or `seconds` pass; whether it held.
+bool WaitFor(const std::function<bool()>& done, double seconds = 10) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        Application->ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+void Settle() {
+    for (int i = 0; i < 20; ++i) {
+        Application->ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Chooses the menu item the way a user does: its action in the form's menu bar.
+void ChooseMenuItem(TForm& Form, const char* Caption) {
+    QWidget* frame = WidgetFromHandle(Form.FrameHandle());
+    ASSERT_NE(frame, nullptr);
+    for (QAction* action : frame->findChildren<QAction*>())
+        if (action->text() == QString::fromUtf8(Caption)) {
+            action->trigger();
+            return;
+        }
+    FAIL() << "no menu item " << Caption;
+}
+
+void PressButton(TWinControl& Button) {
+    auto* button = qobject_cast<QAbstractButton*>(WidgetFromHandle(Button.Handle()));
+    ASSERT_NE(button, nullptr);
+    button->click();
+}
+
+// The video renderer's window among the descendants of the form; 0 when there is none.
+HWND FindRendererWindow(TForm& Form) {
+    HWND found = nullptr;
+    EnumChildWindows(Form.Handle(), [&found](HWND h) {
+        if (GetClassName(h) != "VideoRenderer") return TRUE;
+        found = h;
+        return FALSE;
+    });
+    return found;
+}
+
+// What the renderer window shows on screen: the share of its pixels that are
+// neither black (nor the dark overlay key) nor the forms' face colour, and how many
+// different colours those are. A picture is bright and many-coloured; an empty
+// window, a bare colour key or a panel showing through is neither.
+struct TScreenShare {
+    double lit = 0;
+    int colours = 0;
+};
+
+TScreenShare LookAt(HWND Window) {
+    RECT r{};
+    if (!GetWindowRect(Window, &r) || r.right <= r.left || r.bottom <= r.top) return {};
+    QImage shot = QGuiApplication::primaryScreen()
+                      ->grabWindow(0, r.left, r.top, r.right - r.left, r.bottom - r.top)
+                      .toImage();
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const QRgb faceRgb = qRgb(GetRValue(face), GetGValue(face), GetBValue(face));
+    long lit = 0;
+    std::set<QRgb> colours;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            QRgb p = shot.pixel(x, y) | 0xFF000000u;
+            if (qRed(p) + qGreen(p) + qBlue(p) <= 60 || p == faceRgb) continue;
+            ++lit;
+            colours.insert(p);
+        }
+    const long all = long(shot.width()) * shot.height();
+    return {all > 0 ? double(lit) / all : 0, int(colours.size())};
+}
+
+LONGLONG CurrentPosition() {
+    LONGLONG position = -1;
+    if (frmVideoForm->MediaSeeking) frmVideoForm->MediaSeeking->GetCurrentPosition(&position);
+    return position;
+}
+
+class PlayerEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("VANTARO_AUDIO_DEVICE", "null", 0);
+        TApplication::MessageShower = [this](const std::string& Text) { messages.push_back(Text); };
+        TOpenDialog::Answerer = [this](TOpenDialog&) {
+            ++dialogs;
+            return answer;
+        };
+    }
+    void TearDown() override {
+        TApplication::MessageShower = nullptr;
+        TOpenDialog::Answerer = nullptr;
+    }
+
+    // Opens `file` through the menu and the dialog.
+    void Open(const std::string& file) {
+        answer = file;
+        ChooseMenuItem(*MainForm, "&Open File ...");
+    }
+    bool ReachesState(TGraphState state) {
+        return WaitFor([state] { return frmVideoForm->FilterGraph->GetState() == state; });
+    }
+    // Whether the picture shows in the renderer's window in `host`.
+    void ExpectPictureIn(TForm& host, const char* where) {
+        HWND renderer = FindRendererWindow(host);
+        if (!renderer) {
+            missingRenderer = true;
+            return;
+        }
+        TScreenShare seen;
+        WaitFor([&] {
+            seen = LookAt(renderer);
+            return seen.lit > 0.3 && seen.colours >= 8;
+        }, 5);
+        EXPECT_GT(seen.lit, 0.3) << "the picture does not show in the " << where;
+        EXPECT_GE(seen.colours, 8) << "the picture does not show in the " << where;
+    }
+
+    void Script();
+
+    std::vector<std::string> messages;
+    int dialogs = 0;
+    std::optional<std::string> answer;
+    bool missingRenderer = false;
+    bool scriptRan = false;
+};
+
+void PlayerEndToEnd::Script() {
+    scriptRan = true;
+    ASSERT_NE(MainForm, nullptr);
+    ASSERT_NE(frmVideoForm, nullptr);
+    TMainForm& main = *MainForm;
+    TfrmVideoForm& video = *frmVideoForm;
+    TFilterGraph& graph = *video.FilterGraph;
+    ASSERT_TRUE(WaitFor([&] { return main.Visible(); }));
+    EXPECT_FALSE(video.Visible());
+    EXPECT_FALSE(graph.Active());
+
+    // Open: the clip plays in the main form's slot.
+    Open(FixtureDir + "/av.mp4");
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(main.MediaFileName(), FixtureDir + "/av.mp4");
+    EXPECT_TRUE(graph.Active());
+    EXPECT_EQ(main.BtnChange->Tag(), 1);
+    EXPECT_EQ(video.VideoWindow->Parent(), main.Panel1);
+    EXPECT_EQ(video.VideoWindow->BoundsRect(), Bounds(0, 0, 182, 129));
+    ASSERT_TRUE(video.MediaSeeking) << (messages.empty() ? "" : messages.front());
+    ASSERT_TRUE(ReachesState(gsPlaying)) << "state " << graph.GetState();
+    EXPECT_EQ(messages.size(), 0u);
+    ExpectPictureIn(main, "main form's slot");
+
+    // Open while playing: no dialog at all.
+    Open(FixtureDir + "/video.mp4");
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(main.MediaFileName(), FixtureDir + "/av.mp4");
+
+    // The slider seeks, in pause as in play, and leaves the state alone.
+    main.tbPause->Click();
+    ASSERT_TRUE(ReachesState(gsPaused));
+    main.TrackBar2->SetPosition(50);
+    Settle();
+    const LONGLONG atHalf = CurrentPosition();
+    EXPECT_GE(atHalf, 3 * OneSecond / 2);
+    main.TrackBar2->SetPosition(10);
+    Settle();
+    const LONGLONG atTenth = CurrentPosition();
+    EXPECT_GE(atTenth, 3 * OneSecond / 10);
+    EXPECT_LT(atTenth, atHalf);
+    EXPECT_EQ(graph.GetState(), gsPaused);
+    main.tbPlay->Click();
+    ASSERT_TRUE(ReachesState(gsPlaying));
+
+    // "Change Display": into the video form, which shows, and back.
+    PressButton(*main.BtnChange);
+    Settle();
+    EXPECT_EQ(main.BtnChange->Tag(), 0);
+    EXPECT_TRUE(video.Visible());
+    EXPECT_EQ(video.VideoWindow->Parent(), video.Panel1);
+    EXPECT_EQ(video.VideoWindow->BoundsRect(), Bounds(0, 0, video.Panel1->Width(), video.Panel1->Height()));
+    EXPECT_EQ(graph.GetState(), gsPlaying);
+    main.TrackBar2->SetPosition(20);  // keep the clip running while we look
+    ExpectPictureIn(video, "video form");
+
+    PressButton(*main.BtnChange);
+    Settle();
+    EXPECT_EQ(main.BtnChange->Tag(), 1);
+    EXPECT_FALSE(video.Visible());
+    EXPECT_EQ(video.VideoWindow->Parent(), main.Panel1);
+    EXPECT_EQ(video.VideoWindow->BoundsRect(), Bounds(0, 0, 182, 129));
+    EXPECT_EQ(graph.GetState(), gsPlaying);
+    main.TrackBar2->SetPosition(20);
+    ExpectPictureIn(main, "main form's slot after moving back");
+
+    // An unplayable file: its message box, and the program carries on.
+    main.tbStop->Click();
+    ASSERT_TRUE(ReachesState(gsStopped));
+    ComPtr<IMediaSeeking> before = video.MediaSeeking;
+    Open(FixtureDir + "/random.mp4");
+    EXPECT_EQ(dialogs, 2);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(" ($"), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[0].substr(messages[0].size() - 2), ").") << messages[0];
+    EXPECT_EQ(video.MediaSeeking.Get(), before.Get());
+    EXPECT_TRUE(graph.Active());
+
+    Open(FixtureDir + "/av.mp4");
+    EXPECT_EQ(dialogs, 3);
+    EXPECT_TRUE(ReachesState(gsPlaying));
+    EXPECT_EQ(messages.size(), 1u);
+
+    // Opening while the picture is in the video form brings it into the main slot and
+    // leaves the video form showing; "Change Display" then takes it back there.
+    PressButton(*main.BtnChange);
+    ASSERT_EQ(main.BtnChange->Tag(), 0);
+    main.tbStop->Click();
+    Open(FixtureDir + "/av.mp4");
+    EXPECT_EQ(dialogs, 4);
+    EXPECT_EQ(main.BtnChange->Tag(), 1);
+    EXPECT_TRUE(video.Visible());
+    EXPECT_EQ(video.VideoWindow->Parent(), main.Panel1);
+    EXPECT_TRUE(ReachesState(gsPlaying));
+    PressButton(*main.BtnChange);
+    EXPECT_EQ(main.BtnChange->Tag(), 0);
+    EXPECT_EQ(video.VideoWindow->Parent(), video.Panel1);
+    EXPECT_EQ(graph.GetState(), gsPlaying);
+
+    // Closing the main form clears and deactivates the graph and ends the program.
+    SendMessage(main.FrameHandle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(graph.Active());
+    EXPECT_EQ(graph.GetState(), gsUninitialized);
+    EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(PlayerEndToEnd, OpensPlaysSeeksMovesThePictureAndClosesCleanly) {
+    // The script starts once the loop runs and has gone idle for the first time.
+    bool scheduled = false;
+    Application->SetOnIdle([this, &scheduled](TObject*, bool&) {
+        if (scheduled) return;
+        scheduled = true;
+        QTimer::singleShot(0, [this] {
+            Script();
+            // Whatever happened above, the program must end.
+            if (!Application->Terminated() && MainForm) MainForm->Close();
+        });
+    });
+    EXPECT_EQ(RunPlayer(), 0);
+    Application->SetOnIdle(nullptr);
+    EXPECT_TRUE(scriptRan);
+    if (missingRenderer) GTEST_SKIP() << "the video renderer made no \"VideoRenderer\" window to look at";
+}
+
+}  // namespace
+}  // namespace vantaro
