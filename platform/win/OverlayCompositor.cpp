@@ -4,9 +4,12 @@
 #include "OverlaySurface.h"
 #include "WindowTable.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 
 namespace vantaro {
 
@@ -87,6 +90,14 @@ void OverlayCompositor::RunPendingRepaint(OverlaySurface* surface) {
     {
         std::lock_guard lock(mutex_);
         if (std::find(surfaces_.begin(), surfaces_.end(), surface) == surfaces_.end()) return;
+        const auto wait = surface->UntilRepaintDue();
+        if (wait > std::chrono::steady_clock::duration::zero()) {
+            // Too soon after the last one: run later, with whatever changed meanwhile.
+            const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+            QTimer::singleShot(static_cast<int>(ms), QCoreApplication::instance(),
+                               [surface] { OverlayCompositor::Instance().RunPendingRepaint(surface); });
+            return;
+        }
         area = surface->TakePendingArea();
     }
     RepaintScreenArea(area);

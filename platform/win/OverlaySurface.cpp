@@ -13,6 +13,8 @@ namespace vantaro {
 
 namespace {
 
+constexpr auto kRefreshInterval = std::chrono::milliseconds(16);  // a 60 Hz screen
+
 int Width(const RECT& r) { return r.right > r.left ? r.right - r.left : 0; }
 int Height(const RECT& r) { return r.bottom > r.top ? r.bottom - r.top : 0; }
 bool Empty(const RECT& r) { return Width(r) == 0 || Height(r) == 0; }
@@ -93,18 +95,25 @@ void OverlaySurface::SetFrame(const std::uint32_t* pixels, int width, int height
 }
 
 void OverlaySurface::SetFrame(OverlayFrame frame) {
-    if (frame.width <= 0 || frame.height <= 0 ||
-        frame.pixels.size() != static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height))
+    SetFrame(std::make_shared<const OverlayFrame>(std::move(frame)));
+}
+
+void OverlaySurface::SetFrame(std::shared_ptr<const OverlayFrame> frame) {
+    if (!frame || frame->width <= 0 || frame->height <= 0 ||
+        frame->pixels.size() != static_cast<std::size_t>(frame->width) * static_cast<std::size_t>(frame->height))
         return;
-    RECT destination = Destination();
+    auto fits = [&frame](const RECT& r) {
+        return Empty(r) || (frame->width == Width(r) && frame->height == Height(r));
+    };
     // Scaling happens on the caller's thread, outside the lock.
-    std::shared_ptr<const OverlayFrame> fitted = FitFrame(std::move(frame), Width(destination), Height(destination));
+    RECT destination = Destination();
+    if (!fits(destination)) frame = FitFrame(OverlayFrame(*frame), Width(destination), Height(destination));
     std::lock_guard lock(mutex_);
-    if (fitted->width != Width(destination_) || fitted->height != Height(destination_)) {
-        OverlayFrame copy = *fitted;  // the destination changed meanwhile
-        fitted = FitFrame(std::move(copy), Width(destination_), Height(destination_));
+    if (!fits(destination_)) {
+        OverlayFrame copy = *frame;  // the destination changed meanwhile
+        frame = FitFrame(std::move(copy), Width(destination_), Height(destination_));
     }
-    frame_ = std::move(fitted);
+    frame_ = std::move(frame);
     ++framesReceived_;
     ScheduleRepaint(destination_);
 }
@@ -149,7 +158,13 @@ RECT OverlaySurface::TakePendingArea() {
     pendingArea_ = RECT{};
     repaintQueued_ = false;
     ++repaintsDone_;
+    lastRepaint_ = std::chrono::steady_clock::now();
     return area;
+}
+
+std::chrono::steady_clock::duration OverlaySurface::UntilRepaintDue() const {
+    std::lock_guard lock(mutex_);
+    return lastRepaint_ + kRefreshInterval - std::chrono::steady_clock::now();
 }
 
 std::shared_ptr<const OverlayFrame> OverlaySurface::FitFrame(OverlayFrame frame, int width, int height) {

@@ -11,12 +11,14 @@
 // frames); the surface locks its own state. A change repaints only the windows that
 // intersect the old and new destination, by one queued request to the GUI thread that
 // later changes join while it is pending, so a fast producer costs the GUI thread at
-// most one repaint per displayed frame. Destroying the surface restores the key colour
-// where the video was.
+// most one repaint per displayed frame; and no more than one per screen refresh, since
+// a producer without a clock sends far more frames than a screen shows (the latest
+// one shows). Destroying the surface restores the key colour where the video was.
 #pragma once
 
 #include "platform/com/Types.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -55,6 +57,10 @@ public:
     void SetFrame(const std::uint32_t* pixels, int width, int height, std::ptrdiff_t strideBytes);
     // Takes a frame without copying (scaled as above if needed).
     void SetFrame(OverlayFrame frame);
+    // Shares a frame without copying it (scaled as above if needed). The producer must
+    // not change it while anyone else holds it: it may reuse it once its own pointer is
+    // the only one left.
+    void SetFrame(std::shared_ptr<const OverlayFrame> frame);
     // Drops the frame: the key colour shows again.
     void ClearFrame();
 
@@ -86,9 +92,13 @@ private:
     std::uint64_t framesReceived_ = 0;
     std::uint64_t repaintsDone_ = 0;
 
+    std::chrono::steady_clock::time_point lastRepaint_{};
+
     friend class OverlayCompositor;
     // GUI thread, with the surface registered: the area waiting for a repaint.
     RECT TakePendingArea();
+    // GUI thread: how long until the next repaint is due (none once it is).
+    std::chrono::steady_clock::duration UntilRepaintDue() const;
 };
 
 }  // namespace vantaro

@@ -9,6 +9,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vantaro {
@@ -20,14 +21,39 @@ constexpr UINT kUpdateColorKey = WM_APP + 0x312;
 constexpr UINT kUpdateOverlay = WM_APP + 0x313;
 constexpr std::uint32_t kBlack = 0xFF000000;
 constexpr std::size_t kOutputQueue = 3;
+constexpr std::size_t kPendingFrames = 16;
+// Frames in flight on the streaming side: the output queue, the one the renderer
+// waits with, the one on the surface, the one being mixed, and a spare.
+constexpr std::size_t kStreamFrames = kOutputQueue + 4;
+constexpr std::size_t kGuiFrames = 2;
 
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// Black outside the picture rectangle `into` of a width × height frame.
+void FillBars(std::uint32_t* pixels, int width, int height, const RECT& into) {
+    const int top = std::clamp<int>(into.top, 0, height);
+    const int bottom = std::clamp<int>(into.bottom, top, height);
+    const int left = std::clamp<int>(into.left, 0, width);
+    const int right = std::clamp<int>(into.right, left, width);
+    auto row = [&](int y) { return pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width); };
+    std::fill(row(0), row(top), kBlack);
+    for (int y = top; y < bottom; ++y) {
+        std::fill(row(y), row(y) + left, kBlack);
+        std::fill(row(y) + right, row(y) + width, kBlack);
+    }
+    std::fill(row(bottom), row(height), kBlack);
+}
+
 }  // namespace
 
-OverlayMixer::OverlayMixer() : FilterBase(CLSID_OverlayMixer), key_(RGB(16, 0, 16)) {
+OverlayMixer::OverlayMixer()
+    : FilterBase(CLSID_OverlayMixer),
+      stream_(kStreamFrames),
+      gui_(kGuiFrames),
+      outputSamples_(kOutputQueue + 2),
+      key_(RGB(16, 0, 16)) {
     auto in0 = std::make_unique<OverlayMixerPin>(this, u"Input0");
     auto in1 = std::make_unique<OverlayMixerPin>(this, u"Input1");
     auto out = std::make_unique<OutputPinBase>(this, u"Output", kOutputQueue);
@@ -193,22 +219,19 @@ HRESULT OverlayMixer::Present(const MediaSample& sample) {
     OverlayFrameHeader header;
     if (sample.GetSize() < sizeof(header)) return E_INVALIDARG;
     std::memcpy(&header, sample.GetPointer(), sizeof(header));
-    const std::size_t pixels = static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height);
-    if (header.width <= 0 || header.height <= 0 || sample.GetSize() < sizeof(header) + pixels * 4)
-        return E_INVALIDARG;
-    OverlayFrame frame;
-    frame.width = header.width;
-    frame.height = header.height;
-    frame.pixels.resize(pixels);
-    std::memcpy(frame.pixels.data(), sample.GetPointer() + sizeof(header), pixels * 4);
-    surface_.SetFrame(std::move(frame));
-    std::lock_guard lock(mutex_);
-    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
-        if (it->first != &sample) continue;
-        last_ = it->second;
-        pending_.erase(pending_.begin(), it + 1);
-        break;
+    std::shared_ptr<const OverlayFrame> frame;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+            if (it->serial != header.serial) continue;
+            frame = std::move(it->frame);
+            last_ = it->input;
+            pending_.erase(pending_.begin(), it + 1);
+            break;
+        }
     }
+    if (!frame) return E_INVALIDARG;  // not ours, or dropped by a flush
+    surface_.SetFrame(std::move(frame));
     return S_OK;
 }
 
@@ -219,8 +242,7 @@ OverlayMixer::Settings OverlayMixer::Snapshot() const {
     return settings_;
 }
 
-SamplePtr OverlayMixer::Mix(const MediaSample& sample, const Settings& s, VideoScaler& scaler,
-                            VideoScaler& secondScaler, std::vector<BYTE>& scratch) {
+std::shared_ptr<const OverlayFrame> OverlayMixer::Mix(const MediaSample& sample, const Settings& s, Tools& tools) {
     if (!s.format) return nullptr;
     auto picture = DescribePicture(*s.format, sample.GetPointer(), sample.GetSize());
     if (!picture) return nullptr;
@@ -230,11 +252,11 @@ SamplePtr OverlayMixer::Mix(const MediaSample& sample, const Settings& s, VideoS
     if (!s.controls.Neutral()) {
         VideoPicture adjusted;
         if (picture->layout == VideoLayout::RGB32) {
-            if (!scaler.ToI420(*picture, scratch, &adjusted)) return nullptr;
+            if (!tools.scaler.ToI420(*picture, tools.scratch, &adjusted)) return nullptr;
         } else {
             VideoFormat i420 = *s.format;
-            scratch.resize(i420.ImageSize());
-            adjusted = *DescribePicture(i420, scratch.data(), scratch.size());
+            tools.scratch.resize(i420.ImageSize());
+            adjusted = *DescribePicture(i420, tools.scratch.data(), tools.scratch.size());
         }
         s.controls.Apply(picture->layout == VideoLayout::RGB32 ? adjusted : *picture, adjusted);
         picture = adjusted;
@@ -244,22 +266,20 @@ SamplePtr OverlayMixer::Mix(const MediaSample& sample, const Settings& s, VideoS
     const VideoPlacement place =
         PlaceVideo(s.mode, source, s.format->width, s.format->height, s.format->aspectX, s.format->aspectY, width, height);
 
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    auto out = std::make_shared<MediaSample>(sizeof(OverlayFrameHeader) + count * 4);
-    const OverlayFrameHeader header{width, height};
-    std::memcpy(out->GetPointer(), &header, sizeof(header));
-    auto* pixels = reinterpret_cast<std::uint32_t*>(out->GetPointer() + sizeof(header));
-    if (!SameRect(place.into, RECT{0, 0, width, height})) std::fill(pixels, pixels + count, kBlack);
-    if (!scaler.ToRgb32(*picture, place.crop, pixels, width * 4, place.into)) return nullptr;
+    std::shared_ptr<OverlayFrame> out = tools.frames.Take(width, height);
+    std::uint32_t* pixels = out->pixels.data();
+    FillBars(pixels, width, height, place.into);
+    if (!tools.scaler.ToRgb32(*picture, place.crop, pixels, width * 4, place.into)) return nullptr;
 
     // A second stream: its non-black pixels over the picture's rectangle.
     if (s.second && s.secondFormat) {
         auto overlay = DescribePicture(*s.secondFormat, s.second->GetPointer(), s.second->GetSize());
         const int w = place.into.right - place.into.left;
         const int h = place.into.bottom - place.into.top;
-        std::vector<std::uint32_t> layer(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-        if (overlay && secondScaler.ToRgb32(*overlay, RECT{0, 0, overlay->width, overlay->height}, layer.data(), w * 4,
-                                            RECT{0, 0, w, h})) {
+        std::vector<std::uint32_t>& layer = tools.layer;
+        layer.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        if (overlay && tools.secondScaler.ToRgb32(*overlay, RECT{0, 0, overlay->width, overlay->height},
+                                                  layer.data(), w * 4, RECT{0, 0, w, h})) {
             for (int y = 0; y < h; ++y) {
                 std::uint32_t* row = pixels + static_cast<std::size_t>(place.into.top + y) * width + place.into.left;
                 const std::uint32_t* src = layer.data() + static_cast<std::size_t>(y) * w;
@@ -269,11 +289,6 @@ SamplePtr OverlayMixer::Mix(const MediaSample& sample, const Settings& s, VideoS
         }
     }
 
-    REFERENCE_TIME start = 0;
-    REFERENCE_TIME stop = 0;
-    if (sample.GetTime(&start, &stop)) out->SetTime(start, stop);
-    out->SetSyncPoint(true);
-    out->SetDiscontinuity(sample.IsDiscontinuity());
     return out;
 }
 
@@ -284,8 +299,7 @@ void OverlayMixer::Remix() {
         last = last_;
     }
     if (!last) return;
-    SamplePtr mixed = Mix(*last, Snapshot(), guiScaler_, guiSecondScaler_, guiScratch_);
-    if (mixed) Present(*mixed);
+    if (auto mixed = Mix(*last, Snapshot(), gui_)) surface_.SetFrame(std::move(mixed));
 }
 
 // ---- pins ------------------------------------------------------------------------------------------------
@@ -381,25 +395,34 @@ HRESULT OverlayMixer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample) 
     }
 
     Settings settings = Snapshot();
-    SamplePtr mixed = Mix(*sample, settings, streamScaler_, streamSecondScaler_, streamScratch_);
+    std::shared_ptr<const OverlayFrame> mixed = Mix(*sample, settings, stream_);
     if (!mixed) return S_OK;  // a damaged or short picture: skip it
+    SamplePtr out = outputSamples_.Get();
+    OverlayFrameHeader header{mixed->width, mixed->height, 0};
     bool announce = false;
     {
         std::lock_guard lock(mutex_);
-        pending_.emplace_back(mixed.get(), sample);
-        if (pending_.size() > 16) pending_.pop_front();
+        header.serial = nextSerial_++;
+        pending_.push_back(Pending{header.serial, sample, std::move(mixed)});
+        if (pending_.size() > kPendingFrames) pending_.pop_front();
         if (!last_) last_ = sample;
         announce = typeChanged_;
         typeChanged_ = false;
     }
+    out->Assign(reinterpret_cast<const BYTE*>(&header), sizeof(header));
+    REFERENCE_TIME start = 0;
+    REFERENCE_TIME stop = 0;
+    if (sample->GetTime(&start, &stop)) out->SetTime(start, stop);
+    out->SetSyncPoint(true);
+    out->SetDiscontinuity(sample->IsDiscontinuity());
     if (announce) {
         AM_MEDIA_TYPE mt{};
         if (GetPinType(output_, 0, &mt) == S_OK) {
-            mixed->SetMediaType(mt);
+            out->SetMediaType(mt);
             FreeMediaType(mt);
         }
     }
-    HRESULT hr = output_->Deliver(std::move(mixed));
+    HRESULT hr = output_->Deliver(std::move(out));
     return FAILED(hr) ? hr : S_OK;
 }
 

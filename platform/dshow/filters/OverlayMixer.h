@@ -24,9 +24,11 @@
 
 #include "VideoColorControls.h"
 #include "VideoFormat.h"
+#include "VideoFrameStash.h"
 #include "VideoScaler.h"
 #include "OverlayPresenter.h"
 #include "platform/dshow/FilterBase.h"
+#include "platform/dshow/SamplePool.h"
 #include "platform/win/OverlaySurface.h"
 
 #include <deque>
@@ -97,9 +99,18 @@ private:
     };
 
     Settings Snapshot() const;
-    // The frame for `sample` as a sample for the output: header and pixels.
-    SamplePtr Mix(const MediaSample& sample, const Settings& settings, VideoScaler& scaler,
-                  VideoScaler& secondScaler, std::vector<BYTE>& scratch);
+    // What one thread mixes with, kept between frames.
+    struct Tools {
+        explicit Tools(std::size_t keep) : frames(keep) {}
+        VideoScaler scaler;
+        VideoScaler secondScaler;
+        std::vector<BYTE> scratch;         // colour-controlled copy of the input
+        std::vector<std::uint32_t> layer;  // the second stream at the picture's size
+        VideoFrameStash frames;
+    };
+
+    // The frame for `sample`, fitted to the renderer window (or the video's size).
+    std::shared_ptr<const OverlayFrame> Mix(const MediaSample& sample, const Settings& settings, Tools& tools);
     void Remix();  // GUI thread: mix the current frame again and put it on the surface
     void Post(UINT message);
     LRESULT Dispatch(UINT message);
@@ -109,12 +120,9 @@ private:
     OutputPinBase* output_ = nullptr;
     OverlaySurface surface_;
     HWND notify_ = nullptr;  // message-only window on the GUI thread, for the callback
-    VideoScaler streamScaler_;
-    VideoScaler guiScaler_;
-    VideoScaler streamSecondScaler_;
-    VideoScaler guiSecondScaler_;
-    std::vector<BYTE> streamScratch_;
-    std::vector<BYTE> guiScratch_;
+    Tools stream_;  // the input's streaming thread
+    Tools gui_;     // mixing again on the GUI thread
+    SamplePool outputSamples_;  // they carry only a header
 
     mutable std::mutex mutex_;
     Settings settings_;
@@ -122,8 +130,15 @@ private:
     HWND rendererWindow_ = nullptr;
     RECT destination_{};
     SamplePtr last_;                 // the input frame now on the surface, for mixing again
-    // Frames mixed but not yet presented: (output sample, its input), oldest first.
-    std::deque<std::pair<const MediaSample*, SamplePtr>> pending_;
+    // Frames mixed but not yet presented, oldest first, named by the serial their
+    // output sample carries.
+    struct Pending {
+        std::uint64_t serial = 0;
+        SamplePtr input;
+        std::shared_ptr<const OverlayFrame> frame;
+    };
+    std::deque<Pending> pending_;
+    std::uint64_t nextSerial_ = 1;
     bool typeChanged_ = false;       // the next output sample carries the new type
     ComPtr<IDDrawExclModeVideoCallback> callback_;
 };

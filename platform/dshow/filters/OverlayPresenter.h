@@ -1,12 +1,14 @@
 // How the overlay mixer and the video renderer it feeds work together.
 //
 // The mixer's output type is MEDIATYPE_Video / MEDIASUBTYPE_OverlayFrame with a
-// VIDEOINFOHEADER giving the native size of the mixed video. Each sample carries a
-// frame already fitted, colour-controlled and scaled to the renderer window's size
-// (an OverlayFrameHeader, then width × height RGB32 pixels). The renderer does what a
-// renderer does with it (pre-roll, waiting for the clock, end of stream) and at the
-// sample's time hands it back to the mixer's IOverlayPresenter, which puts it on the
-// overlay surface; the renderer's window only shows the colour key.
+// VIDEOINFOHEADER giving the native size of the mixed video. Each sample stands for a
+// frame the mixer has already fitted, colour-controlled and scaled to the renderer
+// window's size and keeps until it is shown; the sample carries only an
+// OverlayFrameHeader naming it, so the pixels are never copied on the way. The
+// renderer does what a renderer does with the sample (pre-roll, waiting for the clock,
+// end of stream) and at its time hands it back to the mixer's IOverlayPresenter, which
+// moves that frame onto the overlay surface; the renderer's window only shows the
+// colour key.
 //
 // The renderer tells the mixer where its window lies on screen and which part of the
 // video it shows (digital zoom); the mixer posts WM_OVERLAY_KEY_CHANGED to that
@@ -28,6 +30,7 @@ inline constexpr UINT WM_OVERLAY_KEY_CHANGED = 0x8000 + 0x0301;
 struct OverlayFrameHeader {
     std::int32_t width = 0;
     std::int32_t height = 0;
+    std::uint64_t serial = 0;  // which of the mixer's frames
 };
 
 // On the overlay mixer filter, for the renderer connected to its output.

@@ -437,7 +437,8 @@ HRESULT VideoRenderer::WaitForTurn(InputPinBase* pin, std::optional<REFERENCE_TI
     }
 }
 
-std::shared_ptr<const OverlayFrame> VideoRenderer::Scale(const MediaSample& sample, VideoScaler& scaler) {
+std::shared_ptr<const OverlayFrame> VideoRenderer::Scale(const MediaSample& sample, VideoScaler& scaler,
+                                                         VideoFrameStash& stash) {
     std::optional<VideoFormat> format;
     RECT source{};
     {
@@ -451,10 +452,7 @@ std::shared_ptr<const OverlayFrame> VideoRenderer::Scale(const MediaSample& samp
     const int width = into.right - into.left;
     const int height = into.bottom - into.top;
     if (!picture || width <= 0 || height <= 0) return nullptr;
-    auto image = std::make_shared<OverlayFrame>();
-    image->width = width;
-    image->height = height;
-    image->pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::shared_ptr<OverlayFrame> image = stash.Take(width, height);
     if (!scaler.ToRgb32(*picture, source, image->pixels.data(), width * 4, RECT{0, 0, width, height})) return nullptr;
     return image;
 }
@@ -477,7 +475,7 @@ void VideoRenderer::Rescale() {
         last = lastSample_;
     }
     if (!last || presenter_ || !window_) return;
-    if (auto image = Scale(*last, guiScaler_)) window_->ShowImage(image);
+    if (auto image = Scale(*last, guiScaler_, guiFrames_)) window_->ShowImage(image);
 }
 
 HRESULT VideoRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample) {
@@ -487,7 +485,7 @@ HRESULT VideoRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample)
     }
     std::shared_ptr<const OverlayFrame> image;
     if (!presenter_) {
-        image = Scale(*sample, streamScaler_);
+        image = Scale(*sample, streamScaler_, streamFrames_);
         if (!image) return S_OK;  // a damaged or short picture: skip it, keep playing
     }
     {

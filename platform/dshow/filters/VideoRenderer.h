@@ -25,6 +25,7 @@
 #pragma once
 
 #include "VideoFormat.h"
+#include "VideoFrameStash.h"
 #include "VideoScaler.h"
 #include "platform/dshow/FilterBase.h"
 #include "platform/dshow/VideoInterfaces.h"
@@ -118,7 +119,7 @@ private:
     HRESULT WaitForTurn(InputPinBase* pin, std::optional<REFERENCE_TIME> due);
     void PrerollDone();
     void TakeType(const AM_MEDIA_TYPE& mt);
-    std::shared_ptr<const OverlayFrame> Scale(const MediaSample& sample, VideoScaler& scaler);
+    std::shared_ptr<const OverlayFrame> Scale(const MediaSample& sample, VideoScaler& scaler, VideoFrameStash& stash);
     void Show(const SamplePtr& sample, const std::shared_ptr<const OverlayFrame>& image);
     void Rescale();  // GUI thread: the window size changed; show the last picture at the new size
     HRESULT CheckSource(const RECT& source) const;
@@ -134,6 +135,9 @@ private:
     IOverlayPresenter* presenter_ = nullptr;  // counted; set while connected to the mixer
     VideoScaler streamScaler_;
     VideoScaler guiScaler_;
+    // Pictures in flight: the one being scaled, the one the window holds, one it paints.
+    VideoFrameStash streamFrames_{3};
+    VideoFrameStash guiFrames_{3};
 
     mutable std::mutex formatMutex_;
     std::optional<VideoFormat> format_;  // raw input; nullopt for the mixer's frames

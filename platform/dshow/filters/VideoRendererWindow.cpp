@@ -23,6 +23,8 @@ constexpr UINT kShowMessage = WM_APP + 0x303;
 constexpr UINT kDestroyMessage = WM_APP + 0x304;
 constexpr UINT kTrackTimer = 1;
 constexpr UINT kTrackInterval = 40;  // ms: an ancestor moved without telling us
+constexpr UINT kPaintTimer = 2;
+constexpr auto kRefreshInterval = std::chrono::milliseconds(16);  // a 60 Hz screen
 constexpr DWORD kRefusedStyles = WS_DISABLED | WS_HSCROLL | WS_VSCROLL | WS_MINIMIZE | WS_MAXIMIZE;
 
 bool SameRect(const RECT& a, const RECT& b) {
@@ -148,6 +150,24 @@ void VideoRendererWindow::Paint() {
     record->SurfaceChanged(surface.rect());
 }
 
+void VideoRendererWindow::PaintImageSoon() {
+    if (paintTimerSet_) return;  // the timer paints whatever image is latest then
+    const auto wait = lastImagePaint_ + kRefreshInterval - std::chrono::steady_clock::now();
+    if (wait <= std::chrono::steady_clock::duration::zero()) {
+        PaintImage();
+        return;
+    }
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+    paintTimerSet_ = SetTimer(hwnd_, kPaintTimer, static_cast<UINT>(ms)) != 0;
+    if (!paintTimerSet_) PaintImage();
+}
+
+void VideoRendererWindow::PaintImage() {
+    imagePosted_ = false;
+    lastImagePaint_ = std::chrono::steady_clock::now();
+    if (!keyMode_) Paint();
+}
+
 // ---- geometry ------------------------------------------------------------------------
 
 void VideoRendererWindow::GeometryChanged() {
@@ -257,8 +277,7 @@ void VideoRendererWindow::RequestShow() {
 LRESULT VideoRendererWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case kShowImageMessage:
-            imagePosted_ = false;
-            if (!keyMode_) Paint();
+            PaintImageSoon();
             return 0;
         case kShowMessage:
             SetVisible(true);
@@ -288,6 +307,12 @@ LRESULT VideoRendererWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_TIMER:
             if (wParam == kTrackTimer) {
                 CheckScreenRect();
+                return 0;
+            }
+            if (wParam == kPaintTimer) {
+                KillTimer(hwnd_, kPaintTimer);
+                paintTimerSet_ = false;
+                PaintImage();
                 return 0;
             }
             break;

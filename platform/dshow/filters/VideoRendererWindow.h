@@ -4,7 +4,9 @@
 // to the picture rectangle, handed over from the streaming thread by ShowImage, which
 // only posts) or the overlay colour key (fed by the overlay mixer). Everything but
 // ShowImage, the thread-safe geometry readers and RequestShow belongs to the GUI
-// thread.
+// thread. Pictures reach the screen at most once per screen refresh: a renderer
+// running without a clock hands over far more than a screen can show, and painting
+// each would take the processor from decoding; the latest one is always shown.
 //
 // The window tells its filter, through the hooks, when the user closed it (a
 // top-level window only), when its client size changed, and when its rectangle on the
@@ -18,6 +20,7 @@
 #include "platform/win/OverlaySurface.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -85,6 +88,8 @@ private:
     VideoRendererWindow() = default;
     LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
     void Paint();
+    void PaintImageSoon();  // the handed-over image now, or at the next refresh
+    void PaintImage();
     void GeometryChanged();
     void CheckScreenRect();
 
@@ -103,7 +108,9 @@ private:
     RECT client_{};
     RECT pictureRect_{};
     std::shared_ptr<const OverlayFrame> image_;
-    std::atomic<bool> imagePosted_{false};
+    std::atomic<bool> imagePosted_{false};  // until the handed-over image is painted
+    std::chrono::steady_clock::time_point lastImagePaint_{};
+    bool paintTimerSet_ = false;
 };
 
 }  // namespace vantaro
