@@ -1,6 +1,6 @@
 // Picture placement by aspect-ratio mode: letterbox must match the video window
 // control's key rectangle to the pixel.
-#include "platform/dshow/filters/VideoAspectFit.h"
+#include "platform/dshow/filters/VideoPictureFit.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace {
 
 std::vector<LONG> V(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
-TEST(VideoAspectFit, LetterboxMatchesTheControlsKeyRectangle) {
+TEST(VideoPictureFit, LetterboxMatchesTheControlsKeyRectangle) {
     struct Case { int w, h; DWORD ax, ay; std::vector<LONG> into; };
     for (const Case& c : {Case{320, 240, 16, 9, {0, 30, 320, 210}}, Case{182, 129, 4, 3, {5, 0, 177, 129}},
                           Case{320, 240, 4, 3, {0, 0, 320, 240}}}) {
@@ -18,7 +18,7 @@ TEST(VideoAspectFit, LetterboxMatchesTheControlsKeyRectangle) {
     }
 }
 
-TEST(VideoAspectFit, CropCutsTheSourceAndStretchFillsAll) {
+TEST(VideoPictureFit, CropCutsTheSourceAndStretchFillsAll) {
     auto crop = PlaceVideo(AM_ARMODE_CROP, RECT{0, 0, 320, 240}, 320, 240, 4, 3, 320, 120);
     EXPECT_EQ((std::vector<LONG>{0, 60, 320, 180}), V(crop.crop));
     EXPECT_EQ((std::vector<LONG>{0, 0, 320, 120}), V(crop.into));

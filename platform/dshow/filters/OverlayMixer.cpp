@@ -1,7 +1,7 @@
 #include "OverlayMixer.h"
 
 #include "OverlayMixerPin.h"
-#include "VideoAspectFit.h"
+#include "VideoPictureFit.h"
 #include "platform/dshow/Errors.h"
 #include "platform/dshow/OutputPinBase.h"
 #include "platform/dshow/Uuids.h"

@@ -7,7 +7,7 @@
 //
 // Each frame is mixed once, in the streaming thread of the input, to the size of the
 // renderer window on screen: the source rectangle the renderer asks for (digital
-// zoom), fitted by the aspect-ratio mode (VideoAspectFit.h) and colour-controlled
+// zoom), fitted by the aspect-ratio mode (VideoPictureFit.h) and colour-controlled
 // (VideoColorControls.h). The frame always covers the whole window: in letterbox the
 // bars are black, so the picture lands exactly on the centred rectangle a video window
 // control paints in the key colour, and the black shows nowhere (the control paints

@@ -1,4 +1,4 @@
-#include "VideoAspectFit.h"
+#include "VideoPictureFit.h"
 
 #include "platform/com/MulDiv.h"
 
