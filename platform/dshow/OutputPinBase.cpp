@@ -120,6 +120,8 @@ HRESULT OutputPinBase::DeliverBeginFlush() {
 
 HRESULT OutputPinBase::DeliverEndFlush() {
     queue_.WaitIdle();
+    // What follows a flush is a new segment whose times start again at zero.
+    lastDelivered_ = -1;
     IPin* peer = Peer();
     HRESULT hr = peer ? peer->EndFlush() : S_OK;
     downstream_ = S_OK;

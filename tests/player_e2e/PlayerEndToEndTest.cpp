@@ -211,10 +211,12 @@ void PlayerEndToEnd::Script() {
     Settle();
     const LONGLONG atHalf = CurrentPosition();
     EXPECT_GE(atHalf, 3 * OneSecond / 2);
+    EXPECT_LT(atHalf, 3 * OneSecond / 2 + OneSecond / 2);  // at most what pre-roll has read ahead
     main.TrackBar2->SetPosition(10);
     Settle();
     const LONGLONG atTenth = CurrentPosition();
     EXPECT_GE(atTenth, 3 * OneSecond / 10);
+    EXPECT_LT(atTenth, 3 * OneSecond / 10 + OneSecond / 2);
     EXPECT_LT(atTenth, atHalf);
     EXPECT_EQ(graph.GetState(), gsPaused);
     main.tbPlay->Click();
