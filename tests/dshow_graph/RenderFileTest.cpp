@@ -8,6 +8,7 @@
 #include "platform/dshow/InputPinBase.h"
 #include "platform/dshow/MediaClasses.h"
 #include "platform/dshow/MediaType.h"
+#include "platform/dshow/Uuids.h"
 
 #include "tests/support/Unprivileged.h"
 
@@ -88,7 +89,9 @@ TEST_F(RenderFileTest, RendersEveryStreamOfEachKindOfFile) {
 }
 
 TEST_F(RenderFileTest, StreamsWithoutAPathMakeAPartialRender) {
-    videoSink.reset();  // no way to show pictures
+    videoSink.reset();  // no way to show pictures: neither the test sink nor the video renderer
+    ClassOverride noRenderer(RegisteredClass{CLSID_VideoRenderer, "", u"Video Renderer", 0,
+                                             [](REFIID, void**) { return REGDB_E_CLASSNOTREG; }});
     EXPECT_EQ(graph->RenderFile(Fixture("av.mp4").c_str(), nullptr), VFW_S_VIDEO_NOT_RENDERED);
     ComPtr<IGraphBuilder> g;
     CoCreateInstanceAs(CLSID_FilterGraph, g.Put());
