@@ -1,8 +1,7 @@
 #include "FFmpegAudioDecoder.h"
 
+#include "DecoderSession.h"
 #include "platform/dshow/Errors.h"
-#include "platform/dshow/EventCodes.h"
-#include "platform/dshow/FfmpegError.h"
 #include "platform/dshow/InputPinBase.h"
 #include "platform/dshow/MediaType.h"
 #include "platform/dshow/OutputPinBase.h"
@@ -15,14 +14,11 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
-#include <cstring>
-
 namespace vantaro {
 
 namespace {
 
 constexpr std::size_t kBlockQueue = 16;  // decoded blocks waiting for the renderer
-constexpr int kErrorsBeforeReport = 100;
 constexpr REFERENCE_TIME kSecond = 10000000;
 
 const CODEC_FORMAT* CodecFormatOf(const AM_MEDIA_TYPE& mt) {
@@ -35,16 +31,12 @@ const CODEC_FORMAT* CodecFormatOf(const AM_MEDIA_TYPE& mt) {
 }  // namespace
 
 struct FFmpegAudioDecoder::Codec {
+    explicit Codec(FilterBase& owner) : session(owner, DecoderSession::KeyFrames::Ignore) {}
     ~Codec() {
         swr_free(&resampler);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&context);
         av_channel_layout_uninit(&inLayout);
     }
-    AVCodecContext* context = nullptr;
-    AVFrame* frame = nullptr;
-    AVPacket* packet = nullptr;
+    DecoderSession session;
     SwrContext* resampler = nullptr;
     AVChannelLayout inLayout{};  // what the resampler was set up for
     int inRate = 0;
@@ -52,8 +44,6 @@ struct FFmpegAudioDecoder::Codec {
     REFERENCE_TIME nextTime = 0;  // where the next block starts when a frame has no time
     bool haveTime = false;
     bool discontinuity = true;
-    int errors = 0;
-    bool errorReported = false;
 };
 
 FFmpegAudioDecoder::FFmpegAudioDecoder() : FilterBase(CLSID_FFmpegAudioDecoder) {
@@ -130,35 +120,17 @@ void FFmpegAudioDecoder::DisconnectPin(PinBase* pin) {
 HRESULT FFmpegAudioDecoder::OnActive() {
     if (format_.empty()) return S_OK;
     auto* f = reinterpret_cast<const CODEC_FORMAT*>(format_.data());
-    const AVCodec* decoder = avcodec_find_decoder(static_cast<AVCodecID>(f->codecId));
-    if (!decoder) return VFW_E_NO_DECOMPRESSOR;
-    auto codec = std::make_unique<Codec>();
-    codec->context = avcodec_alloc_context3(decoder);
-    codec->frame = av_frame_alloc();
-    codec->packet = av_packet_alloc();
-    if (!codec->context || !codec->frame || !codec->packet) return E_OUTOFMEMORY;
-    AVCodecContext* ctx = codec->context;
-    ctx->codec_type = AVMEDIA_TYPE_AUDIO;
-    ctx->codec_id = decoder->id;
-    ctx->codec_tag = f->codecTag;
-    ctx->sample_rate = f->sampleRate;
-    av_channel_layout_default(&ctx->ch_layout, f->channels);
-    ctx->sample_fmt = static_cast<AVSampleFormat>(f->format);
-    ctx->bit_rate = f->bitRate;
-    ctx->block_align = f->blockAlign;
-    ctx->frame_size = f->frameSize;
-    ctx->bits_per_coded_sample = f->bitsPerCodedSample;
-    ctx->bits_per_raw_sample = f->bitsPerRawSample;
-    ctx->profile = f->profile;
-    ctx->pkt_timebase = AVRational{1, 10000000};
-    if (f->cbExtradata > 0) {
-        ctx->extradata = static_cast<uint8_t*>(av_mallocz(f->cbExtradata + AV_INPUT_BUFFER_PADDING_SIZE));
-        if (!ctx->extradata) return E_OUTOFMEMORY;
-        std::memcpy(ctx->extradata, CodecExtradata(f), f->cbExtradata);
-        ctx->extradata_size = static_cast<int>(f->cbExtradata);
-    }
-    int ret = avcodec_open2(ctx, decoder, nullptr);
-    if (ret < 0) return FfmpegError::ToHResult(ret) == E_FAIL ? VFW_E_NO_DECOMPRESSOR : FfmpegError::ToHResult(ret);
+    auto codec = std::make_unique<Codec>(*this);
+    HRESULT hr = codec->session.Open(*f, [f](AVCodecContext& ctx) {
+        ctx.codec_type = AVMEDIA_TYPE_AUDIO;
+        ctx.sample_rate = f->sampleRate;
+        av_channel_layout_default(&ctx.ch_layout, f->channels);
+        ctx.sample_fmt = static_cast<AVSampleFormat>(f->format);
+        ctx.bit_rate = f->bitRate;
+        ctx.block_align = f->blockAlign;
+        ctx.frame_size = f->frameSize;
+    });
+    if (hr != S_OK) return hr;
     std::lock_guard lock(codecMutex_);
     codec_ = std::move(codec);
     return S_OK;
@@ -172,44 +144,11 @@ void FFmpegAudioDecoder::OnInactive() {
 HRESULT FFmpegAudioDecoder::ReceiveSample(InputPinBase*, const SamplePtr& sample) {
     std::lock_guard lock(codecMutex_);
     if (!codec_) return VFW_E_WRONG_STATE;
-    AVPacket* pkt = codec_->packet;
-    if (av_new_packet(pkt, static_cast<int>(sample->GetSize())) < 0) return E_OUTOFMEMORY;
-    std::memcpy(pkt->data, sample->GetPointer(), sample->GetSize());
-    pkt->pts = sample->HasTime() ? sample->Start() : AV_NOPTS_VALUE;
-    pkt->duration = sample->HasTime() ? sample->Stop() - sample->Start() : 0;
-    int ret = avcodec_send_packet(codec_->context, pkt);
-    while (ret == AVERROR(EAGAIN)) {
-        HRESULT hr = DrainFrames();
-        if (hr != S_OK) {
-            av_packet_unref(pkt);
-            return hr;
-        }
-        ret = avcodec_send_packet(codec_->context, pkt);
-    }
-    av_packet_unref(pkt);
-    if (ret < 0 && ret != AVERROR_EOF) {
-        if (++codec_->errors >= kErrorsBeforeReport && !codec_->errorReported) {
-            codec_->errorReported = true;
-            NotifyEvent(EC_ERROR_STILLPLAYING, FfmpegError::ToHResult(ret), 0);
-        }
-        return S_OK;
-    }
-    codec_->errors = 0;
-    return DrainFrames();
-}
-
-HRESULT FFmpegAudioDecoder::DrainFrames() {
-    for (;;) {
-        int ret = avcodec_receive_frame(codec_->context, codec_->frame);
-        if (ret < 0) return S_OK;  // needs more data, ended, or a damaged frame
-        HRESULT hr = DeliverFrame();
-        av_frame_unref(codec_->frame);
-        if (hr != S_OK) return hr;
-    }
+    return codec_->session.Send(*sample, [this] { return DeliverFrame(); });
 }
 
 HRESULT FFmpegAudioDecoder::DeliverFrame() {
-    AVFrame* frame = codec_->frame;
+    AVFrame* frame = codec_->session.Frame();
     if (frame->nb_samples <= 0 || frame->sample_rate <= 0) return S_OK;
     Codec& c = *codec_;
     if (!c.resampler || c.inRate != frame->sample_rate || c.inFormat != frame->format ||
@@ -254,8 +193,9 @@ HRESULT FFmpegAudioDecoder::ReceiveEndOfStream(InputPinBase*) {
     {
         std::lock_guard lock(codecMutex_);
         if (codec_) {
-            if (avcodec_send_packet(codec_->context, nullptr) >= 0) DrainFrames();
-            avcodec_flush_buffers(codec_->context);
+            AVCodecContext* ctx = codec_->session.Context();
+            if (avcodec_send_packet(ctx, nullptr) >= 0) codec_->session.Drain([this] { return DeliverFrame(); });
+            avcodec_flush_buffers(ctx);
         }
     }
     return output_->DeliverEndOfStream();
@@ -265,7 +205,7 @@ HRESULT FFmpegAudioDecoder::ReceiveEndFlush(InputPinBase*) {
     {
         std::lock_guard lock(codecMutex_);
         if (codec_) {
-            avcodec_flush_buffers(codec_->context);
+            avcodec_flush_buffers(codec_->session.Context());
             if (codec_->resampler) swr_init(codec_->resampler);  // drop buffered input
             codec_->discontinuity = true;
             codec_->haveTime = false;

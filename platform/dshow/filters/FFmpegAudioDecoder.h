@@ -36,7 +36,6 @@ protected:
 private:
     struct Codec;
 
-    HRESULT DrainFrames();
     HRESULT DeliverFrame();
 
     InputPinBase* input_ = nullptr;

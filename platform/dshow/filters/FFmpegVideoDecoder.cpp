@@ -1,8 +1,8 @@
 #include "FFmpegVideoDecoder.h"
 
+#include "DecoderSession.h"
 #include "platform/dshow/Errors.h"
 #include "platform/dshow/EventCodes.h"
-#include "platform/dshow/FfmpegError.h"
 #include "platform/dshow/InputPinBase.h"
 #include "platform/dshow/MediaType.h"
 #include "platform/dshow/OutputPinBase.h"
@@ -15,8 +15,6 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <cstring>
-
 namespace vantaro {
 
 namespace {
@@ -26,7 +24,6 @@ constexpr std::size_t kFrameQueue = 4;  // decoded pictures waiting for the rend
 // one being filled.
 constexpr std::size_t kPooledFrames = kFrameQueue + 3;
 constexpr DWORD kFourccI420 = 0x30323449;
-constexpr int kErrorsBeforeReport = 100;
 
 const CODEC_FORMAT* CodecFormatOf(const AM_MEDIA_TYPE& mt) {
     if (mt.formattype != FORMAT_CodecParameters || !mt.pbFormat || mt.cbFormat < sizeof(CODEC_FORMAT)) return nullptr;
@@ -38,20 +35,12 @@ const CODEC_FORMAT* CodecFormatOf(const AM_MEDIA_TYPE& mt) {
 }  // namespace
 
 struct FFmpegVideoDecoder::Codec {
-    ~Codec() {
-        sws_freeContext(scaler);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&context);
-    }
-    AVCodecContext* context = nullptr;
-    AVFrame* frame = nullptr;
-    AVPacket* packet = nullptr;
+    explicit Codec(FilterBase& owner) : session(owner, DecoderSession::KeyFrames::Mark) {}
+    ~Codec() { sws_freeContext(scaler); }
+    DecoderSession session;
     SwsContext* scaler = nullptr;
     SamplePool pictures{kPooledFrames};
     bool discontinuity = true;
-    int errors = 0;
-    bool errorReported = false;
 };
 
 FFmpegVideoDecoder::FFmpegVideoDecoder() : FilterBase(CLSID_FFmpegVideoDecoder) {
@@ -148,36 +137,18 @@ void FFmpegVideoDecoder::DisconnectPin(PinBase* pin) {
 HRESULT FFmpegVideoDecoder::OnActive() {
     if (format_.empty()) return S_OK;  // not connected: nothing to decode
     auto* f = reinterpret_cast<const CODEC_FORMAT*>(format_.data());
-    const AVCodec* decoder = avcodec_find_decoder(static_cast<AVCodecID>(f->codecId));
-    if (!decoder) return VFW_E_NO_DECOMPRESSOR;
-    auto codec = std::make_unique<Codec>();
-    codec->context = avcodec_alloc_context3(decoder);
-    codec->frame = av_frame_alloc();
-    codec->packet = av_packet_alloc();
-    if (!codec->context || !codec->frame || !codec->packet) return E_OUTOFMEMORY;
-    AVCodecContext* ctx = codec->context;
-    ctx->codec_type = AVMEDIA_TYPE_VIDEO;
-    ctx->codec_id = decoder->id;
-    ctx->codec_tag = f->codecTag;
-    ctx->width = f->width;
-    ctx->height = f->height;
-    ctx->pix_fmt = static_cast<AVPixelFormat>(f->format);
-    ctx->profile = f->profile;
-    ctx->level = f->level;
-    ctx->bits_per_coded_sample = f->bitsPerCodedSample;
-    ctx->bits_per_raw_sample = f->bitsPerRawSample;
-    ctx->sample_aspect_ratio = AVRational{f->sampleAspectNum, f->sampleAspectDen};
-    ctx->pkt_timebase = AVRational{1, 10000000};
-    ctx->thread_count = 0;  // as many as the machine has
-    ctx->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-    if (f->cbExtradata > 0) {
-        ctx->extradata = static_cast<uint8_t*>(av_mallocz(f->cbExtradata + AV_INPUT_BUFFER_PADDING_SIZE));
-        if (!ctx->extradata) return E_OUTOFMEMORY;
-        std::memcpy(ctx->extradata, CodecExtradata(f), f->cbExtradata);
-        ctx->extradata_size = static_cast<int>(f->cbExtradata);
-    }
-    int ret = avcodec_open2(ctx, decoder, nullptr);
-    if (ret < 0) return FfmpegError::ToHResult(ret) == E_FAIL ? VFW_E_NO_DECOMPRESSOR : FfmpegError::ToHResult(ret);
+    auto codec = std::make_unique<Codec>(*this);
+    HRESULT hr = codec->session.Open(*f, [f](AVCodecContext& ctx) {
+        ctx.codec_type = AVMEDIA_TYPE_VIDEO;
+        ctx.width = f->width;
+        ctx.height = f->height;
+        ctx.pix_fmt = static_cast<AVPixelFormat>(f->format);
+        ctx.level = f->level;
+        ctx.sample_aspect_ratio = AVRational{f->sampleAspectNum, f->sampleAspectDen};
+        ctx.thread_count = 0;  // as many as the machine has
+        ctx.thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    });
+    if (hr != S_OK) return hr;
     std::lock_guard lock(codecMutex_);
     codec_ = std::move(codec);
     return S_OK;
@@ -191,47 +162,11 @@ void FFmpegVideoDecoder::OnInactive() {
 HRESULT FFmpegVideoDecoder::ReceiveSample(InputPinBase*, const SamplePtr& sample) {
     std::lock_guard lock(codecMutex_);
     if (!codec_) return VFW_E_WRONG_STATE;
-    AVPacket* pkt = codec_->packet;
-    if (av_new_packet(pkt, static_cast<int>(sample->GetSize())) < 0) return E_OUTOFMEMORY;
-    std::memcpy(pkt->data, sample->GetPointer(), sample->GetSize());
-    pkt->pts = sample->HasTime() ? sample->Start() : AV_NOPTS_VALUE;
-    pkt->duration = sample->HasTime() ? sample->Stop() - sample->Start() : 0;
-    if (sample->IsSyncPoint()) pkt->flags |= AV_PKT_FLAG_KEY;
-    int ret = avcodec_send_packet(codec_->context, pkt);
-    while (ret == AVERROR(EAGAIN)) {
-        HRESULT hr = DrainFrames();
-        if (hr != S_OK) {
-            av_packet_unref(pkt);
-            return hr;
-        }
-        ret = avcodec_send_packet(codec_->context, pkt);
-    }
-    av_packet_unref(pkt);
-    if (ret < 0 && ret != AVERROR_EOF) {
-        // Damaged data: skip the packet; tell the graph once if it keeps happening.
-        if (++codec_->errors >= kErrorsBeforeReport && !codec_->errorReported) {
-            codec_->errorReported = true;
-            NotifyEvent(EC_ERROR_STILLPLAYING, FfmpegError::ToHResult(ret), 0);
-        }
-        return S_OK;
-    }
-    codec_->errors = 0;
-    return DrainFrames();
-}
-
-HRESULT FFmpegVideoDecoder::DrainFrames() {
-    for (;;) {
-        int ret = avcodec_receive_frame(codec_->context, codec_->frame);
-        if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF) return S_OK;
-        if (ret < 0) return S_OK;  // a damaged picture: go on with the next packet
-        HRESULT hr = DeliverFrame();
-        av_frame_unref(codec_->frame);
-        if (hr != S_OK) return hr;
-    }
+    return codec_->session.Send(*sample, [this] { return DeliverFrame(); });
 }
 
 HRESULT FFmpegVideoDecoder::DeliverFrame() {
-    AVFrame* frame = codec_->frame;
+    AVFrame* frame = codec_->session.Frame();
     int64_t ts = frame->best_effort_timestamp;
     REFERENCE_TIME length = frame->pkt_duration > 0 ? frame->pkt_duration : frameTime_;
     if (ts != AV_NOPTS_VALUE && ts + std::max<REFERENCE_TIME>(length, 1) <= 0) return S_OK;  // before the segment
@@ -288,8 +223,9 @@ HRESULT FFmpegVideoDecoder::ReceiveEndOfStream(InputPinBase*) {
         std::lock_guard lock(codecMutex_);
         if (codec_) {
             // Hand out the pictures the decoder still holds, then make it ready for more.
-            if (avcodec_send_packet(codec_->context, nullptr) >= 0) DrainFrames();
-            avcodec_flush_buffers(codec_->context);
+            AVCodecContext* ctx = codec_->session.Context();
+            if (avcodec_send_packet(ctx, nullptr) >= 0) codec_->session.Drain([this] { return DeliverFrame(); });
+            avcodec_flush_buffers(ctx);
         }
     }
     return output_->DeliverEndOfStream();
@@ -299,7 +235,7 @@ HRESULT FFmpegVideoDecoder::ReceiveEndFlush(InputPinBase*) {
     {
         std::lock_guard lock(codecMutex_);
         if (codec_) {
-            avcodec_flush_buffers(codec_->context);
+            avcodec_flush_buffers(codec_->session.Context());
             codec_->discontinuity = true;
         }
     }

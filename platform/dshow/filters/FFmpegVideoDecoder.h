@@ -47,7 +47,6 @@ private:
     struct Codec;
 
     HRESULT MakeOutputType(const GUID& subtype, LONG width, LONG height, AM_MEDIA_TYPE* mt) const;
-    HRESULT DrainFrames();
     HRESULT DeliverFrame();
 
     InputPinBase* input_ = nullptr;

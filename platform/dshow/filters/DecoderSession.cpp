@@ -1,0 +1,95 @@
+#include "DecoderSession.h"
+
+#include "platform/dshow/Errors.h"
+#include "platform/dshow/EventCodes.h"
+#include "platform/dshow/FfmpegError.h"
+#include "platform/dshow/FilterBase.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+#include <cstring>
+
+namespace vantaro {
+
+namespace {
+
+constexpr int kErrorsBeforeReport = 100;
+
+}  // namespace
+
+DecoderSession::DecoderSession(FilterBase& owner, KeyFrames keyFrames) : owner_(owner), keyFrames_(keyFrames) {}
+
+DecoderSession::~DecoderSession() {
+    av_frame_free(&frame_);
+    av_packet_free(&packet_);
+    avcodec_free_context(&context_);
+}
+
+HRESULT DecoderSession::Open(const CODEC_FORMAT& format, const Configure& configure) {
+    const AVCodec* decoder = avcodec_find_decoder(static_cast<AVCodecID>(format.codecId));
+    if (!decoder) return VFW_E_NO_DECOMPRESSOR;
+    context_ = avcodec_alloc_context3(decoder);
+    frame_ = av_frame_alloc();
+    packet_ = av_packet_alloc();
+    if (!context_ || !frame_ || !packet_) return E_OUTOFMEMORY;
+    AVCodecContext* ctx = context_;
+    ctx->codec_id = decoder->id;
+    ctx->codec_tag = format.codecTag;
+    ctx->profile = format.profile;
+    ctx->bits_per_coded_sample = format.bitsPerCodedSample;
+    ctx->bits_per_raw_sample = format.bitsPerRawSample;
+    ctx->pkt_timebase = AVRational{1, 10000000};
+    configure(*ctx);
+    if (format.cbExtradata > 0) {
+        ctx->extradata = static_cast<uint8_t*>(av_mallocz(format.cbExtradata + AV_INPUT_BUFFER_PADDING_SIZE));
+        if (!ctx->extradata) return E_OUTOFMEMORY;
+        std::memcpy(ctx->extradata, CodecExtradata(&format), format.cbExtradata);
+        ctx->extradata_size = static_cast<int>(format.cbExtradata);
+    }
+    int ret = avcodec_open2(ctx, decoder, nullptr);
+    if (ret < 0) return FfmpegError::ToHResult(ret) == E_FAIL ? VFW_E_NO_DECOMPRESSOR : FfmpegError::ToHResult(ret);
+    return S_OK;
+}
+
+HRESULT DecoderSession::Send(const MediaSample& sample, const Deliver& deliver) {
+    AVPacket* pkt = packet_;
+    if (av_new_packet(pkt, static_cast<int>(sample.GetSize())) < 0) return E_OUTOFMEMORY;
+    std::memcpy(pkt->data, sample.GetPointer(), sample.GetSize());
+    pkt->pts = sample.HasTime() ? sample.Start() : AV_NOPTS_VALUE;
+    pkt->duration = sample.HasTime() ? sample.Stop() - sample.Start() : 0;
+    if (keyFrames_ == KeyFrames::Mark && sample.IsSyncPoint()) pkt->flags |= AV_PKT_FLAG_KEY;
+    int ret = avcodec_send_packet(context_, pkt);
+    while (ret == AVERROR(EAGAIN)) {
+        HRESULT hr = Drain(deliver);
+        if (hr != S_OK) {
+            av_packet_unref(pkt);
+            return hr;
+        }
+        ret = avcodec_send_packet(context_, pkt);
+    }
+    av_packet_unref(pkt);
+    if (ret < 0 && ret != AVERROR_EOF) {
+        // Damaged data: skip the packet; tell the graph once if it keeps happening.
+        if (++errors_ >= kErrorsBeforeReport && !errorReported_) {
+            errorReported_ = true;
+            owner_.NotifyEvent(EC_ERROR_STILLPLAYING, FfmpegError::ToHResult(ret), 0);
+        }
+        return S_OK;
+    }
+    errors_ = 0;
+    return Drain(deliver);
+}
+
+HRESULT DecoderSession::Drain(const Deliver& deliver) {
+    for (;;) {
+        int ret = avcodec_receive_frame(context_, frame_);
+        if (ret < 0) return S_OK;  // needs more data, ended, or a damaged frame: go on with the next packet
+        HRESULT hr = deliver();
+        av_frame_unref(frame_);
+        if (hr != S_OK) return hr;
+    }
+}
+
+}  // namespace vantaro
