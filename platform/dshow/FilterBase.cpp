@@ -142,6 +142,20 @@ bool FilterBase::StreamTime(REFERENCE_TIME* now) const {
     return true;
 }
 
+HRESULT FilterBase::WaitForTurn(InputPinBase* pin, std::optional<REFERENCE_TIME> due) {
+    for (;;) {
+        if (State() == State_Stopped) return VFW_E_WRONG_STATE;
+        if (pin->IsFlushing()) return S_FALSE;
+        if (State() == State_Paused) {
+            WaitUntil(std::nullopt, [&] { return State() != State_Paused || pin->IsFlushing(); });
+            continue;
+        }
+        if (!due || !Clock()) return S_OK;
+        bool interrupted = WaitUntil(due, [&] { return State() != State_Running || pin->IsFlushing(); });
+        if (!interrupted) return S_OK;
+    }
+}
+
 bool FilterBase::WaitUntil(std::optional<REFERENCE_TIME> streamTime, const std::function<bool()>& done) {
     constexpr REFERENCE_TIME kSlice = 20 * 10000;  // recheck the clock at least every 20 ms
     for (;;) {

@@ -125,6 +125,10 @@ protected:
     // Returns true when done() ended the wait, false when the time came.
     // Without a clock or a stream time (nullopt) it waits only for done().
     bool WaitUntil(std::optional<REFERENCE_TIME> streamTime, const std::function<bool()>& done);
+    // For renderers: holds a sample on `pin` while paused and, running with a
+    // clock, until its stream time `due`. S_OK when it is the sample's turn,
+    // S_FALSE when a flush drops it, VFW_E_WRONG_STATE once stopped.
+    HRESULT WaitForTurn(InputPinBase* pin, std::optional<REFERENCE_TIME> due);
 
 private:
     void SetState(FILTER_STATE state);

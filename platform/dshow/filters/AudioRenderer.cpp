@@ -139,20 +139,6 @@ void AudioRenderer::PrerollDone() {
 
 // ---- streaming ---------------------------------------------------------------------
 
-HRESULT AudioRenderer::WaitForTurn(InputPinBase* pin, std::optional<REFERENCE_TIME> due) {
-    for (;;) {
-        if (State() == State_Stopped) return VFW_E_WRONG_STATE;
-        if (pin->IsFlushing()) return S_FALSE;
-        if (State() == State_Paused) {
-            WaitUntil(std::nullopt, [&] { return State() != State_Paused || pin->IsFlushing(); });
-            continue;
-        }
-        if (!due || !Clock()) return S_OK;
-        bool interrupted = WaitUntil(due, [&] { return State() != State_Running || pin->IsFlushing(); });
-        if (!interrupted) return S_OK;
-    }
-}
-
 void AudioRenderer::ApplyGain(std::vector<std::int16_t>& samples) const {
     LONG volume = volume_;
     LONG balance = balance_;

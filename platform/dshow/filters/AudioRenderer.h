@@ -74,7 +74,6 @@ protected:
 private:
     // Holds while paused and waits until the stream reaches `due` (when there is
     // a clock). S_OK to go on, S_FALSE when flushing, VFW_E_WRONG_STATE when stopped.
-    HRESULT WaitForTurn(InputPinBase* pin, std::optional<REFERENCE_TIME> due);
     void PrerollDone();
     void ApplyGain(std::vector<std::int16_t>& samples) const;
     void OpenDevice(double rate);

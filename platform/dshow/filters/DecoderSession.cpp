@@ -92,4 +92,9 @@ HRESULT DecoderSession::Drain(const Deliver& deliver) {
     }
 }
 
+void DecoderSession::Finish(const Deliver& deliver) {
+    if (avcodec_send_packet(context_, nullptr) >= 0) Drain(deliver);
+    avcodec_flush_buffers(context_);
+}
+
 }  // namespace vantaro

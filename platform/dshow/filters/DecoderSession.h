@@ -47,6 +47,9 @@ public:
     HRESULT Send(const MediaSample& sample, const Deliver& deliver);
     // Hands every frame the decoder has finished to `deliver`.
     HRESULT Drain(const Deliver& deliver);
+    // End of stream: hands out the frames the decoder still holds, then makes it
+    // ready for more.
+    void Finish(const Deliver& deliver);
 
     AVCodecContext* Context() const { return context_; }
     AVFrame* Frame() const { return frame_; }

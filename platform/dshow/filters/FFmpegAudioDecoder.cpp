@@ -192,11 +192,7 @@ HRESULT FFmpegAudioDecoder::DeliverFrame() {
 HRESULT FFmpegAudioDecoder::ReceiveEndOfStream(InputPinBase*) {
     {
         std::lock_guard lock(codecMutex_);
-        if (codec_) {
-            AVCodecContext* ctx = codec_->session.Context();
-            if (avcodec_send_packet(ctx, nullptr) >= 0) codec_->session.Drain([this] { return DeliverFrame(); });
-            avcodec_flush_buffers(ctx);
-        }
+        if (codec_) codec_->session.Finish([this] { return DeliverFrame(); });
     }
     return output_->DeliverEndOfStream();
 }

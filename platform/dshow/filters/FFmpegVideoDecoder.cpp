@@ -221,12 +221,7 @@ HRESULT FFmpegVideoDecoder::DeliverFrame() {
 HRESULT FFmpegVideoDecoder::ReceiveEndOfStream(InputPinBase*) {
     {
         std::lock_guard lock(codecMutex_);
-        if (codec_) {
-            // Hand out the pictures the decoder still holds, then make it ready for more.
-            AVCodecContext* ctx = codec_->session.Context();
-            if (avcodec_send_packet(ctx, nullptr) >= 0) codec_->session.Drain([this] { return DeliverFrame(); });
-            avcodec_flush_buffers(ctx);
-        }
+        if (codec_) codec_->session.Finish([this] { return DeliverFrame(); });
     }
     return output_->DeliverEndOfStream();
 }

@@ -423,20 +423,6 @@ void VideoRenderer::PrerollDone() {
 
 // ---- streaming -------------------------------------------------------------------------------
 
-HRESULT VideoRenderer::WaitForTurn(InputPinBase* pin, std::optional<REFERENCE_TIME> due) {
-    for (;;) {
-        if (State() == State_Stopped) return VFW_E_WRONG_STATE;
-        if (pin->IsFlushing()) return S_FALSE;
-        if (State() == State_Paused) {
-            WaitUntil(std::nullopt, [&] { return State() != State_Paused || pin->IsFlushing(); });
-            continue;
-        }
-        if (!due || !Clock()) return S_OK;
-        bool interrupted = WaitUntil(due, [&] { return State() != State_Running || pin->IsFlushing(); });
-        if (!interrupted) return S_OK;
-    }
-}
-
 std::shared_ptr<const OverlayFrame> VideoRenderer::Scale(const MediaSample& sample, VideoScaler& scaler,
                                                          VideoFrameStash& stash) {
     std::optional<VideoFormat> format;

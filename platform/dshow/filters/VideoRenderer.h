@@ -116,7 +116,6 @@ private:
         DWORD aspectY = 0;
     };
 
-    HRESULT WaitForTurn(InputPinBase* pin, std::optional<REFERENCE_TIME> due);
     void PrerollDone();
     void TakeType(const AM_MEDIA_TYPE& mt);
     std::shared_ptr<const OverlayFrame> Scale(const MediaSample& sample, VideoScaler& scaler, VideoFrameStash& stash);
