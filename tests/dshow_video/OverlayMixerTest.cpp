@@ -131,13 +131,34 @@ TEST(OverlayMixer, AspectRatioModeDecidesWhereThePictureLands) {
     EXPECT_EQ(E_INVALIDARG, config->SetAspectRatioMode(static_cast<AM_ASPECT_RATIO_MODE>(7)));
 }
 
+// The paused picture once two looks 100 ms apart agree: a coalesced repaint may
+// still be on its way when the first colours show.
+QImage SteadyScreen(OverlayPlayback& play) {
+    QImage last = play.Screen();
+    WaitUntil([&] {
+        Settle(100);
+        QImage now = play.Screen();
+        bool same = now == last;
+        last = now;
+        return same;
+    });
+    return last;
+}
+
+int ColouredSamples(const QImage& image) {
+    int coloured = 0;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4) coloured += IsGrey(image.pixel(x, y)) ? 0 : 1;
+    return coloured;
+}
+
 TEST(OverlayMixer, ColourControlsChangePixelsAndNeutralLeavesThem) {
     OverlayPlayback play(320, 240);
     ASSERT_EQ(S_OK, play.InsertMixer());
     ASSERT_EQ(S_OK, play.Pause());
     auto config = ConfigOf(play.mixer.Get());
     ASSERT_TRUE(WaitUntil([&] { return DistinctColours(play.Screen()) > 5; }));
-    const QImage original = play.Screen();
+    const QImage original = SteadyScreen(play);
 
     DDCOLORCONTROL cc{};
     ASSERT_EQ(S_OK, config->GetOverlaySurfaceColorControls(&cc));
@@ -149,12 +170,8 @@ TEST(OverlayMixer, ColourControlsChangePixelsAndNeutralLeavesThem) {
     cc.dwFlags = 0x7F;
     cc.lColorEnable = 0;
     ASSERT_EQ(S_OK, config->SetOverlaySurfaceColorControls(&cc));
-    ASSERT_TRUE(WaitUntil([&] { return play.Screen() != original; }));
-    QImage grey = play.Screen();
-    int coloured = 0;
-    for (int y = 0; y < grey.height(); y += 4)
-        for (int x = 0; x < grey.width(); x += 4) coloured += IsGrey(grey.pixel(x, y)) ? 0 : 1;
-    EXPECT_EQ(0, coloured);
+    EXPECT_TRUE(WaitUntil([&] { return ColouredSamples(play.Screen()) == 0; }))
+        << ColouredSamples(play.Screen()) << " sampled pixels still coloured";
 
     cc.lColorEnable = 1;  // neutral again: the very same pixels
     ASSERT_EQ(S_OK, config->SetOverlaySurfaceColorControls(&cc));
