@@ -124,33 +124,6 @@ void Playback::Stop() {
         if (f) f->Stop();
 }
 
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs) return condition();
-        ProcessMessages();
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-void Settle(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        ProcessMessages();
-        QThread::msleep(5);
-    }
-}
-
-QImage GrabScreen(const RECT& area) {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen->grabWindow(0, area.left, area.top, area.right - area.left, area.bottom - area.top)
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
 RECT ScreenRectOf(HWND hwnd) {
     POINT origin{0, 0};
     ClientToScreen(hwnd, &origin);

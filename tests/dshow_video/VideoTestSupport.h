@@ -6,6 +6,7 @@
 #include "platform/com/ComObject.h"
 #include "platform/dshow/GraphInterfaces.h"
 #include "platform/dshow/VideoInterfaces.h"
+#include "tests/support/ScreenTestSupport.h"
 
 #include <QImage>
 
@@ -56,9 +57,6 @@ struct Playback {
     HWND hwnd = nullptr;
 };
 
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
-void Settle(int ms = 150);
-QImage GrabScreen(const RECT& area);
 // The renderer window's client area on screen.
 RECT ScreenRectOf(HWND hwnd);
 // How many pixels of the image are exactly this colour.

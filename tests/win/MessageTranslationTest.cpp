@@ -6,7 +6,7 @@
 #include "platform/win/WindowPlacement.h"
 #include "platform/win/WindowStyles.h"
 #include "platform/win/WindowWidgets.h"
-#include "ScreenTestSupport.h"
+#include "tests/support/ScreenTestSupport.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

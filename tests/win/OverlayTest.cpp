@@ -5,7 +5,7 @@
 #include "platform/win/Window.h"
 #include "platform/win/WindowPlacement.h"
 #include "platform/win/WindowStyles.h"
-#include "ScreenTestSupport.h"
+#include "tests/support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>
 

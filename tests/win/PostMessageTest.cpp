@@ -2,7 +2,7 @@
 // windows that are gone.
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
-#include "ScreenTestSupport.h"
+#include "tests/support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "platform/win/WindowStyles.h"
 #include "platform/win/WindowTree.h"
 #include "platform/win/WindowWidgets.h"
-#include "ScreenTestSupport.h"
+#include "tests/support/ScreenTestSupport.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include "platform/win/WindowPlacement.h"
 #include "platform/win/WindowStyles.h"
 #include "platform/win/WindowTree.h"
-#include "ScreenTestSupport.h"
+#include "tests/support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>
 

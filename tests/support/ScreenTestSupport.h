@@ -12,11 +12,11 @@ namespace vantaro::test {
 
 // Processes messages until `condition` is true or `timeoutMs` passed; returns the
 // condition's last value.
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // Waits until the window has had its first paint (drawing before it would be erased).
 bool WaitPainted(HWND hwnd);
 // Processes messages for a while (lets posted repaints reach the screen).
-void Settle(int ms = 100);
+void Settle(int ms = 150);
 // The screen's pixels in a rectangle, RGB32.
 QImage GrabScreen(const RECT& area);
 // One screen pixel as COLORREF.

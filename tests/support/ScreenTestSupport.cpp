@@ -1,4 +1,4 @@
-#include "ScreenTestSupport.h"
+#include "tests/support/ScreenTestSupport.h"
 
 #include "platform/win/Gui.h"
 #include "platform/win/Painting.h"
