@@ -68,6 +68,13 @@ public:
     void RefreshVideoWindow();
     // Same as RefreshVideoWindow; the argument is not used.
     void Reseat(TWinControl* /*unused*/) { RefreshVideoWindow(); }
+    // Puts the renderer window directly beneath the control and re-reads the key.
+    void SetVideoZOrder();
+    // Paints the client area in Color and, while the overlay shows, the key
+    // rectangle; then raises OnPaint.
+    void ClearBack();
+    // Recomputes FVideoRect, the key rectangle in client coordinates.
+    HRESULT GetVideoInfo();
 
     // ---- state, for the overlay path and for tests --------------------------------
     bool OverlayActive() const { return FOverlayActive; }
@@ -124,6 +131,9 @@ private:
     bool FOverlayActive = false;
     bool FOverlayVisible = false;
     bool FDesktopPlayback = false;
+    bool FFullScreen = false;
+    TRect FVideoRect{};
+    HWND FRendererWindow = 0;
 };
 
 }  // namespace vantaro
