@@ -78,7 +78,7 @@ void TFilterGraph::ClearGraph() {
 HRESULT TFilterGraph::RenderFile(const std::u16string& FileName) {
     if (!FGraphManager) return S_FALSE;
     ControlEvents(ceFileRendering, 0);
-    HRESULT hr = CheckDSError(FGraphManager->RenderFile(FileName.c_str(), nullptr));
+    HRESULT hr = CheckDSError(RunBuild([&] { return FGraphManager->RenderFile(FileName.c_str(), nullptr); }));
     UpdateGraph();
     ControlEvents(ceFileRendered, 0);
     return hr;
@@ -93,7 +93,8 @@ HRESULT TFilterGraph::RenderFileEx(const std::u16string& FileName) {
     {
         TPinList pins(source.Get());
         for (int i = 0; i < pins.Count(); ++i)
-            hr = CheckDSError(FGraphManager->RenderEx(pins[i], AM_RENDEREX_RENDERTOEXISTINGRENDERERS, nullptr));
+            hr = CheckDSError(RunBuild(
+                [&] { return FGraphManager->RenderEx(pins[i], AM_RENDEREX_RENDERTOEXISTINGRENDERERS, nullptr); }));
     }
     ControlEvents(ceFileRendered, 0);
     UpdateGraph();

@@ -1,5 +1,6 @@
 // TFilterGraph: the hidden window's procedure, draining the graph's event queue
-// and handing each event to the listeners and OnDSEvent.
+// and handing each event to the listeners, OnDSEvent and its typed event
+// (FilterGraphTypedEvents.cpp).
 #include "FilterGraph.h"
 
 #include "platform/vcl/Application.h"
@@ -43,8 +44,7 @@ void TFilterGraph::HandleEvents() {
 void TFilterGraph::DoEvent(LONG Event, LONG_PTR Param1, LONG_PTR Param2) {
     GraphEvents(Event, Param1, Param2);
     if (FOnDSEvent) FOnDSEvent(this, Event, Param1, Param2);
-    // The typed events (OnGraphComplete and the others) are decoded here from the
-    // event code once they are part of the component.
+    DoTypedEvent(Event, Param1, Param2);
 }
 
 }  // namespace vantaro
