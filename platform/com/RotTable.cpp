@@ -1,8 +1,11 @@
 #include "RotTable.h"
 
-#include "InProcessRotStore.h"
 #include "MonikerEnumerator.h"
+#include "RotDirectory.h"
+#include "SharedRotStore.h"
 #include "Utf16.h"
+
+#include <cstdlib>
 
 namespace vantaro {
 
@@ -93,10 +96,15 @@ HRESULT GetRunningObjectTable(DWORD reserved, IRunningObjectTable** pprot) {
     *pprot = nullptr;
     if (reserved != 0) return E_INVALIDARG;
     // Made once and never destroyed: registrations left at exit must not be
-    // released while other static objects are already gone.
+    // released while other static objects are already gone. Its entries are
+    // shown to outside tools of the same user; the socket goes at exit.
+    static SharedRotStore* store = nullptr;
     static RotTable* const table = [] {
-        auto* t = new RotTable(std::make_unique<InProcessRotStore>());
+        auto shared = std::make_unique<SharedRotStore>(DefaultRotDirectory);
+        store = shared.get();
+        auto* t = new RotTable(std::move(shared));
         t->AddRef();
+        std::atexit([] { store->StopServing(); });
         return t;
     }();
     table->AddRef();

@@ -39,7 +39,9 @@ struct IRunningObjectTable : IUnknown {
 
 inline constexpr IID IID_IRunningObjectTable = IRunningObjectTable::iid;
 
-// The process's table. reserved must be 0 (E_INVALIDARG otherwise).
+// The process's table; outside tools of the same user see its names and may
+// ask its objects to describe themselves (SharedRotStore.h). reserved must be
+// 0 (E_INVALIDARG otherwise).
 HRESULT GetRunningObjectTable(DWORD reserved, IRunningObjectTable** pprot);
 
 }  // namespace vantaro

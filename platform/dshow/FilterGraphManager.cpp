@@ -2,6 +2,7 @@
 
 #include "EnumFilters.h"
 #include "Errors.h"
+#include "GraphDescription.h"
 #include "GraphTopology.h"
 #include "IntelligentConnect.h"
 #include "MediaType.h"
@@ -163,6 +164,19 @@ HRESULT FilterGraphManager::FindFilterByName(LPCWSTR pName, IBaseFilter** ppFilt
 
 // ---- connections -------------------------------------------------------------
 
+FilterGraphManager::BuildingScope::BuildingScope(FilterGraphManager& graph)
+    : graph_(graph), nested_(graph.builder_.load() == std::this_thread::get_id()) {
+    if (nested_) return;
+    graph_.buildingMutex_.lock();
+    graph_.builder_ = std::this_thread::get_id();
+}
+
+FilterGraphManager::BuildingScope::~BuildingScope() {
+    if (nested_) return;
+    graph_.builder_ = std::thread::id();
+    graph_.buildingMutex_.unlock();
+}
+
 HRESULT FilterGraphManager::BuildCheck() {
     if (state_.Target() != State_Stopped) return VFW_E_NOT_STOPPED;
     aborted_ = false;
@@ -208,6 +222,7 @@ HRESULT FilterGraphManager::Disconnect(IPin* ppin) {
 }
 
 HRESULT FilterGraphManager::Connect(IPin* ppinOut, IPin* ppinIn) {
+    BuildingScope building(*this);
     HRESULT hr = BuildCheck();
     if (FAILED(hr)) return hr;
     return IntelligentConnect(*this).Connect(ppinOut, ppinIn);
@@ -217,6 +232,7 @@ HRESULT FilterGraphManager::Render(IPin* ppinOut) { return RenderEx(ppinOut, 0, 
 
 HRESULT FilterGraphManager::RenderEx(IPin* pPinOut, DWORD dwFlags, DWORD* pvContext) {
     if (pvContext || (dwFlags & ~AM_RENDEREX_RENDERTOEXISTINGRENDERERS)) return E_INVALIDARG;
+    BuildingScope building(*this);
     HRESULT hr = BuildCheck();
     if (FAILED(hr)) return hr;
     return IntelligentConnect(*this).Render(pPinOut, dwFlags);
@@ -226,6 +242,7 @@ HRESULT FilterGraphManager::AddSourceFilter(LPCWSTR lpcwstrFileName, LPCWSTR lpc
                                             IBaseFilter** ppFilter) {
     if (!lpcwstrFileName || !ppFilter) return E_POINTER;
     *ppFilter = nullptr;
+    BuildingScope building(*this);
     ComPtr<IBaseFilter> source;
     HRESULT hr = AddFileSource(*this, lpcwstrFileName, lpcwstrFilterName, &source);
     if (SUCCEEDED(hr)) *ppFilter = source.Detach();
@@ -235,6 +252,7 @@ HRESULT FilterGraphManager::AddSourceFilter(LPCWSTR lpcwstrFileName, LPCWSTR lpc
 HRESULT FilterGraphManager::RenderFile(LPCWSTR lpcwstrFile, LPCWSTR lpwstrPlayList) {
     if (!lpcwstrFile) return E_POINTER;
     if (lpwstrPlayList) return E_INVALIDARG;
+    BuildingScope building(*this);
     HRESULT hr = BuildCheck();
     if (FAILED(hr)) return hr;
     auto before = Filters();
@@ -437,6 +455,20 @@ HRESULT FilterGraphManager::QueryService(REFGUID guidService, REFIID riid, void*
     if (site_) site_->QueryInterface(IServiceProvider::iid, provider.PutVoid());
     if (!provider) return E_NOINTERFACE;
     return provider->QueryService(guidService, riid, ppvObject);
+}
+
+// ---- outside inspection ----------------------------------------------------------
+
+HRESULT FilterGraphManager::Describe(std::string* text) {
+    if (!text) return E_POINTER;
+    std::shared_lock reading(buildingMutex_, std::try_to_lock);
+    if (!reading.owns_lock()) {
+        // Never wait for the building thread: say what is going on instead.
+        *text = "State: being built (ask again when it is done)\n";
+        return S_OK;
+    }
+    *text = DescribeGraph(this);
+    return S_OK;
 }
 
 }  // namespace vantaro

@@ -10,6 +10,12 @@
 // paused graph stops the graph first. The graph holds a reference to each of its
 // filters; filters hold none back. The site (IObjectWithSite) is asked about
 // each filter while building and receives QueryService requests.
+//
+// IRunningObjectDescription tells an outside tool (through the running object
+// table) what the graph holds, from the table's serving thread: building holds
+// a lock that the description only tries, so a graph being built is described
+// as such instead of being read half-made, and the building thread never waits
+// for more than one short description.
 #pragma once
 
 #include "BuildLog.h"
@@ -20,21 +26,24 @@
 #include "GraphStateControl.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ObjectWithSite.h"
+#include "platform/com/RunningObjectDescription.h"
 #include "platform/com/ServiceProvider.h"
 
 #include <atomic>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vantaro {
 
 class FilterGraphManager
     : public ComObject<IFilterGraph2, IMediaControl, IMediaEventEx, IMediaSeeking, IBasicAudio, IMediaFilter,
-                       IObjectWithSite, IServiceProvider>,
+                       IObjectWithSite, IServiceProvider, IRunningObjectDescription>,
       private GraphBuildHost {
     using Base = ComObject<IFilterGraph2, IMediaControl, IMediaEventEx, IMediaSeeking, IBasicAudio, IMediaFilter,
-                           IObjectWithSite, IServiceProvider>;
+                           IObjectWithSite, IServiceProvider, IRunningObjectDescription>;
 
 public:
     FilterGraphManager();
@@ -113,6 +122,9 @@ public:
     // IServiceProvider: passed on to the site.
     HRESULT QueryService(REFGUID guidService, REFIID riid, void** ppvObject) override;
 
+    // IRunningObjectDescription: GraphDescription.h, on any thread.
+    HRESULT Describe(std::string* text) override;
+
 protected:
     ~FilterGraphManager() override;
 
@@ -129,6 +141,20 @@ private:
     BuildLog& Log() override { return log_; }
     bool ShouldContinue() override { return !aborted_; }
 
+    // Held by the outermost building call of a thread (the site's callbacks
+    // may build again); a build on another thread waits for it.
+    class BuildingScope {
+    public:
+        explicit BuildingScope(FilterGraphManager& graph);
+        ~BuildingScope();
+        BuildingScope(const BuildingScope&) = delete;
+        BuildingScope& operator=(const BuildingScope&) = delete;
+
+    private:
+        FilterGraphManager& graph_;
+        bool nested_;
+    };
+
     std::u16string UniqueName(IBaseFilter* filter, LPCWSTR requested, bool* renamed);
     void DisconnectAll(IBaseFilter* filter);
     std::vector<ComPtr<IBasicAudio>> AudioRenderers();
@@ -138,6 +164,8 @@ private:
     std::vector<Entry> filters_;
     ComPtr<IUnknown> site_;
     std::atomic<bool> aborted_{false};
+    std::shared_mutex buildingMutex_;      // exclusive while building, tried by Describe
+    std::atomic<std::thread::id> builder_;  // the thread holding it exclusively
 
     BuildLog log_;
     ComPtr<EventQueue> events_;

@@ -76,7 +76,9 @@ private:
     ComPtr<EventQueue> events_;
     BuildLog& log_;
 
-    FILTER_STATE target_ = State_Stopped;
+    // Changed on the application's thread; read from others too (GetState with
+    // a zero timeout is how an outside tool asks a running graph its state).
+    std::atomic<FILTER_STATE> target_{State_Stopped};
     REFERENCE_TIME start_ = 0;             // clock time of stream time 0 while running
     REFERENCE_TIME pausedStreamTime_ = 0;  // stream time reached when paused
 

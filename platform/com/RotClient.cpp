@@ -1,0 +1,98 @@
+#include "RotClient.h"
+
+#include "RotDirectory.h"
+#include "RotProtocol.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace vantaro {
+
+RotClient::RotClient(std::string dir, int timeoutMs) : dir_(std::move(dir)), timeoutMs_(timeoutMs) {}
+
+RotClient::Outcome RotClient::Exchange(pid_t pid, const std::string& request, std::string* answer) {
+    std::string path = RotSocketPath(dir_, pid);
+    if (path.empty()) return Outcome::Failed;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        notes_.push_back(std::string("cannot make a socket: ") + std::strerror(errno));
+        return Outcome::Failed;
+    }
+    SetSocketTimeouts(fd, timeoutMs_);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        int error = errno;
+        ::close(fd);
+        if (error == ECONNREFUSED) {
+            // Nobody listens: the process ended without removing its socket.
+            struct stat st {};
+            if (::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) ::unlink(path.c_str());
+            return Outcome::Stale;
+        }
+        if (error == ENOENT) return Outcome::Stale;  // removed meanwhile
+        notes_.push_back("process " + std::to_string(pid) + " cannot be reached: " + std::strerror(error));
+        return Outcome::Failed;
+    }
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::geteuid()) {
+        ::close(fd);
+        notes_.push_back("the socket of process " + std::to_string(pid) + " is served by another user; ignored");
+        return Outcome::Failed;
+    }
+    std::optional<std::string> reply;
+    if (WriteAll(fd, request + "\n")) reply = ReadUpTo(fd, kRotMaxAnswer, false);
+    ::close(fd);
+    if (!reply) {
+        notes_.push_back("process " + std::to_string(pid) + " did not answer");
+        return Outcome::Failed;
+    }
+    *answer = std::move(*reply);
+    return Outcome::Answered;
+}
+
+std::vector<RotClient::Name> RotClient::List() {
+    std::vector<Name> names;
+    for (pid_t pid : RotSocketPids(dir_)) {
+        std::string answer;
+        if (Exchange(pid, std::string(kRotListRequest), &answer) != Outcome::Answered) continue;
+        if (!answer.starts_with(kRotOk)) {
+            notes_.push_back("process " + std::to_string(pid) + " refused to list its names");
+            continue;
+        }
+        std::string_view rest = std::string_view(answer).substr(kRotOk.size());
+        while (!rest.empty()) {
+            std::size_t end = rest.find('\n');
+            std::string_view line = rest.substr(0, end);
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+            if (auto name = UnescapeRotName(line)) names.push_back(Name{pid, std::move(*name)});
+        }
+    }
+    return names;
+}
+
+std::optional<std::string> RotClient::Describe(const std::string& name, std::string* error) {
+    std::string request = std::string(kRotDescribeRequest) + EscapeRotName(name);
+    std::string refusal;
+    for (pid_t pid : RotSocketPids(dir_)) {
+        std::string answer;
+        if (Exchange(pid, request, &answer) != Outcome::Answered) continue;
+        if (answer.starts_with(kRotOk)) return answer.substr(kRotOk.size());
+        // Every other process says it does not know the name; one that knows
+        // it but cannot describe it says so, and that is the better reason.
+        std::string reason = answer.starts_with(kRotError) ? answer.substr(kRotError.size()) : answer;
+        while (!reason.empty() && reason.back() == '\n') reason.pop_back();
+        if (reason != kRotUnknownName) refusal = reason;
+    }
+    *error = refusal.empty() ? "no running graph is registered as \"" + name + "\"" : refusal;
+    return std::nullopt;
+}
+
+}  // namespace vantaro

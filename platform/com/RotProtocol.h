@@ -1,0 +1,42 @@
+// The line protocol between a process's running object table and outside
+// tools, over the process's Unix-domain socket. One request per connection:
+// the client sends one line, the server answers and closes.
+//
+//   "LIST\n"               -> "OK\n" and one escaped display name per line
+//   "DESCRIBE <name>\n"    -> "OK\n" and the object's description, or
+//                             "ERR <reason>\n" (unknown name, nothing to show)
+//
+// Names are escaped so that a name holding a line break stays one line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantaro {
+
+inline constexpr std::string_view kRotListRequest = "LIST";
+inline constexpr std::string_view kRotDescribeRequest = "DESCRIBE ";
+inline constexpr std::string_view kRotOk = "OK\n";
+inline constexpr std::string_view kRotError = "ERR ";
+// The reason given for a name the process does not know.
+inline constexpr std::string_view kRotUnknownName = "nothing is registered under that name";
+
+// Longest request line a server reads; longest answer a client reads.
+inline constexpr std::size_t kRotMaxRequest = 64 * 1024;
+inline constexpr std::size_t kRotMaxAnswer = 16 * 1024 * 1024;
+
+// Backslash, line feed and carriage return written as \\, \n and \r.
+std::string EscapeRotName(std::string_view name);
+// The inverse; nullopt for a stray backslash or an unknown escape.
+std::optional<std::string> UnescapeRotName(std::string_view text);
+
+// Socket I/O for both sides. Writes all of data (no SIGPIPE); false on failure.
+bool WriteAll(int fd, std::string_view data);
+// Reads until end of stream, the first line feed when toLineEnd is set, or
+// limit bytes. nullopt on a read error or timeout, or when over the limit.
+std::optional<std::string> ReadUpTo(int fd, std::size_t limit, bool toLineEnd);
+// Sets the send and receive timeouts of a socket.
+void SetSocketTimeouts(int fd, int milliseconds);
+
+}  // namespace vantaro

@@ -1,0 +1,105 @@
+// vantaro-graphs: shows the media graphs that this user's running Vantaro
+// processes have registered for inspection. Without arguments it lists their
+// names; with a name it prints that graph's filters, pins, connections, media
+// types, state and position, as the owning process describes them.
+#include "platform/com/RotClient.h"
+#include "platform/com/RotDirectory.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int kFound = 0;
+constexpr int kNothing = 1;  // no graphs, or no graph of that name
+constexpr int kTrouble = 2;  // bad arguments, unusable directory
+
+void Usage(std::FILE* out) {
+    std::fprintf(out,
+                 "Usage: vantaro-graphs [NAME]\n"
+                 "\n"
+                 "Without NAME, lists the media graphs your running Vantaro programs have\n"
+                 "registered, one name per line (for example \"FilterGraph 0015A2C8 pid 1F4\").\n"
+                 "With NAME, prints that graph: its filters with their names and class ids,\n"
+                 "their pins, connections and media types, the graph's state, position and\n"
+                 "duration. Reading a graph does not change it.\n"
+                 "\n"
+                 "Only your own graphs are shown. The registrations live in\n"
+                 "$XDG_RUNTIME_DIR/vantaro-rot, or /tmp/vantaro-rot-<uid> without it;\n"
+                 "$VANTARO_ROT_DIR names another directory.\n"
+                 "\n"
+                 "Exit status: 0 when something was shown, 1 when there are no graphs or\n"
+                 "none of that name, 2 on a usage error or an unusable directory.\n");
+}
+
+// Item names are shown without the "!" the table's monikers put before them.
+std::string_view Shown(std::string_view name) { return name.starts_with('!') ? name.substr(1) : name; }
+
+void PrintNotes(const vantaro::RotClient& client) {
+    for (const std::string& note : client.Notes()) std::fprintf(stderr, "vantaro-graphs: note: %s\n", note.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string name;
+    bool haveName = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            Usage(stdout);
+            return kFound;
+        }
+        if (arg == "--" && i + 1 < argc && !haveName) {
+            name = argv[++i];
+            haveName = true;
+        } else if (arg.starts_with('-') || haveName) {
+            std::fprintf(stderr, "vantaro-graphs: unexpected argument \"%s\"\n\n", argv[i]);
+            Usage(stderr);
+            return kTrouble;
+        } else {
+            name = arg;
+            haveName = true;
+        }
+    }
+
+    std::string dir = vantaro::DefaultRotDirectory();
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0) {
+        std::fprintf(stderr, haveName ? "vantaro-graphs: no running graph is registered as \"%s\"\n"
+                                      : "vantaro-graphs: no running graphs%s\n",
+                     haveName ? name.c_str() : "");
+        return kNothing;
+    }
+    if (std::string problem = vantaro::CheckRotDirectory(dir, false); !problem.empty()) {
+        std::fprintf(stderr, "vantaro-graphs: refusing to read the registrations: %s\n", problem.c_str());
+        return kTrouble;
+    }
+
+    vantaro::RotClient client(dir);
+    if (haveName) {
+        std::string error;
+        auto text = client.Describe(name, &error);
+        PrintNotes(client);
+        if (!text) {
+            std::fprintf(stderr, "vantaro-graphs: %s\n", error.c_str());
+            return kNothing;
+        }
+        std::printf("Graph: %.*s\n%s", static_cast<int>(Shown(name).size()), Shown(name).data(), text->c_str());
+        return kFound;
+    }
+
+    auto names = client.List();
+    PrintNotes(client);
+    if (names.empty()) {
+        std::fprintf(stderr, "vantaro-graphs: no running graphs\n");
+        return kNothing;
+    }
+    for (const auto& entry : names) {
+        std::string_view shown = Shown(entry.name);
+        std::printf("%.*s\n", static_cast<int>(shown.size()), shown.data());
+    }
+    return kFound;
+}
