@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,6 +150,42 @@ TEST_F(RenderFileTest, SeeksStoppedPausedAndRunning) {
     LONG code = 0;
     EXPECT_EQ(events->WaitForCompletion(20000, &code), S_OK);
     EXPECT_EQ(code, EC_COMPLETE);
+}
+
+// The position is what has been played, not how far the source has read ahead:
+// it stands still while paused, starts a segment exactly where a seek put it and
+// is kept by Stop.
+TEST_F(RenderFileTest, PositionIsWhatPlayedNotWhatWasReadAhead) {
+    ASSERT_EQ(graph->RenderFile(Fixture("av.mp4").c_str(), nullptr), S_OK);
+    auto position = [&] {
+        LONGLONG pos = -1;
+        seeking->GetCurrentPosition(&pos);
+        return pos;
+    };
+    auto readAheadTime = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+    OAFilterState state;
+
+    ASSERT_TRUE(SUCCEEDED(control->Pause()));
+    ASSERT_EQ(control->GetState(5000, &state), S_OK);
+    readAheadTime();
+    EXPECT_EQ(position(), 0);
+
+    LONGLONG where = 20000000;
+    ASSERT_EQ(seeking->SetPositions(&where, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning), S_OK);
+    ASSERT_EQ(control->GetState(5000, &state), S_OK);
+    readAheadTime();
+    EXPECT_EQ(position(), 20000000);
+
+    ASSERT_TRUE(SUCCEEDED(control->Run()));
+    for (int i = 0; i < 500 && position() < 22000000; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(SUCCEEDED(control->Pause()));
+    LONGLONG paused = position();
+    EXPECT_GE(paused, 22000000);
+    readAheadTime();
+    EXPECT_EQ(position(), paused);
+
+    control->Stop();
+    EXPECT_EQ(position(), paused);
 }
 
 TEST_F(RenderFileTest, BadFilesFailWithAReadableReason) {

@@ -264,13 +264,29 @@ HRESULT FFmpegSource::OnActive() {
 void FFmpegSource::OnInactive() {
     std::lock_guard lock(seekMutex_);
     StopReader();
-    if (!demux_) return;
-    LONGLONG reached = position_;
-    for (auto& s : demux_->streams) {
-        REFERENCE_TIME t = s.pin->LastDeliveredTime();
-        if (t >= 0) reached = std::max<LONGLONG>(reached, position_ + static_cast<LONGLONG>(t * rate_));
+    if (demux_) {
+        // Stopping keeps the position playback had reached, not how far the reader
+        // had read ahead.
+        REFERENCE_TIME delivered = NewestDeliveredTime();
+        if (delivered >= 0) {
+            LONGLONG reached = position_ + static_cast<LONGLONG>(PlayedTime(delivered) * rate_);
+            position_ = std::min(reached, duration_ > 0 ? duration_ : reached);
+        }
     }
-    position_ = std::min(reached, duration_ > 0 ? duration_ : reached);
+    running_ = false;
+    pausedAt_ = 0;
+}
+
+HRESULT FFmpegSource::OnRun(REFERENCE_TIME /*tStart*/) {
+    running_ = true;
+    return S_OK;
+}
+
+HRESULT FFmpegSource::OnPause() {
+    REFERENCE_TIME delivered = NewestDeliveredTime();
+    pausedAt_ = delivered >= 0 ? PlayedTime(delivered) : 0;
+    running_ = false;
+    return S_OK;
 }
 
 HRESULT FFmpegSource::Restart() {
@@ -434,13 +450,27 @@ HRESULT FFmpegSource::GetStopPosition(LONGLONG* pStop) {
     return S_OK;
 }
 
+REFERENCE_TIME FFmpegSource::NewestDeliveredTime() const {
+    REFERENCE_TIME newest = -1;
+    for (auto& s : demux_->streams) newest = std::max(newest, s.pin->LastDeliveredTime());
+    return newest;
+}
+
+REFERENCE_TIME FFmpegSource::PlayedTime(REFERENCE_TIME delivered) const {
+    ComPtr<IReferenceClock> clock = Clock();
+    if (!clock) return delivered;
+    REFERENCE_TIME played = pausedAt_;
+    REFERENCE_TIME now = 0;
+    if (running_ && SUCCEEDED(clock->GetTime(&now))) played = now - StartTime();
+    return std::clamp<REFERENCE_TIME>(played, 0, delivered);
+}
+
 LONGLONG FFmpegSource::CurrentPosition() const {
     LONGLONG position = position_;
     if (!demux_ || State() == State_Stopped) return position;
-    REFERENCE_TIME newest = -1;
-    for (auto& s : demux_->streams) newest = std::max(newest, s.pin->LastDeliveredTime());
-    if (newest < 0) return position;
-    LONGLONG reached = position + static_cast<LONGLONG>(newest * rate_.load());
+    REFERENCE_TIME delivered = NewestDeliveredTime();
+    if (delivered < 0) return position;
+    LONGLONG reached = position + static_cast<LONGLONG>(PlayedTime(delivered) * rate_.load());
     return duration_ > 0 ? std::min(reached, duration_) : reached;
 }
 
@@ -473,6 +503,7 @@ HRESULT FFmpegSource::SetPositions(LONGLONG* pCurrent, DWORD dwCurrentFlags, LON
 
     stop_ = newStop;
     if (currentMode) {
+        pausedAt_ = 0;
         if (State() == State_Stopped) {
             position_ = newCurrent;
         } else {

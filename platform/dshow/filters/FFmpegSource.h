@@ -72,6 +72,8 @@ protected:
     void* QueryOther(REFIID riid) override;
     HRESULT OnActive() override;
     void OnInactive() override;
+    HRESULT OnRun(REFERENCE_TIME tStart) override;
+    HRESULT OnPause() override;
 
 private:
     struct Demuxer;
@@ -82,6 +84,12 @@ private:
     void StopReader();
     void ReadLoop();
     LONGLONG CurrentPosition() const;
+    // Stream time played in this segment: the clock's stream time while running,
+    // frozen while paused, never beyond `delivered` (the newest sample time sent
+    // on). Without a clock the graph runs as fast as it can and what is delivered
+    // counts as played.
+    REFERENCE_TIME PlayedTime(REFERENCE_TIME delivered) const;
+    REFERENCE_TIME NewestDeliveredTime() const;
 
     std::unique_ptr<Demuxer> demux_;
     std::u16string fileName_;
@@ -91,6 +99,8 @@ private:
     std::atomic<LONGLONG> position_{0};  // start of the current segment, media time
     std::atomic<LONGLONG> stop_{0};      // end of playback, media time
     std::atomic<double> rate_{1.0};
+    std::atomic<bool> running_{false};
+    std::atomic<REFERENCE_TIME> pausedAt_{0};  // stream time where playback paused
     LONGLONG duration_ = 0;
     bool seekable_ = false;
     bool atStart_ = true;  // nothing read since the file was opened
