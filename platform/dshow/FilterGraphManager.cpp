@@ -276,8 +276,9 @@ HRESULT FilterGraphManager::RenderFile(LPCWSTR lpcwstrFile, LPCWSTR lpwstrPlayLi
             case StreamKind::Other: ++otherFailed; break;
         }
     }
-    if (rendered == 0) {
-        // Leave the graph as it was.
+    if (rendered == 0 || aborted_) {
+        // Nothing rendered, or the build was called off part way: leave the graph
+        // as it was.
         for (auto& f : Filters())
             if (std::none_of(before.begin(), before.end(), [&](const ComPtr<IBaseFilter>& b) { return b.Get() == f.Get(); }))
                 RemoveFilter(f.Get());

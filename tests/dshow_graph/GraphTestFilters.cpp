@@ -115,6 +115,7 @@ HRESULT TestSite::SelectedFilter(IMoniker* pMon) {
 
 HRESULT TestSite::CreatedFilter(IBaseFilter* pFil) {
     ++created;
+    if (afterCreated) afterCreated(created);
     CLSID clsid{};
     pFil->GetClassID(&clsid);
     return clsid == refuseAfter ? E_FAIL : S_OK;

@@ -5,6 +5,8 @@
 // registration of such filters as classes for intelligent connect.
 #pragma once
 
+#include <functional>
+
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ObjectWithSite.h"
 #include "platform/com/ServiceProvider.h"
@@ -107,6 +109,7 @@ public:
     ComPtr<IFilterGraph> graphOfUnrendered;  // reached through the pin
     CLSID refuseBefore = GUID_NULL;
     CLSID refuseAfter = GUID_NULL;
+    std::function<void(int created)> afterCreated;  // told the running count
 };
 
 }  // namespace vantaro::test

@@ -188,6 +188,25 @@ TEST_F(RenderFileTest, PositionIsWhatPlayedNotWhatWasReadAhead) {
     EXPECT_EQ(position(), paused);
 }
 
+// A build called off part way (here by the site, after the first stream was
+// rendered) fails as aborted and leaves nothing of itself in the graph.
+TEST_F(RenderFileTest, AnAbortedRenderFailsAndLeavesTheGraphAsItWas) {
+    auto site = MakeCom<TestSite>();
+    site->afterCreated = [this](int created) {
+        if (created == 3) graph->Abort();
+    };
+    graph.As<IObjectWithSite>()->SetSite(site->AsUnknown());
+    EXPECT_EQ(graph->RenderFile(Fixture("av.mp4").c_str(), nullptr), E_ABORT);
+    EXPECT_EQ(site->created, 3);
+    ComPtr<IEnumFilters> filters;
+    ASSERT_EQ(graph->EnumFilters(filters.Put()), S_OK);
+    IBaseFilter* any = nullptr;
+    EXPECT_EQ(filters->Next(1, &any, nullptr), S_FALSE);
+    graph.As<IObjectWithSite>()->SetSite(nullptr);
+
+    EXPECT_EQ(graph->RenderFile(Fixture("av.mp4").c_str(), nullptr), S_OK);  // the next build is not aborted
+}
+
 TEST_F(RenderFileTest, BadFilesFailWithAReadableReason) {
     std::string dir = std::string(VANTARO_FIXTURE_DIR);
     std::string locked = dir + "/locked_copy.mp4";
