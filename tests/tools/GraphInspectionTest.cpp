@@ -2,7 +2,7 @@
 // from outside: its filters, pins, connections and media types, its state and
 // position; reading it changes nothing, and a graph in the middle of being
 // built is not read half-made.
-#include "RunProgram.h"
+#include "tests/support/RunProgram.h"
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/CoCreateInstance.h"

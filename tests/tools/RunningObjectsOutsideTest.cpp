@@ -2,7 +2,7 @@
 // second process) lists and reads what is registered, only while it is, only
 // for the same user, never from a process that is gone, and never through a
 // directory someone else could control.
-#include "RunProgram.h"
+#include "tests/support/RunProgram.h"
 
 #include "platform/com/ItemMoniker.h"
 #include "platform/com/RotClient.h"

@@ -1,4 +1,4 @@
-#include "RunProgram.h"
+#include "tests/support/RunProgram.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -70,10 +70,6 @@ ProgramResult RunProgram(const std::string& path, const std::vector<std::string>
     int status = 0;
     if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     return result;
-}
-
-ProgramResult RunGraphsTool(const std::vector<std::string>& args, const std::string& dir) {
-    return RunProgram(VANTARO_GRAPHS_TOOL, args, {{"VANTARO_ROT_DIR", dir}});
 }
 
 }  // namespace vantaro::test
