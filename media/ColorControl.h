@@ -3,11 +3,15 @@
 // checked against their ranges and stored with the form. A TDSVideoWindowEx2
 // owns one as its published ColorControl.
 //
-// The built-in defaults come from a default record in the overlay mixer's own
-// format; the values reach the mixer, and the default record is read back from
-// it, once the video window builds its overlay path.
+// While the owner's graph is active ("live"), every write sends all seven values
+// to the overlay mixer's first input pin and every read refreshes them from it,
+// so the properties show what the overlay really uses. Otherwise they are only
+// stored. The default record starts as the built-in defaults with every
+// capability flag set; ReadDefault replaces it with what the overlay reports
+// (including which controls it supports), and RestoreDefault goes back to it.
 #pragma once
 
+#include "platform/com/ComPtr.h"
 #include "platform/dshow/VideoInterfaces.h"
 #include "platform/vcl/Persistent.h"
 
@@ -20,34 +24,53 @@ public:
     explicit TColorControl(TDSVideoWindowEx2* AOwner);
 
     // Each setter raises Exception for a value outside its range and then
-    // changes nothing.
-    int GetBrightness() const { return FBrightness; }
+    // changes nothing. Getters read the overlay first while live.
+    int GetBrightness() const;
     void SetBrightness(int Value);  // 0..10000
-    int GetContrast() const { return FContrast; }
+    int GetContrast() const;
     void SetContrast(int Value);  // 0..20000
-    int GetHue() const { return FHue; }
+    int GetHue() const;
     void SetHue(int Value);  // -180..180
-    int GetSaturation() const { return FSaturation; }
+    int GetSaturation() const;
     void SetSaturation(int Value);  // 0..20000
-    int GetSharpness() const { return FSharpness; }
+    int GetSharpness() const;
     void SetSharpness(int Value);  // 0..10
-    int GetGamma() const { return FGamma; }
+    int GetGamma() const;
     void SetGamma(int Value);  // 1..500
-    bool GetUtilColor() const { return FUtilColor; }
+    bool GetUtilColor() const;
     void SetUtilColor(bool Value);
+
+    // Takes the overlay's current record (values and capability flags) as the
+    // default record; the property values stay.
+    void ReadDefault();
+    // Sends all seven values to the overlay (every flag set); a refusal is ignored.
+    void UpdateColorControls();
+    // Takes the values from the overlay; the built-in defaults when it cannot say.
+    void GetColorControls() const;
+    // Goes back to the default record, and sends it to the overlay while live.
+    void RestoreDefault();
 
     // The record the values were taken from; every flag set until the overlay
     // reports which controls it supports.
     const DDCOLORCONTROL& Default() const { return FDefault; }
 
 private:
-    int FBrightness = 0;
-    int FContrast = 0;
-    int FHue = 0;
-    int FSaturation = 0;
-    int FSharpness = 0;
-    int FGamma = 0;
-    bool FUtilColor = false;
+    // The owner is not being designed and its graph is active.
+    bool Live() const;
+    // The colour controls of the last overlay mixer in the graph: those of its
+    // first input pin; none when the graph has no mixer or that pin has none.
+    ComPtr<IMixerPinConfig2> MixerPin() const;
+    void SetBuiltInDefaults() const;
+
+    // Reading while live refreshes these from the overlay, also through a const
+    // getter.
+    mutable int FBrightness = 0;
+    mutable int FContrast = 0;
+    mutable int FHue = 0;
+    mutable int FSaturation = 0;
+    mutable int FSharpness = 0;
+    mutable int FGamma = 0;
+    mutable bool FUtilColor = false;
     DDCOLORCONTROL FDefault{};
     TDSVideoWindowEx2* FOwner = nullptr;
 };

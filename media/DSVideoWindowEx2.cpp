@@ -2,6 +2,7 @@
 #include "DSVideoWindowEx2.h"
 
 #include "FilterGraph.h"
+#include "OverlayCallback.h"
 
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/Utf16.h"
@@ -31,8 +32,8 @@ TDSVideoWindowEx2::TDSVideoWindowEx2(TComponent* AOwner) : TCustomControl(AOwner
     FNoScreenSaver = false;
     FAutoHideCursor = 0;
     FGraphUpdated = false;
-    // The full-screen host form and the application's idle handler (cursor hiding,
-    // screen saver) are set up here by full-screen and desktop playback.
+    // The application's idle handler (cursor hiding) is taken by the initialiser of
+    // FIdleToken. The full-screen host form is made here by full-screen playback.
 }
 
 TDSVideoWindowEx2::~TDSVideoWindowEx2() {
@@ -47,7 +48,12 @@ TDSVideoWindowEx2::~TDSVideoWindowEx2() {
             FFilterGraph = nullptr;
         }
     }
+    // The mixer may outlive the control: it must not report to it any more.
     if (FExclModeVideo) FExclModeVideo->SetCallbackInterface(nullptr, 0);
+    FOverlayCallback = nullptr;
+    FOverlayMixer = nullptr;
+    FVideoWindow = nullptr;
+    FGraphRenderer = nullptr;
 }
 
 void TDSVideoWindowEx2::Loaded() {
@@ -124,7 +130,7 @@ void TDSVideoWindowEx2::NotifyFilter(TFilterOperation Operation, LONG /*Param*/)
             break;
         case foRemoving:
             if (FOverlayMixer) {
-                // The colour controls go back to the overlay's defaults here.
+                FColorControl->RestoreDefault();
                 if (FRendererFilter) FRendererFilter->Stop();
                 TPinList pins(FOverlayMixer.Get());
                 for (int i = 0; i < pins.Count(); ++i) pins[i]->Disconnect();
@@ -135,6 +141,7 @@ void TDSVideoWindowEx2::NotifyFilter(TFilterOperation Operation, LONG /*Param*/)
                 for (int i = 0; i < pins.Count(); ++i) pins[i]->Disconnect();
             }
             if (FExclModeVideo) FExclModeVideo->SetCallbackInterface(nullptr, 0);
+            FOverlayCallback = nullptr;  // the mixer released it
             break;
         case foRemoved:
             FGraphUpdated = false;
@@ -157,11 +164,12 @@ void TDSVideoWindowEx2::GraphEvent(LONG Event, LONG_PTR /*Param1*/, LONG_PTR /*P
             RefreshVideoWindow();
             break;
         case EC_CLOCK_CHANGED:
-            // With the overlay active the renderer window is put back beneath the
-            // control here, before zoom and aspect mode are re-applied.
+            // A new clock means the graph was rebuilt or restarted: put the renderer
+            // window back beneath the control and re-apply zoom and aspect mode.
+            if (FOverlayActive) SetVideoZOrder();
             SetZoom(FDigitalZoom);
             SetAspectMode(FAspectRatio);
-            // With the overlay active the control repaints its key here.
+            if (FOverlayActive) ClearBack();
             break;
         default:
             break;
@@ -176,14 +184,14 @@ void TDSVideoWindowEx2::ControlEvent(TControlEvent Event, LONG /*Param*/) {
             if (FOverlayActive && !FOverlayVisible && !FDesktopPlayback) {
                 FOverlayVisible = true;
                 if (FOnOverlayVisible) FOnOverlayVisible(this, true);
-                // The colour key is painted here.
+                ClearBack();  // now with the key
             }
             break;
         case ceStop:
             if (!FGraphUpdated) Rebuild();
             if (FOverlayActive && FOverlayVisible) {
                 FOverlayVisible = false;
-                // The background is repainted here, before listeners hear of it.
+                ClearBack();  // the background without the key, before listeners hear of it
                 if (FOnOverlayVisible) FOnOverlayVisible(this, false);
             }
             break;
@@ -201,19 +209,15 @@ void TDSVideoWindowEx2::ControlEvent(TControlEvent Event, LONG /*Param*/) {
 }
 
 // Builds (or tries) the overlay path and puts the renderer window on the control.
+// Without an overlay the renderer paints into its own window, which is still placed
+// on the control.
 void TDSVideoWindowEx2::Rebuild() {
     FOverlayActive = SUCCEEDED(UpdateGraph());
-    // With the overlay active the colour controls are read from and written to it here.
+    if (FOverlayActive) {
+        FColorControl->ReadDefault();
+        FColorControl->UpdateColorControls();
+    }
     RefreshVideoWindow();
-}
-
-// The overlay path: the overlay mixer inserted between the decoder and the
-// renderer. It is not part of the control yet, so the renderer paints the picture
-// into its own window; the build counts as done until the filter is next added
-// or removed.
-HRESULT TDSVideoWindowEx2::UpdateGraph() {
-    FGraphUpdated = true;
-    return E_NOTIMPL;
 }
 
 // The DVD builder may have rendered into a renderer of its own rather than the

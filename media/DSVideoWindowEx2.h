@@ -12,6 +12,7 @@
 #pragma once
 
 #include "ColorControl.h"
+#include "DSVideoWindowEx2Caps.h"
 #include "ComponentProtocol.h"
 #include "DSUtil.h"
 
@@ -26,6 +27,7 @@
 namespace vantaro {
 
 class TFilterGraph;
+class TOverlayCallback;
 
 using TOverlayVisibleEvent = std::function<void(TObject* Sender, bool Visible)>;
 using TCursorVisibleEvent = std::function<void(TObject* Sender, bool Visible)>;
@@ -54,6 +56,8 @@ public:
     bool FullScreenTopMost() const { return FFullScreenTopMost; }
     void SetTopMost(bool Value) { FFullScreenTopMost = Value; }
     TColorControl* ColorControl() const { return FColorControl.get(); }
+    // What the overlay can do (read-only; not stored).
+    TDSVideoWindowEx2Caps* Capabilities() const { return FCapabilities.get(); }
     bool NoScreenSaver() const { return FNoScreenSaver; }
     void SetNoScreenSaver(bool Value) { FNoScreenSaver = Value; }
 
@@ -75,11 +79,28 @@ public:
     void ClearBack();
     // Recomputes FVideoRect, the key rectangle in client coordinates.
     HRESULT GetVideoInfo();
+    // The key rectangle as GetVideoInfo last computed it.
+    TRect VideoRect() const { return FVideoRect; }
+    // Whether the control holds an overlay mixer (what CanOverlayGraphic reports).
+    bool HasOverlayMixer() const { return static_cast<bool>(FOverlayMixer); }
+
+    // ---- cursor auto-hide --------------------------------------------------------
+    // The application's idle handler: once the mouse has rested AutoHideCursor ms,
+    // hides the cursor over the picture and raises OnCursorShowHide(false). Mouse
+    // moves and clicks over the control bring it back.
+    void MyIdleHandler(TObject* Sender, bool& Done);
 
     // ---- state, for the overlay path and for tests --------------------------------
     bool OverlayActive() const { return FOverlayActive; }
     bool OverlayVisible() const { return FOverlayVisible; }
     bool GraphUpdated() const { return FGraphUpdated; }
+    // The callback registered with the mixer by the last successful build (owned
+    // by the mixer; none once unregistered).
+    TOverlayCallback* OverlayCallback() const { return FOverlayCallback; }
+    // Puts the overlay mixer between the video decoder and the renderer and
+    // registers the overlay callback; rolls the graph back on failure. Needs an
+    // attached, active graph (DSVideoWindowEx2Overlay.cpp).
+    HRESULT UpdateGraph();
     COLORREF ColorKey() const { return FColorKey; }
     LONG SavedWindowStyle() const { return FWindowStyle; }
     LONG SavedWindowStyleEx() const { return FWindowStyleEx; }
@@ -101,12 +122,30 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Keeps the background from being erased under the key, holds off the screen
+    // saver when asked, and shows the context menu in full screen.
+    void WndProc(TMessage& Message) override;
+    void Paint() override;  // ClearBack
+    // Keeps the renderer window on the control's bounds, then raises OnResize.
+    void Resize() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
     void Attach(TFilterGraph* Value);
     void Rebuild();
     void AdoptRendererAfterDVD();
-    HRESULT UpdateGraph();
+    // Makes the application's idle calls reach MyIdleHandler of this control (the
+    // last one made wins); the handler it installs does nothing once the control
+    // is gone. Run by the initialiser of FIdleToken, so during construction.
+    std::shared_ptr<bool> InitWindowSide();
+    // Finds the renderer window by the control's name and puts it directly beneath
+    // the control; false when there is none.
+    bool PutRendererBeneath();
+    // Brings a hidden cursor back after a click (MouseDown and MouseUp).
+    void ShowCursorOnClick(TPoint P);
+    friend class TOverlayCallback;  // stores the key, raises OnColorKeyChanged
 
     ComPtr<IVideoWindow> FVideoWindow;
     TFilterGraph* FFilterGraph = nullptr;
@@ -134,6 +173,14 @@ private:
     bool FFullScreen = false;
     TRect FVideoRect{};
     HWND FRendererWindow = 0;
+    TPoint FLastMousePos{0, 0};
+    DWORD FLastActivity = 0;  // tick count of the last mouse activity
+    TCursor FSavedCursor = 0;
+    LONG FCursorHidden = OAFALSE;  // the renderer window's cursor, as last read
+    // Freed before FColorControl.
+    std::unique_ptr<TDSVideoWindowEx2Caps> FCapabilities = std::make_unique<TDSVideoWindowEx2Caps>(this);
+    std::shared_ptr<bool> FIdleToken = InitWindowSide();
+    TOverlayCallback* FOverlayCallback = nullptr;  // not owned: the mixer holds it
 };
 
 }  // namespace vantaro

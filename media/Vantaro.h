@@ -1,12 +1,14 @@
 // The component library: the filter graph component, the protocol by which other
-// components attach to it, the overlay video window with its colour controls, and
-// the registration of all of them for form resources. DSUtil.h holds the shared
-// types and helpers.
+// components attach to it, the overlay video window with its colour controls and
+// capabilities, and the registration of all of them for form resources. DSUtil.h
+// holds the shared types and helpers.
 #pragma once
 
 #include "ColorControl.h"
 #include "ComponentProtocol.h"
 #include "DSUtil.h"
 #include "DSVideoWindowEx2.h"
+#include "DSVideoWindowEx2Caps.h"
 #include "FilterGraph.h"
 #include "MediaRegistration.h"
+#include "OverlayCallback.h"

@@ -284,19 +284,24 @@ void PlayerEndToEnd::Script() {
 }
 
 TEST_F(PlayerEndToEnd, OpensPlaysSeeksMovesThePictureAndClosesCleanly) {
-    // The script starts once the loop runs and has gone idle for the first time.
+    // The script starts once both forms exist and the loop runs. (A timer, not the
+    // application's idle handler: the video window takes that for itself.)
     bool scheduled = false;
-    Application->SetOnIdle([this, &scheduled](TObject*, bool&) {
-        if (scheduled) return;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [this, &scheduled, &poll] {
+        if (scheduled || !frmVideoForm) return;
         scheduled = true;
+        poll.stop();
         QTimer::singleShot(0, [this] {
             Script();
             // Whatever happened above, the program must end.
             if (!Application->Terminated() && MainForm) MainForm->Close();
         });
     });
+    poll.start();
     EXPECT_EQ(RunPlayer(), 0);
-    Application->SetOnIdle(nullptr);
+    poll.stop();
     EXPECT_TRUE(scriptRan);
     if (missingRenderer) GTEST_SKIP() << "the video renderer made no \"VideoRenderer\" window to look at";
 }

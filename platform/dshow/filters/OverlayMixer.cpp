@@ -226,12 +226,14 @@ HRESULT OverlayMixer::Present(const MediaSample& sample) {
             if (it->serial != header.serial) continue;
             frame = std::move(it->frame);
             last_ = it->input;
+            skipped_ += static_cast<std::uint64_t>(it - pending_.begin());
             pending_.erase(pending_.begin(), it + 1);
             break;
         }
     }
     if (!frame) return E_INVALIDARG;  // not ours, or dropped by a flush
     surface_.SetFrame(std::move(frame));
+    ++presented_;
     return S_OK;
 }
 

@@ -31,6 +31,7 @@
 #include "platform/dshow/SamplePool.h"
 #include "platform/win/OverlaySurface.h"
 
+#include <atomic>
 #include <deque>
 #include <optional>
 
@@ -70,6 +71,10 @@ public:
 
     // The surface the mixed video goes to (for tests and the benchmark).
     const OverlaySurface& Surface() const { return surface_; }
+    // Frames put on the surface at their time, and frames mixed but passed over
+    // because a later one was due first (for the benchmark).
+    std::uint64_t FramesPresented() const { return presented_.load(); }
+    std::uint64_t FramesSkipped() const { return skipped_.load(); }
 
     HRESULT CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) override;
     HRESULT GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) override;
@@ -141,6 +146,8 @@ private:
     std::uint64_t nextSerial_ = 1;
     bool typeChanged_ = false;       // the next output sample carries the new type
     ComPtr<IDDrawExclModeVideoCallback> callback_;
+    std::atomic<std::uint64_t> presented_{0};
+    std::atomic<std::uint64_t> skipped_{0};
 };
 
 }  // namespace vantaro

@@ -1,0 +1,18 @@
+// Starts the GUI (the control's windows and the graph's notification window need
+// it) and registers the library's classes, then runs the tests.
+#include "media/MediaRegistration.h"
+#include "platform/dshow/MediaClasses.h"
+#include "platform/win/Gui.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    setenv("VANTARO_AUDIO_DEVICE", "null", 1);  // sound goes to the clock-paced null output
+    ::testing::InitGoogleTest(&argc, argv);
+    vantaro::InitGui(argc, argv);
+    vantaro::RegisterMediaClasses();  // before any test puts a class of its own in place
+    vantaro::RegisterMediaComponents();
+    return RUN_ALL_TESTS();
+}
