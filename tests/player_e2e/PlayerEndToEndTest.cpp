@@ -3,7 +3,9 @@
 // through the File menu (the open dialog answered by its hook), watches it play in
 // the renderer's window on the (virtual) screen, seeks with the slider, moves the
 // picture to the video form and back, opens an unplayable file, and closes the main
-// form, which ends the program. Sound goes to the null output.
+// form, which ends the program. Sound goes to the null output. While the clip plays,
+// the graph inspection tool, run as a second process, finds the player's graph and
+// reads it.
 #include "app/DockingVideo.h"
 #include "app/MainForm.h"
 #include "app/Player.h"
@@ -18,6 +20,8 @@
 #include "platform/win/WindowTree.h"
 #include "platform/win/WindowWidgets.h"
 
+#include "tests/support/RunProgram.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QGuiApplication>
@@ -30,13 +34,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace vantaro {
 namespace {
@@ -131,6 +139,11 @@ class PlayerEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("VANTARO_AUDIO_DEVICE", "null", 0);
+        // Running graphs are published in a directory of this test's own.
+        char dir[] = "/tmp/vantaro-e2e-rot-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        rotDir = dir;
+        setenv("VANTARO_ROT_DIR", dir, 1);
         TApplication::MessageShower = [this](const std::string& Text) { messages.push_back(Text); };
         TOpenDialog::Answerer = [this](TOpenDialog&) {
             ++dialogs;
@@ -140,6 +153,8 @@ protected:
     void TearDown() override {
         TApplication::MessageShower = nullptr;
         TOpenDialog::Answerer = nullptr;
+        std::error_code ignored;
+        std::filesystem::remove_all(rotDir, ignored);
     }
 
     // Opens `file` through the menu and the dialog.
@@ -166,6 +181,29 @@ protected:
         EXPECT_GE(seen.colours, 8) << "the picture does not show in the " << where;
     }
 
+    // The inspection tool lists this process's graph and shows the control's
+    // renderer fed by the overlay mixer, the state and the clip's length.
+    void ExpectGraphSeenFromOutside() {
+        test::ProgramResult list = test::RunGraphsTool({}, rotDir);
+        ASSERT_EQ(list.exitCode, 0) << list.err;
+        char pid[32];
+        std::snprintf(pid, sizeof pid, "pid %X", static_cast<unsigned>(getpid()));
+        std::string name;
+        for (std::size_t at = 0; at < list.out.size();) {
+            std::size_t end = list.out.find('\n', at);
+            if (end == std::string::npos) end = list.out.size();
+            std::string line = list.out.substr(at, end - at);
+            if (line.find(pid) != std::string::npos) name = line;
+            at = end + 1;
+        }
+        ASSERT_FALSE(name.empty()) << list.out;
+        test::ProgramResult graph = test::RunGraphsTool({name}, rotDir);
+        ASSERT_EQ(graph.exitCode, 0) << graph.err;
+        for (const char* part : {"State: running", "Position: ", "Duration: 0:00:03", "\"VideoWindow\"",
+                                 "-> \"Overlay Mixer\"", "-> \"VideoWindow\""})
+            EXPECT_NE(graph.out.find(part), std::string::npos) << part << " in\n" << graph.out;
+    }
+
     void Script();
 
     std::vector<std::string> messages;
@@ -173,6 +211,7 @@ protected:
     std::optional<std::string> answer;
     bool missingRenderer = false;
     bool scriptRan = false;
+    std::string rotDir;
 };
 
 void PlayerEndToEnd::Script() {
@@ -198,6 +237,7 @@ void PlayerEndToEnd::Script() {
     ASSERT_TRUE(ReachesState(gsPlaying)) << "state " << graph.GetState();
     EXPECT_EQ(messages.size(), 0u);
     ExpectPictureIn(main, "main form's slot");
+    ExpectGraphSeenFromOutside();
 
     // Open while playing: no dialog at all.
     Open(FixtureDir + "/video.mp4");
