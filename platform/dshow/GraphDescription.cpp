@@ -80,7 +80,10 @@ std::string FormatDetails(const AM_MEDIA_TYPE& mt) {
 
 std::string Quoted(const std::u16string& text) {
     auto utf8 = Utf16ToUtf8(text);
-    return "\"" + (utf8 ? *utf8 : std::string("?")) + "\"";
+    std::string quoted(1, '"');
+    quoted += utf8 ? *utf8 : std::string("?");
+    quoted += '"';
+    return quoted;
 }
 
 std::string StateLine(IFilterGraph* graph) {
