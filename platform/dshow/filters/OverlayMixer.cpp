@@ -52,6 +52,7 @@ OverlayMixer::OverlayMixer()
     : FilterBase(CLSID_OverlayMixer),
       stream_(kStreamFrames),
       gui_(kGuiFrames),
+      present_(kGuiFrames),
       outputSamples_(kOutputQueue + 2),
       key_(RGB(16, 0, 16)) {
     auto in0 = std::make_unique<OverlayMixerPin>(this, u"Input0");
@@ -220,18 +221,26 @@ HRESULT OverlayMixer::Present(const MediaSample& sample) {
     if (sample.GetSize() < sizeof(header)) return E_INVALIDARG;
     std::memcpy(&header, sample.GetPointer(), sizeof(header));
     std::shared_ptr<const OverlayFrame> frame;
+    SamplePtr input;
+    Settings now;
     {
         std::lock_guard lock(mutex_);
         for (auto it = pending_.begin(); it != pending_.end(); ++it) {
             if (it->serial != header.serial) continue;
             frame = std::move(it->frame);
+            input = it->input;
             last_ = it->input;
             skipped_ += static_cast<std::uint64_t>(it - pending_.begin());
             pending_.erase(pending_.begin(), it + 1);
             break;
         }
+        if (frame) now = settings_;
     }
     if (!frame) return E_INVALIDARG;  // not ours, or dropped by a flush
+    // Mixed for a place the picture has left while the frame waited for its time:
+    // mix it again for where it shows now rather than show it misfitted for a frame.
+    if (input && now.width > 0 && now.height > 0 && (frame->width != now.width || frame->height != now.height))
+        if (auto again = Mix(*input, now, present_)) frame = std::move(again);
     surface_.SetFrame(std::move(frame));
     ++presented_;
     return S_OK;

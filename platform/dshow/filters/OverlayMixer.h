@@ -127,6 +127,7 @@ private:
     HWND notify_ = nullptr;  // message-only window on the GUI thread, for the callback
     Tools stream_;  // the input's streaming thread
     Tools gui_;     // mixing again on the GUI thread
+    Tools present_; // mixing again on the renderer's thread when a frame is shown
     SamplePool outputSamples_;  // they carry only a header
 
     mutable std::mutex mutex_;
