@@ -4,8 +4,9 @@
 //  - MovePicture: the picture moved to the other host while playing, as "Change
 //    Display" does, 200 times. The time of each move is the time until the picture
 //    shows in the new host (the overlay's destination is the control's new place,
-//    a frame of that size is on the surface, the control has painted its key and
-//    the screen has been composed since); counters give the worst move, the share
+//    a frame of that size is on the surface, the control has painted its key, and
+//    the pixels read back from the X server over the control show the picture, not
+//    the key); counters give the worst move, the share
 //    of moves within one frame interval (40 ms) and the frames mixed but never
 //    shown while moving.
 //  - Repaint: one repaint of the control over the paused overlay (the key painted
@@ -29,12 +30,18 @@
 #include "platform/win/Gui.h"
 #include "platform/win/Painting.h"
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -132,6 +139,28 @@ struct Player {
     }
 };
 
+// Whether the screen shows the picture over `place`: the moving test pattern in
+// many colours, and (almost) nothing left in the key colour. Read back from the X
+// server, so it is what a user would see.
+bool PictureOnScreen(const RECT& place, COLORREF key) {
+    const int w = place.right - place.left, h = place.bottom - place.top;
+    if (w <= 0 || h <= 0) return false;
+    QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, place.left, place.top, w, h).toImage();
+    if (shot.width() != w || shot.height() != h) return false;
+    const QRgb keyRgb = qRgb(GetRValue(key), GetGValue(key), GetBValue(key));
+    long keyed = 0, lit = 0;
+    std::set<QRgb> colours;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb px = shot.pixel(x, y) | 0xFF000000u;
+            if (px == keyRgb) ++keyed;
+            if (qRed(px) + qGreen(px) + qBlue(px) > 60) ++lit;
+            if (colours.size() < 8) colours.insert(px);
+        }
+    const long all = long(w) * h;
+    return keyed * 100 < all && lit * 10 > all * 3 && colours.size() >= 8;
+}
+
 Player& ThePlayer() {
     static Player* player = new Player;  // lives until the process ends
     return *player;
@@ -160,13 +189,12 @@ void BM_MovePicture(benchmark::State& state) {
 
         const auto start = Clock::now();
         p.MoveTo(target);
-        const std::uint64_t repaintsAfterMove = p.mixer->Surface().RepaintsDone();
         const RECT place = p.ControlOnScreen();
         const bool shown = p.PumpUntil(
             [&] {
                 OverlaySurface::State s = p.mixer->Surface().Snapshot();
                 return s.frame && s.destination == place && !GetUpdateRect(p.window->Handle(), nullptr, FALSE) &&
-                       p.mixer->Surface().RepaintsDone() > repaintsAfterMove;
+                       PictureOnScreen(place, p.window->ColorKey());
             },
             2);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
