@@ -5,19 +5,17 @@
 #include "app/DockingVideo.h"
 #include "app/MainForm.h"
 #include "app/Player.h"
+#include "PlayerDriving.h"
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/OpenDialog.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WindowWidgets.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -32,15 +30,10 @@
 namespace vantaro {
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, double seconds = 10) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        Application->ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
+using test::ChooseMenuItem;
+using test::PressButton;
+using test::WaitFor;
+
 
 QImage Grab(const RECT& r) {
     return QGuiApplication::primaryScreen()
@@ -90,22 +83,7 @@ bool Advances(const RECT& area) {
     return WaitFor([&] { return Grab(area) != first; }, 5);
 }
 
-void ChooseMenuItem(TForm& Form, const char* Caption) {
-    QWidget* frame = WidgetFromHandle(Form.FrameHandle());
-    ASSERT_NE(frame, nullptr);
-    for (QAction* action : frame->findChildren<QAction*>())
-        if (action->text() == QString::fromUtf8(Caption)) {
-            action->trigger();
-            return;
-        }
-    FAIL() << "no menu item " << Caption;
-}
 
-void PressButton(TWinControl& Button) {
-    auto* button = qobject_cast<QAbstractButton*>(WidgetFromHandle(Button.Handle()));
-    ASSERT_NE(button, nullptr);
-    button->click();
-}
 
 // Checks the letterboxed picture in the control: bars of Color left and right of
 // the key rectangle `key`, the advancing picture inside it.
@@ -176,21 +154,7 @@ void PictureHosts::Script() {
 }
 
 TEST_F(PictureHosts, PictureIsLetterboxedInEachHostAndKeepsPlaying) {
-    bool scheduled = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [this, &scheduled, &poll] {
-        if (scheduled || !frmVideoForm) return;
-        scheduled = true;
-        poll.stop();
-        QTimer::singleShot(0, [this] {
-            Script();
-            if (!Application->Terminated() && MainForm) MainForm->Close();
-        });
-    });
-    poll.start();
-    EXPECT_EQ(RunPlayer(), 0);
-    poll.stop();
+    EXPECT_EQ(test::RunPlayerWithScript([this] { Script(); }), 0);
     EXPECT_TRUE(scriptRan);
 }
 

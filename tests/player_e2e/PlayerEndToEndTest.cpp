@@ -9,6 +9,7 @@
 #include "app/DockingVideo.h"
 #include "app/MainForm.h"
 #include "app/Player.h"
+#include "PlayerDriving.h"
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/OpenDialog.h"
@@ -22,13 +23,10 @@
 
 #include "tests/support/RunProgram.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -49,44 +47,17 @@
 namespace vantaro {
 namespace {
 
+using test::ChooseMenuItem;
+using test::PressButton;
+using test::Settle;
+using test::WaitFor;
+
 const std::string FixtureDir = VANTARO_FIXTURE_DIR;
 constexpr LONGLONG OneSecond = 10'000'000;  // seeking units: 100 ns
 
-// Delivers messages until `done` holds or `seconds` pass; whether it held.
-bool WaitFor(const std::function<bool()>& done, double seconds = 10) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        Application->ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
-void Settle() {
-    for (int i = 0; i < 20; ++i) {
-        Application->ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
 
-// Chooses the menu item the way a user does: its action in the form's menu bar.
-void ChooseMenuItem(TForm& Form, const char* Caption) {
-    QWidget* frame = WidgetFromHandle(Form.FrameHandle());
-    ASSERT_NE(frame, nullptr);
-    for (QAction* action : frame->findChildren<QAction*>())
-        if (action->text() == QString::fromUtf8(Caption)) {
-            action->trigger();
-            return;
-        }
-    FAIL() << "no menu item " << Caption;
-}
 
-void PressButton(TWinControl& Button) {
-    auto* button = qobject_cast<QAbstractButton*>(WidgetFromHandle(Button.Handle()));
-    ASSERT_NE(button, nullptr);
-    button->click();
-}
 
 // The video renderer's window among the descendants of the form; 0 when there is none.
 HWND FindRendererWindow(TForm& Form) {
@@ -324,24 +295,7 @@ void PlayerEndToEnd::Script() {
 }
 
 TEST_F(PlayerEndToEnd, OpensPlaysSeeksMovesThePictureAndClosesCleanly) {
-    // The script starts once both forms exist and the loop runs. (A timer, not the
-    // application's idle handler: the video window takes that for itself.)
-    bool scheduled = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [this, &scheduled, &poll] {
-        if (scheduled || !frmVideoForm) return;
-        scheduled = true;
-        poll.stop();
-        QTimer::singleShot(0, [this] {
-            Script();
-            // Whatever happened above, the program must end.
-            if (!Application->Terminated() && MainForm) MainForm->Close();
-        });
-    });
-    poll.start();
-    EXPECT_EQ(RunPlayer(), 0);
-    poll.stop();
+    EXPECT_EQ(test::RunPlayerWithScript([this] { Script(); }), 0);
     EXPECT_TRUE(scriptRan);
     if (missingRenderer) GTEST_SKIP() << "the video renderer made no \"VideoRenderer\" window to look at";
 }
