@@ -188,6 +188,19 @@ TEST_F(OverlayBuild, AMixerThatCannotBeMadeChangesNothing) {
     EXPECT_EQ(Wiring(g.Get()), wiring);
 }
 
+TEST_F(OverlayBuild, AMixerTheGraphWillNotTakeFailsWithItsCodeAndChangesNothing) {
+    RenderQuietly("video.mp4");
+    Lines names = FilterNames(g.Get());
+    Lines wiring = Wiring(g.Get());
+    ClassOverride unjoinable(CLSID_OverlayMixer, [](REFIID riid, void** ppv) {
+        return MakeCom<UnjoinableMixer>()->QueryInterface(riid, ppv);
+    });
+    EXPECT_EQ(window->UpdateGraph(), UnjoinableMixer::kRefusal);
+    EXPECT_EQ(FilterNames(g.Get()), names);
+    EXPECT_EQ(Wiring(g.Get()), wiring);
+    EXPECT_EQ(window->OverlayCallback(), nullptr);
+}
+
 TEST_F(OverlayBuild, AFailingConnectIsRolledBack) {
     struct Case {
         const char* what;

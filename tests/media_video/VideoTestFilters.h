@@ -86,4 +86,13 @@ private:
     PIN_DIRECTION refused_;
 };
 
+// The real overlay mixer, except that it will not join a graph.
+class UnjoinableMixer : public OverlayMixer {
+public:
+    static constexpr HRESULT kRefusal = E_UNEXPECTED;
+    HRESULT JoinFilterGraph(IFilterGraph* pGraph, LPCWSTR pName) override {
+        return pGraph ? kRefusal : OverlayMixer::JoinFilterGraph(pGraph, pName);
+    }
+};
+
 }  // namespace vantaro::test
