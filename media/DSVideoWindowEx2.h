@@ -144,6 +144,7 @@ private:
     // the control; false when there is none.
     bool PutRendererBeneath();
     // Brings a hidden cursor back after a click (MouseDown and MouseUp).
+    bool UnhideCursor();
     void ShowCursorOnClick(TPoint P);
     friend class TOverlayCallback;  // stores the key, raises OnColorKeyChanged
 

@@ -63,47 +63,37 @@ void TDSVideoWindowEx2::MyIdleHandler(TObject* /*Sender*/, bool& Done) {
     if (FOnCursorShowHide) FOnCursorShowHide(this, false);
 }
 
+// Shows a cursor the idle handler hid; whether there was one to show.
+bool TDSVideoWindowEx2::UnhideCursor() {
+    if (!FVideoWindow) return false;
+    if (FOverlayActive) {
+        if (Cursor() != crNone) return false;
+        SetCursor(FSavedCursor);
+        return true;
+    }
+    FVideoWindow->IsCursorHidden(&FCursorHidden);
+    if (FCursorHidden == OAFALSE) return false;
+    FVideoWindow->HideCursor(OAFALSE);
+    FCursorHidden = OAFALSE;
+    return true;
+}
+
 void TDSVideoWindowEx2::MouseMove(TShiftState Shift, int X, int Y) {
     const TPoint P = FFullScreen ? Mouse->CursorPos() : Point(X, Y);
     // A move to where the mouse already was (the nudge) is no activity.
     if (!SamePoint(P, FLastMousePos)) {
         FLastMousePos = P;
         FLastActivity = GetTickCount();
-        if (FVideoWindow) {
-            if (FOverlayActive) {
-                if (Cursor() == crNone) {
-                    SetCursor(FSavedCursor);
-                    if (FOnCursorShowHide) FOnCursorShowHide(this, true);
-                }
-            } else {
-                FVideoWindow->IsCursorHidden(&FCursorHidden);
-                if (FCursorHidden != OAFALSE) {
-                    FVideoWindow->HideCursor(OAFALSE);
-                    FCursorHidden = OAFALSE;
-                    if (FOnCursorShowHide) FOnCursorShowHide(this, true);
-                }
-            }
-        }
+        if (UnhideCursor() && FOnCursorShowHide) FOnCursorShowHide(this, true);
     }
     TCustomControl::MouseMove(Shift, P.x, P.y);
 }
 
 // A click restarts the idle time only when it brings a hidden cursor back.
 void TDSVideoWindowEx2::ShowCursorOnClick(TPoint P) {
-    if (!FVideoWindow) return;
-    if (FOverlayActive) {
-        if (Cursor() != crNone) return;
-        SetCursor(FSavedCursor);
-        FLastMousePos = P;
-        FLastActivity = GetTickCount();
-    } else {
-        FVideoWindow->IsCursorHidden(&FCursorHidden);
-        if (FCursorHidden == OAFALSE) return;
-        FVideoWindow->HideCursor(OAFALSE);
-        FLastMousePos = P;
-        FLastActivity = GetTickCount();
-        FCursorHidden = OAFALSE;
-    }
+    if (!UnhideCursor()) return;
+    FLastMousePos = P;
+    FLastActivity = GetTickCount();
     if (FOnCursorShowHide) FOnCursorShowHide(this, true);
 }
 

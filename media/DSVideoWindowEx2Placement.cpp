@@ -8,6 +8,7 @@
 #include "DSVideoWindowEx2.h"
 
 #include "DigitalZoom.h"
+#include "PinList.h"
 
 #include "platform/com/Utf16.h"
 #include "platform/vcl/Application.h"
@@ -30,11 +31,9 @@ namespace {
 // The colour settings of the mixer: those of its first pin, when it has them.
 ComPtr<IMixerPinConfig2> FirstPinConfig(IBaseFilter* Mixer) {
     if (!Mixer) return {};
-    ComPtr<IEnumPins> pins;
-    if (FAILED(Mixer->EnumPins(pins.Put())) || !pins) return {};
-    ComPtr<IPin> pin;
-    ULONG fetched = 0;
-    if (pins->Next(1, pin.Put(), &fetched) != S_OK || !pin) return {};
+    TPinList pins(Mixer);
+    IPin* pin = pins.First();
+    if (!pin) return {};
     ComPtr<IMixerPinConfig2> config;
     if (FAILED(pin->QueryInterface(IMixerPinConfig2::iid, config.PutVoid()))) return {};
     return config;
