@@ -5,6 +5,8 @@
 #include "platform/com/RotClient.h"
 #include "platform/com/RotDirectory.h"
 
+#include "VantaroVersion.h"
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -19,6 +21,7 @@ constexpr int kTrouble = 2;  // bad arguments, unusable directory
 void Usage(std::FILE* out) {
     std::fprintf(out,
                  "Usage: vantaro-graphs [NAME]\n"
+                 "       vantaro-graphs --version\n"
                  "\n"
                  "Without NAME, lists the media graphs your running Vantaro programs have\n"
                  "registered, one name per line (for example \"FilterGraph 0015A2C8 pid 1F4\").\n"
@@ -50,6 +53,10 @@ int main(int argc, char** argv) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             Usage(stdout);
+            return kFound;
+        }
+        if (arg == "--version") {
+            std::printf("vantaro-graphs %s\n", VANTARO_VERSION);
             return kFound;
         }
         if (arg == "--" && i + 1 < argc && !haveName) {

@@ -1,0 +1,16 @@
+# Every outside library Vantaro builds with, found once here so that the layers and the
+# shared library that joins them name the same imported targets.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+find_package(X11 REQUIRED)
+
+set(VANTARO_FFMPEG_MODULES libavformat libavcodec libavutil libswscale libswresample)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET ${VANTARO_FFMPEG_MODULES})
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+pkg_check_modules(GSF REQUIRED IMPORTED_TARGET libgsf-1)
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
+
+# What the layers link privately, all of which a static link of them needs.
+set(VANTARO_PRIVATE_DEPS Qt6::Widgets X11::X11 PkgConfig::FFMPEG PkgConfig::ALSA PkgConfig::GSF
+                         PkgConfig::ICU Threads::Threads)

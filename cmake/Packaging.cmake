@@ -1,0 +1,25 @@
+# The Debian package, made by `cpack -G DEB` in a build folder:
+# vantaro_<version>_<arch>.deb with the player, vantaro-graphs, the shared library,
+# the headers and CMake/pkg-config files, the desktop entry, icon and manual pages.
+# Its dependencies are the runtime packages the binaries link, as dpkg-shlibdeps finds them.
+set(CPACK_PACKAGE_NAME vantaro)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Vantaro developers")
+set(CPACK_PACKAGE_CONTACT "Vantaro developers <vantaro@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Media player whose picture moves between two windows while it plays")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Vantaro plays media files decoded by FFmpeg, with sound through ALSA, and moves the
+picture between a slot in its main window and a resizable video window without
+interrupting playback. The package also holds the component library it is made of
+(TFilterGraph, TDSVideoWindowEx2) with its headers, CMake package and pkg-config file,
+and vantaro-graphs, which shows the media graphs of running Vantaro programs.")
+set(CPACK_RESOURCE_FILE_README ${CMAKE_SOURCE_DIR}/README.md)
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION video)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The shared library's own folder, so dpkg-shlibdeps finds it while it looks at the programs.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/library)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

@@ -1,0 +1,7 @@
+#include "VantaroVersion.h"
+
+namespace vantaro {
+
+const char* LibraryVersion() { return VANTARO_VERSION; }
+
+}  // namespace vantaro
