@@ -1,0 +1,161 @@
+// player_cost: runs the real player and drives it as a user does, then prints what
+// playing one clip in real time cost.
+//
+//   player_cost CLIP HOST FPS [SECONDS]
+//
+// The clip is opened through the File menu (the open dialog answered with CLIP), the
+// picture is put in HOST — `slot` (the main form's 182×129 slot), `form` (the video
+// form at its stored size), `form1280` (the video form's client grown to 1280×720) or
+// `screen` (the video form covering the whole screen) — and Play is pressed. When the
+// clip ends (or SECONDS have passed) one line is printed:
+//
+//   cpu_per_s=<CPU seconds of all threads per second played> peak_rss_mb=<VmHWM>
+//   frames_shown=<the renderer's count> frames_due=<seconds played × FPS>
+//   wall_s=<seconds played>
+#include "app/DockingVideo.h"
+#include "app/MainForm.h"
+#include "app/Player.h"
+
+#include "media/Vantaro.h"
+#include "platform/dshow/filters/VideoRenderer.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/OpenDialog.h"
+#include "platform/win/WindowWidgets.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+using namespace vantaro;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double CpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);  // every thread of the process
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+long PeakRssKb() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        long value = 0;
+        if (key == "VmHWM:" && status >> value) return value;
+        status.ignore(4096, '\n');
+    }
+    return 0;
+}
+
+bool Choose(TForm& form, const char* caption) {
+    QWidget* frame = WidgetFromHandle(form.FrameHandle());
+    if (!frame) return false;
+    for (QAction* action : frame->findChildren<QAction*>())
+        if (action->text() == QString::fromUtf8(caption)) {
+            action->trigger();
+            return true;
+        }
+    return false;
+}
+
+bool Press(TWinControl& control) {
+    auto* button = qobject_cast<QAbstractButton*>(WidgetFromHandle(control.Handle()));
+    if (!button) return false;
+    button->click();
+    return true;
+}
+
+std::uint64_t FramesShown() {
+    ComPtr<IBaseFilter> filter = frmVideoForm->VideoWindow->GetFilter();
+    auto* renderer = dynamic_cast<VideoRenderer*>(filter.Get());
+    return renderer ? renderer->FramesShown() : 0;
+}
+
+struct Run {
+    std::string clip, host;
+    double fps = 25, limit = 600;
+    bool ended = false;
+    double cpu0 = 0;
+    Clock::time_point t0;
+};
+
+void Fail(const char* what) {
+    std::fprintf(stderr, "player_cost: %s\n", what);
+    std::exit(1);
+}
+
+void Start(Run& run) {
+    TOpenDialog::Answerer = [&run](TOpenDialog&) { return std::optional<std::string>(run.clip); };
+    if (!Choose(*MainForm, "&Open File ...")) Fail("no Open File menu item");
+    if (run.host != "slot") {
+        if (!Press(*MainForm->BtnChange)) Fail("no Change Display button");
+        if (run.host == "form1280") {
+            frmVideoForm->SetClientWidth(1280);
+            frmVideoForm->SetClientHeight(720);
+        } else if (run.host == "screen") {
+            QRect screen = QGuiApplication::primaryScreen()->geometry();
+            frmVideoForm->SetBounds(screen.x(), screen.y(), screen.width(), screen.height());
+        } else if (run.host != "form") {
+            Fail("HOST is slot, form, form1280 or screen");
+        }
+    }
+    auto previous = frmVideoForm->FilterGraph->OnGraphComplete();
+    frmVideoForm->FilterGraph->SetOnGraphComplete([&run, previous](TObject* sender, HRESULT result, IBaseFilter* r) {
+        run.ended = true;
+        if (previous) previous(sender, result, r);
+    });
+    run.cpu0 = CpuSeconds();
+    run.t0 = Clock::now();
+    if (!Press(*MainForm->tbPlay)) Fail("no Play button");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: player_cost CLIP slot|form|form1280|screen FPS [SECONDS]\n");
+        return 2;
+    }
+    Run run;
+    run.clip = argv[1];
+    run.host = argv[2];
+    run.fps = std::atof(argv[3]);
+    if (argc > 4) run.limit = std::atof(argv[4]);
+
+    Application->Initialize();  // the windowing layer first: the timer below needs it (RunPlayer repeats this harmlessly)
+    QTimer poll;
+    poll.setInterval(20);
+    bool started = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!frmVideoForm || !MainForm) return;
+        if (!started) {
+            started = true;
+            Start(run);
+            return;
+        }
+        double wall = std::chrono::duration<double>(Clock::now() - run.t0).count();
+        if (!run.ended && wall < run.limit) return;
+        poll.stop();
+        double cpu = CpuSeconds() - run.cpu0;
+        std::printf("cpu_per_s=%.3f peak_rss_mb=%.1f frames_shown=%llu frames_due=%.0f wall_s=%.2f\n", cpu / wall,
+                    PeakRssKb() / 1024.0, static_cast<unsigned long long>(FramesShown()), wall * run.fps, wall);
+        std::fflush(stdout);
+        MainForm->Close();
+    });
+    poll.start();
+    return RunPlayer();
+}

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Real-time playback cost of the player side by side with a common desktop player (mpv,
+# installed here as a comparator only; nothing of Vantaro uses it).
+#
+#   bench/player/compare_with_mpv.sh [ROUNDS]     (default 3)
+#
+# Makes its clips with ffmpeg (720p25 and 1080p60 H.264 + AAC, 2160p30 HEVC), builds an
+# optimised player driver (player_cost: the real player, the clip opened through its File
+# menu), and plays each clip in four hosts — the 182×129 slot, the video form, the video
+# form at 1280×720 and the whole 1920×1080 screen — in Vantaro and in mpv with a window of
+# the same size, alternating which goes first in each round, on an X server of its own.
+# Both processes are measured the same way from /proc: CPU seconds of all threads per
+# second of the run, and peak resident memory (VmHWM). Frames: the renderer's count of
+# frames shown against the frames due; mpv's own count of dropped frames.
+# Prints one line per case with the medians over the rounds and the ratios to mpv.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+rounds=${1:-3}
+"$top/scripts/setup"
+if [ "$(dpkg-query -W -f='${Status}' mpv 2>/dev/null || true)" != "install ok installed" ]; then
+    sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get install -y -q --no-install-recommends mpv >/dev/null
+fi
+
+build="$top/build/compare"
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTARO_TESTS=OFF -DVANTARO_BENCH=ON >/dev/null
+cmake --build "$build" --target player_cost >/dev/null
+driver="$build/bench/player/player_cost"
+
+clips="$build/clips"
+mkdir -p "$clips"
+ff() { ffmpeg -hide_banner -loglevel error -nostdin -y "$@"; }
+clip() {  # clip <file> <ffmpeg args>: made once
+    [ -s "$clips/$1" ] && return 0
+    local file=$1; shift
+    ff "$@" "$clips/partial.$file" && mv "$clips/partial.$file" "$clips/$file"
+}
+clip 720p25.mp4 -f lavfi -i testsrc2=size=1280x720:rate=25:duration=30 -f lavfi -i sine=frequency=440:duration=30 \
+    -c:v libx264 -preset fast -pix_fmt yuv420p -c:a aac -shortest
+clip 1080p60.mp4 -f lavfi -i testsrc2=size=1920x1080:rate=60:duration=20 -f lavfi -i sine=frequency=440:duration=20 \
+    -c:v libx264 -preset fast -pix_fmt yuv420p -c:a aac -shortest
+clip 2160p30.mkv -f lavfi -i testsrc2=size=3840x2160:rate=30:duration=10 -c:v libx265 -preset ultrafast \
+    -pix_fmt yuv420p -x265-params log-level=error
+
+fdfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$fdfile" 2>/dev/null &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; rm -f "$fdfile"' EXIT
+for _ in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$fdfile")" QT_QPA_PLATFORM=xcb VANTARO_AUDIO_DEVICE=null
+
+# measure <outfile> <command...>: runs it, polling /proc until it ends; prints
+# "cpu_s wall_s peak_mb" (CPU of all threads, utime+stime, and VmHWM).
+measure() {
+    local out=$1; shift
+    local tick; tick=$(getconf CLK_TCK)
+    local start; start=$(date +%s.%N)
+    "$@" >"$out" 2>&1 &
+    local pid=$! cpu=0 peak=0 line
+    while kill -0 "$pid" 2>/dev/null; do
+        if line=$(cat "/proc/$pid/stat" 2>/dev/null); then
+            line=${line##*) }
+            read -r -a f <<<"$line"
+            cpu=$(( f[11] + f[12] ))
+        fi
+        if line=$(grep VmHWM "/proc/$pid/status" 2>/dev/null); then
+            read -r _ peak _ <<<"$line"
+        fi
+        sleep 0.1
+    done
+    wait "$pid" || true
+    local end; end=$(date +%s.%N)
+    awk -v c="$cpu" -v t="$tick" -v s="$start" -v e="$end" -v p="$peak" \
+        'BEGIN { printf "%.3f %.3f %.1f\n", c / t, e - s, p / 1024 }'
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+size_of() {  # the window size mpv gets for a host, as the player shows it
+    case $1 in
+        slot) echo 182x129 ;; form) echo 446x290 ;; form1280) echo 1280x720 ;; screen) echo 1920x1080 ;;
+    esac
+}
+
+printf '%-12s %-9s %9s %9s %6s %9s %9s %6s %14s %10s\n' clip host "cpu/s" "mpv" ratio "peak MB" "mpv" ratio "shown/due" "mpv drops"
+for file in 720p25.mp4 1080p60.mp4 2160p30.mkv; do
+    fps=${file#*p}; fps=${fps%%.*}
+    for host in slot form form1280 screen; do
+        size=$(size_of "$host")
+        rm -f "$build/v.cpu" "$build/m.cpu" "$build/v.mem" "$build/m.mem" "$build/v.frames" "$build/m.drops"
+        for round in $(seq "$rounds"); do
+            run_vantaro() {
+                read -r cpu wall peak < <(measure "$build/v.out" "$driver" "$clips/$file" "$host" "$fps")
+                echo "$cpu $wall" | awk '{ print $1 / $2 }' >>"$build/v.cpu"
+                echo "$peak" >>"$build/v.mem"
+                sed -n 's/.*frames_shown=\([0-9]*\) frames_due=\([0-9]*\).*/\1\/\2/p' "$build/v.out" >>"$build/v.frames"
+            }
+            run_mpv() {
+                read -r cpu wall peak < <(measure "$build/m.out" mpv --no-config --vo=x11 --ao=null --really-quiet \
+                    --geometry="$size+0+0" --autofit="$size" --no-keepaspect-window \
+                    --script="$top/bench/player/mpv_frames.lua" "$clips/$file")
+                echo "$cpu $wall" | awk '{ print $1 / $2 }' >>"$build/m.cpu"
+                echo "$peak" >>"$build/m.mem"
+                sed -n 's/mpv_dropped=//p' "$build/m.out" >>"$build/m.drops"
+            }
+            if [ $((round % 2)) -eq 1 ]; then run_vantaro; run_mpv; else run_mpv; run_vantaro; fi
+        done
+        vc=$(median <"$build/v.cpu"); mc=$(median <"$build/m.cpu")
+        vm=$(median <"$build/v.mem"); mm=$(median <"$build/m.mem")
+        printf '%-12s %-9s %9.3f %9.3f %6.2f %9.1f %9.1f %6.2f %14s %10s\n' "$file" "$host" "$vc" "$mc" \
+            "$(awk -v a="$vc" -v b="$mc" 'BEGIN { print b > 0 ? a / b : 0 }')" "$vm" "$mm" \
+            "$(awk -v a="$vm" -v b="$mm" 'BEGIN { print b > 0 ? a / b : 0 }')" \
+            "$(tail -n1 "$build/v.frames")" "$(sort -n "$build/m.drops" | tail -n1)"
+    done
+done
