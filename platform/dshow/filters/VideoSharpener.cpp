@@ -11,6 +11,17 @@ extern "C" {
 
 namespace vantaro {
 
+namespace {
+
+// The mask's amount: up to 2 for sharpening; down to −1, a plain 5×5 blur, for
+// softening (further below the mask would turn detail over, not soften it).
+double Amount(LONG sharpness) {
+    const LONG steps = sharpness - VideoSharpener::kNeutral;
+    return steps >= 0 ? steps * 0.4 : steps * 0.2;
+}
+
+}  // namespace
+
 VideoSharpener::VideoSharpener() : in_(av_frame_alloc()), out_(av_frame_alloc()) {}
 
 VideoSharpener::~VideoSharpener() {
@@ -24,7 +35,7 @@ std::optional<VideoPicture> VideoSharpener::Apply(const VideoPicture& picture, L
         char description[96];
         std::snprintf(description, sizeof(description),
                       "unsharp=luma_msize_x=5:luma_msize_y=5:luma_amount=%.2f:chroma_amount=0",
-                      (sharpness - kNeutral) * 0.4);
+                      Amount(sharpness));
         graph_ = std::make_unique<VideoFilterGraph>(description);
         sharpness_ = sharpness;
     }

@@ -1,6 +1,7 @@
 // The sharpness colour control as a real filter: the filter library's unsharp mask
 // on the luma of an 8-bit 4:2:0 picture, 5×5, its amount following the control
-// (0..10, 5 neutral): above 5 it sharpens, below it softens, by 0.4 per step.
+// (0..10, 5 neutral): above 5 it sharpens (amount 0.4 per step, up to 2), below it
+// softens (down to a plain 5×5 blur at 0).
 //
 // One sharpener belongs to one thread; it keeps its filter chain between pictures of
 // the same size and strength.
