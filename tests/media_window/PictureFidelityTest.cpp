@@ -146,6 +146,20 @@ TEST_F(PictureFidelity, AnamorphicAndTurnedClipsAreReportedAndFittedInTheirShown
     }
 }
 
+TEST_F(PictureFidelity, AChangeOfAspectInMidStreamRefitsThePicture) {
+    // 720 × 576 shown 4:3 for a second, then 16:9.
+    Show("fidelity/aspect_change.ts", [](COLORREF c) { return c != kKey; });
+    HWND h = window->Handle();
+    EXPECT_TRUE(WaitUntil([&] { return SurfacePixel(h, 5, 0) == kKey && SurfacePixel(h, 4, 64) != kKey; }))
+        << "4:3 at first: the key is (5, 0, 177, 129)";
+    graph->Play();
+    EXPECT_TRUE(WaitUntil([&] { return SurfacePixel(h, 0, 13) == kKey && SurfacePixel(h, 91, 12) != kKey; }, 10000))
+        << "16:9 after the change: the key is (0, 13, 182, 115)";
+    const NativeProps n = Native();
+    EXPECT_EQ(n.aspectX, 16u);
+    EXPECT_EQ(n.aspectY, 9u);
+}
+
 // Sum of the differences between horizontal neighbours: how much edge there is.
 long EdgeEnergy(const QImage& shot) {
     long sum = 0;
