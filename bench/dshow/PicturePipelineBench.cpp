@@ -3,7 +3,9 @@
 // frame runs through the decoder's stream filters (nothing for progressive SDR) and
 // the renderer's picture pipeline, to the slot (182×129), the video form (446×290)
 // and full size; and once more with the sharpness control away from neutral.
-// Decoding itself is not timed: the frames are decoded before.
+// Decoding itself is not timed: the frames are decoded before. ScalingFilter times
+// the scaling library's filters on 8-bit 1080p down to the slot and 640×480 up to
+// 1080p, to choose the scaler's (VideoScaler.h).
 #include "platform/dshow/filters/VideoFormat.h"
 #include "platform/dshow/filters/VideoPicturePipeline.h"
 #include "platform/dshow/filters/VideoStreamFilters.h"
@@ -13,6 +15,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
 }
 
 #include <map>
@@ -123,6 +126,35 @@ BENCHMARK(BM_PicturePipeline)
     ->Args({0, 182, 129, 1})
     ->Args({0, 1920, 1080, 1})
     ->Unit(benchmark::kMillisecond);
+
+void BM_ScalingFilter(benchmark::State& state) {
+    const int flags = static_cast<int>(state.range(0));
+    const int sw = static_cast<int>(state.range(1)), sh = static_cast<int>(state.range(2));
+    const int dw = static_cast<int>(state.range(3)), dh = static_cast<int>(state.range(4));
+    std::vector<std::uint8_t> y(static_cast<std::size_t>(sw) * sh), c(static_cast<std::size_t>(sw) * sh / 4, 128);
+    for (std::size_t i = 0; i < y.size(); ++i) y[i] = static_cast<std::uint8_t>(16 + (i * 7) % 220);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(dw) * dh);
+    SwsContext* sws = sws_getContext(sw, sh, AV_PIX_FMT_YUV420P, dw, dh, AV_PIX_FMT_BGRA, flags, nullptr, nullptr,
+                                     nullptr);
+    const std::uint8_t* planes[4] = {y.data(), c.data(), c.data(), nullptr};
+    const int strides[4] = {sw, sw / 2, sw / 2, 0};
+    std::uint8_t* dst[4] = {reinterpret_cast<std::uint8_t*>(out.data()), nullptr, nullptr, nullptr};
+    const int dstStrides[4] = {dw * 4, 0, 0, 0};
+    for (auto _ : state) {
+        sws_scale(sws, planes, strides, 0, sh, dst, dstStrides);
+        benchmark::DoNotOptimize(out.data());
+    }
+    sws_freeContext(sws);
+    static const std::map<int, const char*> kNames{{SWS_FAST_BILINEAR, "fast bilinear"}, {SWS_BILINEAR, "bilinear"},
+                                                   {SWS_BICUBIC, "bicubic"},             {SWS_AREA, "area"},
+                                                   {SWS_LANCZOS, "lanczos"}};
+    state.SetLabel(kNames.at(flags));
+}
+BENCHMARK(BM_ScalingFilter)
+    ->ArgNames({"flags", "sw", "sh", "dw", "dh"})
+    ->ArgsProduct({{SWS_FAST_BILINEAR, SWS_BILINEAR, SWS_BICUBIC, SWS_AREA, SWS_LANCZOS}, {1920}, {1080}, {182}, {129}})
+    ->ArgsProduct({{SWS_FAST_BILINEAR, SWS_BILINEAR, SWS_BICUBIC, SWS_AREA, SWS_LANCZOS}, {640}, {480}, {1920}, {1080}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vantaro

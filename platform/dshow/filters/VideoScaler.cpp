@@ -14,7 +14,10 @@ namespace vantaro {
 
 namespace {
 
-constexpr int kFlags = SWS_BICUBIC;
+// Area averaging to make smaller, bilinear to make larger (see the header).
+int FlagsFor(int srcW, int srcH, int dstW, int dstH) {
+    return dstW < srcW || dstH < srcH ? SWS_AREA : SWS_BILINEAR;
+}
 
 // The scaling library's name for a matrix: its table ids are the colour-space ids,
 // except that it knows no constant-luminance BT.2020 (the non-constant table is
@@ -95,7 +98,7 @@ bool VideoScaler::Scale(const VideoPicture& source, const RECT& crop, const Vide
         av_opt_set_int(context_, "dstw", dstW, 0);
         av_opt_set_int(context_, "dsth", dstH, 0);
         av_opt_set_int(context_, "dst_format", target.pixelFormat, 0);
-        av_opt_set_int(context_, "sws_flags", kFlags, 0);
+        av_opt_set_int(context_, "sws_flags", FlagsFor(srcW, srcH, dstW, dstH), 0);
         av_opt_set_int(context_, "src_range", source.colour.FullRange() ? 1 : 0, 0);
         av_opt_set_int(context_, "dst_range", target.colour.FullRange() ? 1 : 0, 0);
         int chromaX = 0;

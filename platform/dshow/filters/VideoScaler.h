@@ -4,10 +4,12 @@
 // its own. The context is kept while geometry, layouts and colours stay the same
 // (the usual case: every frame of a stream goes to the same window size).
 //
-// Scaling filter: bicubic, both ways. Its downscaling filter widens with the
-// ratio, so fine detail made small (a 1080p picture in a 182×129 slot) averages out
-// instead of shimmering; upscaled edges stay crisp without ringing. (The library's
-// bilinear filter costs about the same and is a little softer; see the benchmark.)
+// Scaling filter: area averaging when the picture is made smaller (its box widens
+// with the ratio, so fine detail made small, as a 1080p picture in the 182×129 slot,
+// averages out instead of shimmering), bilinear when it is made larger. Measured
+// (bench_picture_pipeline, ScalingFilter): 1080p to the slot, area 0.6 ms against
+// bilinear 1.0 ms, bicubic 1.25 ms and Lanczos 1.2 ms; 640×480 to 1080p, bilinear
+// 2.3 ms against bicubic 4.1 ms and Lanczos 5.5 ms.
 //
 // RGB32 as the windows and the overlay keep it: one 32-bit pixel 0xFFRRGGBB per
 // pixel, top row first, full range. One scaler belongs to one thread at a time.

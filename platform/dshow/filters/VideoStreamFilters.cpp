@@ -69,7 +69,7 @@ std::string VideoStreamFilters::DescriptionFor(const AVFrame& frame) {
 
     if (frame.color_trc == AVCOL_TRC_SMPTE2084 || frame.color_trc == AVCOL_TRC_ARIB_STD_B67) {
         Append(chain,
-               "zscale=transfer=linear:npl=100,format=gbrpf32le,zscale=primaries=bt709,"
+               "zscale=transfer=linear:primaries=bt709:npl=100,format=gbrpf32le,"
                "tonemap=tonemap=hable:desat=0,zscale=transfer=bt709:matrix=bt709:range=tv,format=yuv420p10le");
     } else if (frame.color_primaries == AVCOL_PRI_BT2020) {
         Append(chain, "zscale=primaries=bt709:transfer=bt709:matrix=bt709:range=tv,format=yuv420p10le");
