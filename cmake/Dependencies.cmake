@@ -5,7 +5,7 @@ find_package(Threads REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 find_package(X11 REQUIRED)
 
-set(VANTARO_FFMPEG_MODULES libavformat libavcodec libavutil libswscale libswresample)
+set(VANTARO_FFMPEG_MODULES libavformat libavcodec libavfilter libavutil libswscale libswresample)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET ${VANTARO_FFMPEG_MODULES})
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 pkg_check_modules(GSF REQUIRED IMPORTED_TARGET libgsf-1)

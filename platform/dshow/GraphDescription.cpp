@@ -28,7 +28,8 @@ const KnownGuid kMajorTypes[] = {{&MEDIATYPE_Video, "Video"},
 const KnownGuid kSubtypes[] = {{&MEDIASUBTYPE_I420, "I420"},       {&MEDIASUBTYPE_YV12, "YV12"},
                                {&MEDIASUBTYPE_RGB24, "RGB24"},     {&MEDIASUBTYPE_RGB32, "RGB32"},
                                {&MEDIASUBTYPE_PCM, "PCM"},         {&MEDIASUBTYPE_IEEE_FLOAT, "IEEE float"},
-                               {&MEDIASUBTYPE_CodecPacket, "compressed"}, {&MEDIASUBTYPE_None, "none"}};
+                               {&MEDIASUBTYPE_CodecPacket, "compressed"}, {&MEDIASUBTYPE_DecodedPicture, "decoded"},
+                               {&MEDIASUBTYPE_None, "none"}};
 const KnownGuid kFormats[] = {{&FORMAT_VideoInfo, "VideoInfo"},
                               {&FORMAT_VideoInfo2, "VideoInfo2"},
                               {&FORMAT_WaveFormatEx, "WaveFormatEx"},

@@ -24,6 +24,13 @@ inline constexpr GUID MEDIASUBTYPE_IEEE_FLOAT = MakeGuid("{00000003-0000-0010-80
 inline constexpr GUID MEDIASUBTYPE_CodecPacket = MakeGuid("{6A1E3B52-7C0D-4E8F-9A41-2B5D8C3F7E10}");
 inline constexpr GUID FORMAT_CodecParameters = MakeGuid("{6A1E3B53-7C0D-4E8F-9A41-2B5D8C3F7E10}");
 
+// Decoded pictures in whatever pixel layout the decoding library produced (any bit
+// depth, any chroma subsampling, RGB too), so that nothing is lost before the one
+// conversion to the screen. The format block is FORMAT_VideoInfo2 followed by a
+// VIDEO_PICTURE_INFO naming the layout and the colours; the planes follow one
+// another in the sample without padding between rows.
+inline constexpr GUID MEDIASUBTYPE_DecodedPicture = MakeGuid("{6A1E3B54-7C0D-4E8F-9A41-2B5D8C3F7E10}");
+
 // ---- format blocks ---------------------------------------------------------
 
 inline constexpr DWORD BI_RGB = 0;
@@ -52,7 +59,8 @@ struct VIDEOINFOHEADER {
     BITMAPINFOHEADER bmiHeader{};
 };
 
-// FORMAT_VideoInfo2: adds the picture aspect ratio.
+// FORMAT_VideoInfo2: adds the picture aspect ratio (the display shape: the stored
+// size with the sample aspect ratio applied).
 struct VIDEOINFOHEADER2 {
     RECT rcSource{};
     RECT rcTarget{};
@@ -66,6 +74,21 @@ struct VIDEOINFOHEADER2 {
     DWORD dwControlFlags = 0;
     DWORD dwReserved2 = 0;
     BITMAPINFOHEADER bmiHeader{};
+};
+
+// What the pixels of a raw picture mean. It follows a VIDEOINFOHEADER2 in the format
+// block (cbFormat = both sizes) of MEDIASUBTYPE_DecodedPicture and may follow one of
+// any other raw subtype. The numeric ids are those of the decoding library
+// (pixel format, colour space, range, primaries, transfer, chroma location); a
+// decoder fills them in completely, defaults resolved, so consumers need no guess.
+struct VIDEO_PICTURE_INFO {
+    DWORD cbSize = sizeof(VIDEO_PICTURE_INFO);
+    INT pixelFormat = -1;
+    INT colorMatrix = 2;     // unspecified
+    INT colorRange = 0;      // unspecified
+    INT colorPrimaries = 2;  // unspecified
+    INT colorTransfer = 2;   // unspecified
+    INT chromaLocation = 0;  // unspecified
 };
 
 inline constexpr WORD WAVE_FORMAT_PCM = 1;
@@ -107,6 +130,16 @@ struct CODEC_FORMAT {
     LONG frameSize = 0;
     LONG timeBaseNum = 1;
     LONG timeBaseDen = 1;
+    // Video: what the container or stream says about the picture's colours and
+    // fields (library ids, 0 or 2 when unknown) and how it is to be shown.
+    INT colorMatrix = 2;
+    INT colorRange = 0;
+    INT colorPrimaries = 2;
+    INT colorTransfer = 2;
+    INT chromaLocation = 0;
+    INT fieldOrder = 0;
+    INT displayTurns = 0;   // quarter turns clockwise, 0..3
+    INT displayMirror = 0;  // 1: mirrored left to right before turning
     DWORD cbExtradata = 0;
 };
 

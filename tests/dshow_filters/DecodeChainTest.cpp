@@ -78,17 +78,28 @@ TEST_F(DecodeFixture, VideoAndAudioArriveInOrderUntilEndOfStream) {
     EXPECT_FALSE(graph->WaitForEvent(EC_ERRORABORT, 0ms));
 }
 
-TEST_F(DecodeFixture, DecoderOffersI420ThenRgb32AtNativeSize) {
+TEST_F(DecodeFixture, DecoderOffersItsOwnLayoutThenI420ThenRgb32AtNativeSize) {
     Build("video.mp4", {MEDIASUBTYPE_RGB32});
     ComPtr<IEnumMediaTypes> types;
     ASSERT_EQ(S_OK, PinNamed(video.Get(), u"Output")->EnumMediaTypes(types.Put()));
-    AM_MEDIA_TYPE* mt[3] = {};
+    AM_MEDIA_TYPE* mt[4] = {};
     ULONG got = 0;
-    EXPECT_EQ(S_FALSE, types->Next(3, mt, &got));
-    ASSERT_EQ(2u, got);
-    EXPECT_EQ(MEDIASUBTYPE_I420, mt[0]->subtype);
-    EXPECT_EQ(MEDIASUBTYPE_RGB32, mt[1]->subtype);
-    auto* vih = reinterpret_cast<VIDEOINFOHEADER*>(mt[1]->pbFormat);
+    EXPECT_EQ(S_FALSE, types->Next(4, mt, &got));
+    ASSERT_EQ(3u, got);
+    EXPECT_EQ(MEDIASUBTYPE_DecodedPicture, mt[0]->subtype);
+    EXPECT_EQ(MEDIASUBTYPE_I420, mt[1]->subtype);
+    EXPECT_EQ(MEDIASUBTYPE_RGB32, mt[2]->subtype);
+    // The decoder's own layout says what it is and what its colours mean.
+    ASSERT_EQ(FORMAT_VideoInfo2, mt[0]->formattype);
+    ASSERT_EQ(sizeof(VIDEOINFOHEADER2) + sizeof(VIDEO_PICTURE_INFO), mt[0]->cbFormat);
+    auto* own = reinterpret_cast<VIDEOINFOHEADER2*>(mt[0]->pbFormat);
+    EXPECT_EQ(4u, own->dwPictAspectRatioX);
+    EXPECT_EQ(3u, own->dwPictAspectRatioY);
+    auto* info = reinterpret_cast<VIDEO_PICTURE_INFO*>(mt[0]->pbFormat + sizeof(VIDEOINFOHEADER2));
+    EXPECT_EQ(0, info->pixelFormat) << "4:2:0, 8 bits";
+    EXPECT_EQ(6, info->colorMatrix) << "untagged SD: BT.601";
+    EXPECT_EQ(1, info->colorRange) << "limited";
+    auto* vih = reinterpret_cast<VIDEOINFOHEADER*>(mt[2]->pbFormat);
     EXPECT_EQ(320, vih->bmiHeader.biWidth);
     EXPECT_EQ(-240, vih->bmiHeader.biHeight);
     EXPECT_EQ(400000, vih->AvgTimePerFrame);

@@ -162,7 +162,7 @@ TEST(OverlayMixer, ColourControlsChangePixelsAndNeutralLeavesThem) {
 
     DDCOLORCONTROL cc{};
     ASSERT_EQ(S_OK, config->GetOverlaySurfaceColorControls(&cc));
-    EXPECT_EQ(0x6Fu, cc.dwFlags) << "everything but sharpness";
+    EXPECT_EQ(0x7Fu, cc.dwFlags) << "every control, sharpness too";
     EXPECT_EQ((std::vector<LONG>{750, 10000, 0, 10000, 5, 1, 1}),
               (std::vector<LONG>{cc.lBrightness, cc.lContrast, cc.lHue, cc.lSaturation, cc.lSharpness, cc.lGamma,
                                  cc.lColorEnable}));

@@ -1,8 +1,16 @@
 // Picture placement by aspect-ratio mode: letterbox must match the video window
-// control's key rectangle to the pixel.
+// control's key rectangle to the pixel. How a display matrix turns a picture, what
+// a raw type's colours mean when it does not say, and fine detail made small.
+#include "platform/dshow/filters/VideoFormat.h"
 #include "platform/dshow/filters/VideoPictureFit.h"
+#include "platform/dshow/filters/VideoScaler.h"
+#include "platform/dshow/filters/VideoStreamFilters.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace vantaro {
 namespace {
@@ -27,6 +35,95 @@ TEST(VideoPictureFit, CropCutsTheSourceAndStretchFillsAll) {
     EXPECT_EQ((std::vector<LONG>{0, 0, 320, 120}), V(stretch.into));
     // A zero aspect falls back to the whole destination instead of dividing by zero.
     EXPECT_EQ((std::vector<LONG>{0, 0, 100, 50}), V(FitInside(RECT{0, 0, 100, 50}, 0, 3)));
+}
+
+// A display matrix as streams store it (16.16, last column 2.30): turned
+// counter-clockwise by `degrees`, then its columns negated for a mirror.
+std::vector<std::int32_t> DisplayMatrix(int degrees, bool hflip, bool vflip) {
+    const double r = degrees * M_PI / 180.0;
+    auto fixed = [](double v) { return static_cast<std::int32_t>(std::lround(v * 65536.0)); };
+    std::vector<std::int32_t> m{fixed(std::cos(r)), fixed(-std::sin(r)), 0, fixed(std::sin(r)), fixed(std::cos(r)), 0,
+                                0, 0, 1 << 30};
+    for (int i = 0; i < 9; ++i) {
+        if ((i % 3 == 0 && hflip) || (i % 3 == 1 && vflip)) m[static_cast<std::size_t>(i)] = -m[static_cast<std::size_t>(i)];
+    }
+    return m;
+}
+
+TEST(VideoOrientation, DisplayMatricesTurnAndMirrorAsPlayersShowThem) {
+    struct Case {
+        int degrees;
+        bool hflip, vflip;
+        int turns;
+        bool mirror;
+    };
+    const Case cases[] = {
+        {0, false, false, 0, false},   {90, false, false, 3, false}, {-90, false, false, 1, false},
+        {180, false, false, 2, false}, {0, true, false, 0, true},    {0, false, true, 2, true},
+        {90, true, false, 1, true},
+    };
+    for (const Case& c : cases) {
+        const auto m = DisplayMatrix(c.degrees, c.hflip, c.vflip);
+        int turns = -1;
+        bool mirror = false;
+        OrientationFromMatrix(m.data(), &turns, &mirror);
+        EXPECT_EQ(turns, c.turns) << c.degrees << " " << c.hflip << c.vflip;
+        EXPECT_EQ(mirror, c.mirror) << c.degrees << " " << c.hflip << c.vflip;
+    }
+}
+
+TEST(VideoFormatColours, TypesThatDoNotSayGetTheUsualMeaning) {
+    struct Case {
+        int width, height, pixelFormat;
+        bool jpeg;
+        int matrix, range;
+    };
+    constexpr int kYuv420 = 0, kYuvj420 = 12, kRgb24 = 2;  // the decoding library's ids
+    const Case cases[] = {
+        {1280, 720, kYuv420, false, 1, 1},  // HD: BT.709, limited
+        {720, 576, kYuv420, false, 6, 1},   // SD: BT.601, limited
+        {640, 480, kYuvj420, false, 6, 2},  // a JPEG layout: full
+        {640, 480, kYuv420, true, 6, 2},    // a JPEG codec: full
+        {640, 480, kRgb24, false, 6, 2},    // RGB: full
+    };
+    for (const Case& c : cases) {
+        const VideoColour colour = ResolveColour(VideoColour{2, 0, 2, 2, 0}, c.width, c.height, c.pixelFormat, c.jpeg);
+        EXPECT_EQ(colour.matrix, c.matrix) << c.width << "x" << c.height << " format " << c.pixelFormat;
+        EXPECT_EQ(colour.range, c.range) << c.width << "x" << c.height << " format " << c.pixelFormat;
+    }
+    // What a stream says wins.
+    const VideoColour tagged = ResolveColour(VideoColour{1, 2, 1, 1, 1}, 640, 480, kYuv420, false);
+    EXPECT_EQ(tagged.matrix, 1);
+    EXPECT_EQ(tagged.range, 2);
+}
+
+TEST(VideoScalerQuality, FineDetailMadeSmallAveragesOutInsteadOfAliasing) {
+    // One-pixel stripes, black and white, 1920×1080, into the 182×129 slot: a clean
+    // filter gives an even grey; sampling would give bands of black and white.
+    constexpr int w = 1920, h = 1080;
+    std::vector<BYTE> y(w * h), chroma(w * h / 4, 128);
+    for (int row = 0; row < h; ++row)
+        for (int x = 0; x < w; ++x) y[row * w + x] = (x % 2) ? 235 : 16;
+    VideoPicture source;
+    source.width = w;
+    source.height = h;
+    source.planes[0] = y.data();
+    source.planes[1] = source.planes[2] = chroma.data();
+    source.strides[0] = w;
+    source.strides[1] = source.strides[2] = w / 2;
+    std::vector<std::uint32_t> pixels(182 * 129);
+    VideoScaler scaler;
+    ASSERT_TRUE(scaler.ToRgb32(source, RECT{0, 0, w, h}, pixels.data(), 182 * 4, RECT{0, 0, 182, 129}));
+    int low = 255, high = 0;
+    for (std::uint32_t p : pixels) {
+        const int green = (p >> 8) & 0xFF;
+        low = std::min(low, green);
+        high = std::max(high, green);
+    }
+    // Area averaging leaves a faint beat (about 14 levels); bilinear leaves 38,
+    // sampling nearly all 255.
+    EXPECT_LE(high - low, 20) << "greens from " << low << " to " << high;
+    EXPECT_NEAR((low + high) / 2, 128, 12);
 }
 
 }  // namespace

@@ -307,7 +307,7 @@ TEST_F(ColorControlOnPicture, SettingsChangeThePictureAndReadBackFromTheOverlay)
     TDSVideoWindowEx2Caps& caps = *window->Capabilities();
     EXPECT_TRUE(caps.GetCanOverlay());
     EXPECT_TRUE(caps.GetCanControlBrigtness());
-    EXPECT_FALSE(caps.GetCanControlSharpness()) << "the overlay reports what it supports";
+    EXPECT_TRUE(caps.GetCanControlSharpness()) << "the overlay reports what it supports";
 
     POINT a = OnScreen(20, 10), b = OnScreen(160, 120);
     const RECT picture{a.x, a.y, b.x, b.y};

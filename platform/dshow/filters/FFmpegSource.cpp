@@ -1,5 +1,7 @@
 #include "FFmpegSource.h"
 
+#include "VideoStreamFilters.h"
+
 #include "platform/com/TaskMem.h"
 #include "platform/com/Utf16.h"
 #include "platform/dshow/Errors.h"
@@ -122,6 +124,18 @@ HRESULT MakeStreamType(const AVStream* st, AM_MEDIA_TYPE* mt) {
     f.frameSize = par->frame_size;
     f.timeBaseNum = st->time_base.num;
     f.timeBaseDen = st->time_base.den;
+    f.colorMatrix = par->color_space;
+    f.colorRange = par->color_range;
+    f.colorPrimaries = par->color_primaries;
+    f.colorTransfer = par->color_trc;
+    f.chromaLocation = par->chroma_location;
+    f.fieldOrder = par->field_order;
+    std::size_t matrixSize = 0;
+    if (const uint8_t* m = av_stream_get_side_data(st, AV_PKT_DATA_DISPLAYMATRIX, &matrixSize); m && matrixSize >= 36) {
+        bool mirror = false;
+        OrientationFromMatrix(reinterpret_cast<const int32_t*>(m), &f.displayTurns, &mirror);
+        f.displayMirror = mirror ? 1 : 0;
+    }
     f.cbExtradata = static_cast<DWORD>(extra);
     std::memcpy(block, &f, sizeof(f));
     if (extra) std::memcpy(block + sizeof(f), par->extradata, extra);

@@ -260,19 +260,6 @@ std::shared_ptr<const OverlayFrame> OverlayMixer::Mix(const MediaSample& sample,
     const int width = s.width > 0 && s.height > 0 ? s.width : s.format->width;
     const int height = s.width > 0 && s.height > 0 ? s.height : s.format->height;
 
-    if (!s.controls.Neutral()) {
-        VideoPicture adjusted;
-        if (picture->layout == VideoLayout::RGB32) {
-            if (!tools.scaler.ToI420(*picture, tools.scratch, &adjusted)) return nullptr;
-        } else {
-            VideoFormat i420 = *s.format;
-            tools.scratch.resize(i420.ImageSize());
-            adjusted = *DescribePicture(i420, tools.scratch.data(), tools.scratch.size());
-        }
-        s.controls.Apply(picture->layout == VideoLayout::RGB32 ? adjusted : *picture, adjusted);
-        picture = adjusted;
-    }
-
     const RECT source = s.sourceSet ? s.source : RECT{0, 0, s.format->width, s.format->height};
     const VideoPlacement place =
         PlaceVideo(s.mode, source, s.format->width, s.format->height, s.format->aspectX, s.format->aspectY, width, height);
@@ -280,7 +267,7 @@ std::shared_ptr<const OverlayFrame> OverlayMixer::Mix(const MediaSample& sample,
     std::shared_ptr<OverlayFrame> out = tools.frames.Take(width, height);
     std::uint32_t* pixels = out->pixels.data();
     FillBars(pixels, width, height, place.into);
-    if (!tools.scaler.ToRgb32(*picture, place.crop, pixels, width * 4, place.into)) return nullptr;
+    if (!tools.picture.Render(*picture, place.crop, &s.controls, pixels, width * 4, place.into)) return nullptr;
 
     // A second stream: its non-black pixels over the picture's rectangle.
     if (s.second && s.secondFormat) {
@@ -289,8 +276,8 @@ std::shared_ptr<const OverlayFrame> OverlayMixer::Mix(const MediaSample& sample,
         const int h = place.into.bottom - place.into.top;
         std::vector<std::uint32_t>& layer = tools.layer;
         layer.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-        if (overlay && tools.secondScaler.ToRgb32(*overlay, RECT{0, 0, overlay->width, overlay->height},
-                                                  layer.data(), w * 4, RECT{0, 0, w, h})) {
+        if (overlay && tools.second.Render(*overlay, RECT{0, 0, overlay->width, overlay->height}, nullptr,
+                                               layer.data(), w * 4, RECT{0, 0, w, h})) {
             for (int y = 0; y < h; ++y) {
                 std::uint32_t* row = pixels + static_cast<std::size_t>(place.into.top + y) * width + place.into.left;
                 const std::uint32_t* src = layer.data() + static_cast<std::size_t>(y) * w;

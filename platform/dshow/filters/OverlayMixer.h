@@ -7,8 +7,8 @@
 //
 // Each frame is mixed once, in the streaming thread of the input, to the size of the
 // renderer window on screen: the source rectangle the renderer asks for (digital
-// zoom), fitted by the aspect-ratio mode (VideoPictureFit.h) and colour-controlled
-// (VideoColorControls.h). The frame always covers the whole window: in letterbox the
+// zoom), fitted by the aspect-ratio mode (VideoPictureFit.h), converted by its own
+// colours and colour-controlled (VideoPicturePipeline.h). The frame always covers the whole window: in letterbox the
 // bars are black, so the picture lands exactly on the centred rectangle a video window
 // control paints in the key colour, and the black shows nowhere (the control paints
 // its own background there). The surface's destination follows the renderer window;
@@ -25,7 +25,7 @@
 #include "VideoColorControls.h"
 #include "VideoFormat.h"
 #include "VideoFrameStash.h"
-#include "VideoScaler.h"
+#include "VideoPicturePipeline.h"
 #include "OverlayPresenter.h"
 #include "platform/dshow/FilterBase.h"
 #include "platform/dshow/SamplePool.h"
@@ -107,9 +107,8 @@ private:
     // What one thread mixes with, kept between frames.
     struct Tools {
         explicit Tools(std::size_t keep) : frames(keep) {}
-        VideoScaler scaler;
-        VideoScaler secondScaler;
-        std::vector<BYTE> scratch;         // colour-controlled copy of the input
+        VideoPicturePipeline picture;
+        VideoPicturePipeline second;
         std::vector<std::uint32_t> layer;  // the second stream at the picture's size
         VideoFrameStash frames;
     };

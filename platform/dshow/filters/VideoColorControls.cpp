@@ -11,7 +11,6 @@ namespace {
 constexpr LONG kNeutralBrightness = 750;
 constexpr LONG kNeutralContrast = 10000;
 constexpr LONG kNeutralSaturation = 10000;
-constexpr LONG kNeutralSharpness = 5;
 constexpr LONG kNeutralGamma = 1;
 
 BYTE Clamp(double v) { return static_cast<BYTE>(std::clamp(std::lround(v), 0L, 255L)); }
@@ -68,16 +67,20 @@ void VideoColorControls::Rebuild() {
     chromaNeutral_ = values_.lHue == 0 && values_.lSaturation == kNeutralSaturation && values_.lColorEnable == 1;
     neutral_ = lumaNeutral && chromaNeutral_;
 
-    // Luma, video range: black at 16, 219 steps to white (100 IRE).
+    // Luma: black at `black`, `steps` steps to white (100 IRE).
     const double gain = values_.lContrast / 10000.0;
-    const double offset = (values_.lBrightness - kNeutralBrightness) * 219.0 / 10000.0;
     const double exponent = 1.0 / (1.0 + (values_.lGamma - 1) / 100.0);
-    for (int y = 0; y < 256; ++y) {
-        double v = 16.0 + (y - 16.0) * gain + offset;
-        const double level = std::clamp((v - 16.0) / 219.0, 0.0, 1.0);
-        if (values_.lGamma != kNeutralGamma) v = 16.0 + 219.0 * std::pow(level, exponent);
-        luma_[static_cast<std::size_t>(y)] = Clamp(v);
-    }
+    auto fill = [&](std::array<BYTE, 256>& table, double black, double steps) {
+        const double offset = (values_.lBrightness - kNeutralBrightness) * steps / 10000.0;
+        for (int y = 0; y < 256; ++y) {
+            double v = black + (y - black) * gain + offset;
+            const double level = std::clamp((v - black) / steps, 0.0, 1.0);
+            if (values_.lGamma != kNeutralGamma) v = black + steps * std::pow(level, exponent);
+            table[static_cast<std::size_t>(y)] = Clamp(v);
+        }
+    };
+    fill(luma_, 16.0, 219.0);
+    fill(lumaFull_, 0.0, 255.0);
 
     chroma_.reset();
     if (chromaNeutral_) return;
@@ -100,10 +103,11 @@ void VideoColorControls::Rebuild() {
 
 void VideoColorControls::Apply(const VideoPicture& source, const VideoPicture& target) const {
     if (source.layout != VideoLayout::I420 || target.layout != VideoLayout::I420) return;
+    const std::array<BYTE, 256>& luma = source.colour.FullRange() ? lumaFull_ : luma_;
     for (int row = 0; row < source.height; ++row) {
         const BYTE* in = source.planes[0] + static_cast<std::ptrdiff_t>(row) * source.strides[0];
         BYTE* out = const_cast<BYTE*>(target.planes[0]) + static_cast<std::ptrdiff_t>(row) * target.strides[0];
-        for (int x = 0; x < source.width; ++x) out[x] = luma_[in[x]];
+        for (int x = 0; x < source.width; ++x) out[x] = luma[in[x]];
     }
     const int cw = (source.width + 1) / 2;
     const int ch = (source.height + 1) / 2;

@@ -1,5 +1,12 @@
 #include "VideoFormat.h"
 
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
+#include <libavutil/pixfmt.h>
+#include <libswscale/swscale.h>
+}
+
 #include <numeric>
 
 namespace vantaro {
@@ -8,46 +15,103 @@ namespace {
 
 constexpr DWORD kFourccI420 = 0x30323449;
 
-// The picture header and aspect of either video format block.
-const BITMAPINFOHEADER* HeaderOf(const AM_MEDIA_TYPE& mt, DWORD* aspectX, DWORD* aspectY) {
+// The picture header, aspect and picture description of either video format block.
+const BITMAPINFOHEADER* HeaderOf(const AM_MEDIA_TYPE& mt, DWORD* aspectX, DWORD* aspectY,
+                                 const VIDEO_PICTURE_INFO** info) {
     if (!mt.pbFormat) return nullptr;
+    std::size_t header = 0;
+    const BITMAPINFOHEADER* bmi = nullptr;
     if (mt.formattype == FORMAT_VideoInfo && mt.cbFormat >= sizeof(VIDEOINFOHEADER)) {
-        return &reinterpret_cast<const VIDEOINFOHEADER*>(mt.pbFormat)->bmiHeader;
-    }
-    if (mt.formattype == FORMAT_VideoInfo2 && mt.cbFormat >= sizeof(VIDEOINFOHEADER2)) {
+        header = sizeof(VIDEOINFOHEADER);
+        bmi = &reinterpret_cast<const VIDEOINFOHEADER*>(mt.pbFormat)->bmiHeader;
+    } else if (mt.formattype == FORMAT_VideoInfo2 && mt.cbFormat >= sizeof(VIDEOINFOHEADER2)) {
         const auto* vih2 = reinterpret_cast<const VIDEOINFOHEADER2*>(mt.pbFormat);
         *aspectX = vih2->dwPictAspectRatioX;
         *aspectY = vih2->dwPictAspectRatioY;
-        return &vih2->bmiHeader;
+        header = sizeof(VIDEOINFOHEADER2);
+        bmi = &vih2->bmiHeader;
+    } else {
+        return nullptr;
     }
-    return nullptr;
+    *info = nullptr;
+    if (mt.cbFormat >= header + sizeof(VIDEO_PICTURE_INFO)) {
+        const auto* candidate = reinterpret_cast<const VIDEO_PICTURE_INFO*>(mt.pbFormat + header);
+        if (candidate->cbSize == sizeof(VIDEO_PICTURE_INFO)) *info = candidate;
+    }
+    return bmi;
+}
+
+bool IsJpegLayout(int pixelFormat) {
+    switch (pixelFormat) {
+    case AV_PIX_FMT_YUVJ420P:
+    case AV_PIX_FMT_YUVJ422P:
+    case AV_PIX_FMT_YUVJ444P:
+    case AV_PIX_FMT_YUVJ440P:
+    case AV_PIX_FMT_YUVJ411P:
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace
+
+VideoColour ResolveColour(VideoColour c, int width, int height, int pixelFormat, bool jpegFamily) {
+    const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(pixelFormat));
+    const bool rgb = desc && (desc->flags & AV_PIX_FMT_FLAG_RGB);
+    const bool gray = desc && desc->nb_components <= 2 && !rgb;
+    if (c.matrix == AVCOL_SPC_UNSPECIFIED || c.matrix == AVCOL_SPC_RESERVED || c.matrix == AVCOL_SPC_RGB ||
+        c.matrix < 0 || c.matrix >= AVCOL_SPC_NB) {
+        const bool hd = width >= 1280 || height > 576;
+        c.matrix = hd ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
+    }
+    if (c.range != AVCOL_RANGE_MPEG && c.range != AVCOL_RANGE_JPEG)
+        c.range = (rgb || IsJpegLayout(pixelFormat) || jpegFamily) ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
+    if (rgb) c.range = AVCOL_RANGE_JPEG;
+    if (gray && c.range == AVCOL_RANGE_UNSPECIFIED) c.range = AVCOL_RANGE_MPEG;
+    return c;
+}
+
+bool IsDisplayableLayout(int pixelFormat) {
+    const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(pixelFormat));
+    if (!desc || (desc->flags & AV_PIX_FMT_FLAG_HWACCEL)) return false;
+    return sws_isSupportedInput(static_cast<AVPixelFormat>(pixelFormat)) > 0;
+}
 
 std::size_t VideoFormat::ImageSize() const {
     const auto w = static_cast<std::size_t>(width);
     const auto h = static_cast<std::size_t>(height);
     if (layout == VideoLayout::RGB32) return w * h * 4;
-    const std::size_t cw = (w + 1) / 2;
-    const std::size_t ch = (h + 1) / 2;
-    return w * h + 2 * cw * ch;
+    if (layout == VideoLayout::I420) {
+        const std::size_t cw = (w + 1) / 2;
+        const std::size_t ch = (h + 1) / 2;
+        return w * h + 2 * cw * ch;
+    }
+    const int size = av_image_get_buffer_size(static_cast<AVPixelFormat>(pixelFormat), width, height, 1);
+    return size > 0 ? static_cast<std::size_t>(size) : 0;
 }
 
 std::optional<VideoFormat> ReadVideoFormat(const AM_MEDIA_TYPE& mt) {
     if (mt.majortype != MEDIATYPE_Video) return std::nullopt;
     DWORD aspectX = 0;
     DWORD aspectY = 0;
-    const BITMAPINFOHEADER* bmi = HeaderOf(mt, &aspectX, &aspectY);
+    const VIDEO_PICTURE_INFO* info = nullptr;
+    const BITMAPINFOHEADER* bmi = HeaderOf(mt, &aspectX, &aspectY, &info);
     if (!bmi) return std::nullopt;
 
     VideoFormat format;
     if (mt.subtype == MEDIASUBTYPE_I420 && bmi->biCompression == kFourccI420) {
         format.layout = VideoLayout::I420;
+        format.pixelFormat = AV_PIX_FMT_YUV420P;
         if (bmi->biHeight <= 0) return std::nullopt;
     } else if (mt.subtype == MEDIASUBTYPE_RGB32 && bmi->biCompression == BI_RGB && bmi->biBitCount == 32) {
         format.layout = VideoLayout::RGB32;
+        format.pixelFormat = AV_PIX_FMT_BGR0;
         format.bottomUp = bmi->biHeight > 0;
+    } else if (mt.subtype == MEDIASUBTYPE_DecodedPicture && info && IsDisplayableLayout(info->pixelFormat)) {
+        format.layout = VideoLayout::Decoded;
+        format.pixelFormat = info->pixelFormat;
+        if (bmi->biHeight < 0) return std::nullopt;
     } else {
         return std::nullopt;
     }
@@ -55,6 +119,14 @@ std::optional<VideoFormat> ReadVideoFormat(const AM_MEDIA_TYPE& mt) {
     format.height = bmi->biHeight < 0 ? -bmi->biHeight : bmi->biHeight;
     if (format.width <= 0 || format.height <= 0 || format.width > kMaxVideoSide || format.height > kMaxVideoSide)
         return std::nullopt;
+
+    VideoColour tagged{AVCOL_SPC_UNSPECIFIED, AVCOL_RANGE_UNSPECIFIED, AVCOL_PRI_UNSPECIFIED, AVCOL_TRC_UNSPECIFIED,
+                       AVCHROMA_LOC_UNSPECIFIED};
+    if (info) {
+        tagged = VideoColour{info->colorMatrix, info->colorRange, info->colorPrimaries, info->colorTransfer,
+                             info->chromaLocation};
+    }
+    format.colour = ResolveColour(tagged, format.width, format.height, format.pixelFormat, false);
 
     if (aspectX == 0 || aspectY == 0) {
         aspectX = static_cast<DWORD>(format.width);
@@ -67,11 +139,14 @@ std::optional<VideoFormat> ReadVideoFormat(const AM_MEDIA_TYPE& mt) {
 }
 
 std::optional<VideoPicture> DescribePicture(const VideoFormat& format, const BYTE* data, std::size_t size) {
-    if (!data || size < format.ImageSize()) return std::nullopt;
+    const std::size_t need = format.ImageSize();
+    if (!data || need == 0 || size < need) return std::nullopt;
     VideoPicture picture;
     picture.layout = format.layout;
+    picture.pixelFormat = format.pixelFormat;
     picture.width = format.width;
     picture.height = format.height;
+    picture.colour = format.colour;
     if (format.layout == VideoLayout::RGB32) {
         const int stride = format.width * 4;
         if (format.bottomUp) {
@@ -83,16 +158,15 @@ std::optional<VideoPicture> DescribePicture(const VideoFormat& format, const BYT
         }
         return picture;
     }
-    const int cw = (format.width + 1) / 2;
-    const int ch = (format.height + 1) / 2;
-    const std::size_t ySize = static_cast<std::size_t>(format.width) * static_cast<std::size_t>(format.height);
-    const std::size_t cSize = static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch);
-    picture.planes[0] = data;
-    picture.planes[1] = data + ySize;
-    picture.planes[2] = data + ySize + cSize;
-    picture.strides[0] = format.width;
-    picture.strides[1] = cw;
-    picture.strides[2] = cw;
+    std::uint8_t* planes[4] = {};
+    int strides[4] = {};
+    if (av_image_fill_arrays(planes, strides, data, static_cast<AVPixelFormat>(format.pixelFormat), format.width,
+                             format.height, 1) < 0)
+        return std::nullopt;
+    for (int i = 0; i < 4; ++i) {
+        picture.planes[i] = planes[i];
+        picture.strides[i] = strides[i];
+    }
     return picture;
 }
 

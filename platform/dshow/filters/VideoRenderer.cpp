@@ -365,7 +365,12 @@ HRESULT VideoRenderer::ConnectPin(PinBase* pin, IPin* peer) {
         LONG l, t, w, h;
         if (SUCCEEDED(window_->GetPosition(&l, &t, &w, &h))) {
             std::lock_guard lock(formatMutex_);
-            window_->SetPosition(l, t, size_.width, size_.height);
+            // The picture's shape on screen: its width follows the aspect ratio.
+            LONG shownWidth = size_.width;
+            if (size_.aspectX > 0 && size_.aspectY > 0)
+                shownWidth = static_cast<LONG>((static_cast<std::int64_t>(size_.height) * size_.aspectX +
+                                                size_.aspectY / 2) / size_.aspectY);
+            window_->SetPosition(l, t, shownWidth > 0 ? shownWidth : size_.width, size_.height);
         }
     }
     return S_OK;
@@ -423,7 +428,7 @@ void VideoRenderer::PrerollDone() {
 
 // ---- streaming -------------------------------------------------------------------------------
 
-std::shared_ptr<const OverlayFrame> VideoRenderer::Scale(const MediaSample& sample, VideoScaler& scaler,
+std::shared_ptr<const OverlayFrame> VideoRenderer::Scale(const MediaSample& sample, VideoPicturePipeline& pipeline,
                                                          VideoFrameStash& stash) {
     std::optional<VideoFormat> format;
     RECT source{};
@@ -439,7 +444,8 @@ std::shared_ptr<const OverlayFrame> VideoRenderer::Scale(const MediaSample& samp
     const int height = into.bottom - into.top;
     if (!picture || width <= 0 || height <= 0) return nullptr;
     std::shared_ptr<OverlayFrame> image = stash.Take(width, height);
-    if (!scaler.ToRgb32(*picture, source, image->pixels.data(), width * 4, RECT{0, 0, width, height})) return nullptr;
+    if (!pipeline.Render(*picture, source, nullptr, image->pixels.data(), width * 4, RECT{0, 0, width, height}))
+        return nullptr;
     return image;
 }
 
@@ -461,7 +467,7 @@ void VideoRenderer::Rescale() {
         last = lastSample_;
     }
     if (!last || presenter_ || !window_) return;
-    if (auto image = Scale(*last, guiScaler_, guiFrames_)) window_->ShowImage(image);
+    if (auto image = Scale(*last, guiPipeline_, guiFrames_)) window_->ShowImage(image);
 }
 
 HRESULT VideoRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample) {
@@ -471,7 +477,7 @@ HRESULT VideoRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample)
     }
     std::shared_ptr<const OverlayFrame> image;
     if (!presenter_) {
-        image = Scale(*sample, streamScaler_, streamFrames_);
+        image = Scale(*sample, streamPipeline_, streamFrames_);
         if (!image) return S_OK;  // a damaged or short picture: skip it, keep playing
     }
     {

@@ -3,8 +3,9 @@
 // settable source rectangle (IBasicVideo2: what digital zoom narrows).
 //
 // Input pin "Input" takes either
-//   - raw video from the decoder (I420 or RGB32, VideoFormat.h): every picture is
-//     scaled in the streaming thread, once, to the picture rectangle of the window
+//   - raw video from the decoder (any layout of VideoFormat.h): every picture is
+//     converted by its own colours and scaled in the streaming thread
+//     (VideoPicturePipeline.h), once, to the picture rectangle of the window
 //     (all of the client area unless SetDestinationPosition says otherwise) and
 //     handed to the GUI thread by a post; the GUI thread only copies it on screen.
 //   - the overlay mixer's frames (OverlayPresenter.h): the window then shows the
@@ -26,7 +27,7 @@
 
 #include "VideoFormat.h"
 #include "VideoFrameStash.h"
-#include "VideoScaler.h"
+#include "VideoPicturePipeline.h"
 #include "platform/dshow/FilterBase.h"
 #include "platform/dshow/VideoInterfaces.h"
 
@@ -118,7 +119,8 @@ private:
 
     void PrerollDone();
     void TakeType(const AM_MEDIA_TYPE& mt);
-    std::shared_ptr<const OverlayFrame> Scale(const MediaSample& sample, VideoScaler& scaler, VideoFrameStash& stash);
+    std::shared_ptr<const OverlayFrame> Scale(const MediaSample& sample, VideoPicturePipeline& pipeline,
+                                               VideoFrameStash& stash);
     void Show(const SamplePtr& sample, const std::shared_ptr<const OverlayFrame>& image);
     void Rescale();  // GUI thread: the window size changed; show the last picture at the new size
     HRESULT CheckSource(const RECT& source) const;
@@ -132,8 +134,8 @@ private:
     bool autoShow_ = true;
     bool positioned_ = false;
     IOverlayPresenter* presenter_ = nullptr;  // counted; set while connected to the mixer
-    VideoScaler streamScaler_;
-    VideoScaler guiScaler_;
+    VideoPicturePipeline streamPipeline_;
+    VideoPicturePipeline guiPipeline_;
     // Pictures in flight: the one being scaled, the one the window holds, one it paints.
     VideoFrameStash streamFrames_{3};
     VideoFrameStash guiFrames_{3};

@@ -1,6 +1,9 @@
 #include "VideoScaler.h"
 
 extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 #include <libavutil/pixfmt.h>
 #include <libswscale/swscale.h>
 }
@@ -11,76 +14,126 @@ namespace vantaro {
 
 namespace {
 
-AVPixelFormat PixelFormatOf(VideoLayout layout) {
-    return layout == VideoLayout::I420 ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGR0;
+// Area averaging to make smaller, bilinear to make larger (see the header).
+int FlagsFor(int srcW, int srcH, int dstW, int dstH) {
+    return dstW < srcW || dstH < srcH ? SWS_AREA : SWS_BILINEAR;
 }
 
-// The crop clipped to the picture; I420 crops start on even pixels so that the chroma
-// planes line up with the luma plane.
-RECT ClipCrop(const VideoPicture& source, const RECT& crop) {
-    RECT r{std::max(0, crop.left), std::max(0, crop.top), std::min(source.width, crop.right),
-           std::min(source.height, crop.bottom)};
-    if (source.layout == VideoLayout::I420) {
-        r.left &= ~1;
-        r.top &= ~1;
+// The scaling library's name for a matrix: its table ids are the colour-space ids,
+// except that it knows no constant-luminance BT.2020 (the non-constant table is
+// the closer one) and nothing past it.
+int MatrixTable(int matrix) {
+    if (matrix == AVCOL_SPC_BT2020_CL) return SWS_CS_BT2020;
+    if (matrix == AVCOL_SPC_BT709 || matrix == AVCOL_SPC_FCC || matrix == AVCOL_SPC_BT470BG ||
+        matrix == AVCOL_SPC_SMPTE170M || matrix == AVCOL_SPC_SMPTE240M || matrix == AVCOL_SPC_BT2020_NCL)
+        return matrix;
+    return SWS_CS_DEFAULT;
+}
+
+// Where the planes of `p` start for a crop at (left, top), which must lie on whole
+// chroma samples (and whole bytes for bit-packed layouts).
+void Offset(const VideoPicture& p, const AVPixFmtDescriptor* desc, int left, int top, const std::uint8_t* planes[4]) {
+    const bool palette = desc->flags & AV_PIX_FMT_FLAG_PAL;
+    const bool bits = desc->flags & AV_PIX_FMT_FLAG_BITSTREAM;
+    for (int i = 0; i < 4; ++i) {
+        planes[i] = p.planes[i];
+        if (!p.planes[i] || (palette && i == 1)) continue;
+        int step = 0;
+        bool chroma = false;
+        for (int c = 0; c < desc->nb_components; ++c) {
+            if (desc->comp[c].plane != i) continue;
+            step = std::max(step, desc->comp[c].step);
+            chroma = chroma || ((c == 1 || c == 2) && !(desc->flags & AV_PIX_FMT_FLAG_RGB));
+        }
+        const int x = chroma ? left >> desc->log2_chroma_w : left;
+        const int y = chroma ? top >> desc->log2_chroma_h : top;
+        const std::ptrdiff_t bytes = bits ? x * step / 8 : static_cast<std::ptrdiff_t>(x) * step;
+        planes[i] = p.planes[i] + static_cast<std::ptrdiff_t>(y) * p.strides[i] + bytes;
     }
-    return r;
 }
 
 }  // namespace
 
 VideoScaler::~VideoScaler() { sws_freeContext(context_); }
 
-bool VideoScaler::ToRgb32(const VideoPicture& source, const RECT& crop, std::uint32_t* pixels,
-                          std::ptrdiff_t strideBytes, const RECT& into) {
-    const RECT c = ClipCrop(source, crop);
-    const int srcW = c.right - c.left;
-    const int srcH = c.bottom - c.top;
-    const int dstW = into.right - into.left;
-    const int dstH = into.bottom - into.top;
-    if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0 || !pixels) return false;
-
-    context_ = sws_getCachedContext(context_, srcW, srcH, PixelFormatOf(source.layout), dstW, dstH,
-                                    AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!context_) return false;
-
-    const std::uint8_t* planes[4] = {nullptr, nullptr, nullptr, nullptr};
-    int strides[4] = {0, 0, 0, 0};
-    if (source.layout == VideoLayout::RGB32) {
-        planes[0] = source.planes[0] + static_cast<std::ptrdiff_t>(c.top) * source.strides[0] + c.left * 4;
-        strides[0] = source.strides[0];
-    } else {
-        planes[0] = source.planes[0] + static_cast<std::ptrdiff_t>(c.top) * source.strides[0] + c.left;
-        for (int i = 1; i < 3; ++i)
-            planes[i] = source.planes[i] + static_cast<std::ptrdiff_t>(c.top / 2) * source.strides[i] + c.left / 2;
-        for (int i = 0; i < 3; ++i) strides[i] = source.strides[i];
-    }
-    std::uint8_t* out[4] = {reinterpret_cast<std::uint8_t*>(pixels) + into.top * strideBytes + into.left * 4, nullptr,
-                            nullptr, nullptr};
-    int outStrides[4] = {static_cast<int>(strideBytes), 0, 0, 0};
-    return sws_scale(context_, planes, strides, 0, srcH, out, outStrides) > 0;
+VideoPicture Rgb32Picture(std::uint32_t* pixels, int width, int height, std::ptrdiff_t strideBytes) {
+    VideoPicture p;
+    p.layout = VideoLayout::RGB32;
+    p.pixelFormat = AV_PIX_FMT_BGRA;  // the library writes the fourth byte opaque
+    p.width = width;
+    p.height = height;
+    p.planes[0] = reinterpret_cast<const BYTE*>(pixels);
+    p.strides[0] = static_cast<int>(strideBytes);
+    p.colour.range = AVCOL_RANGE_JPEG;
+    return p;
 }
 
-bool VideoScaler::ToI420(const VideoPicture& source, std::vector<BYTE>& buffer, VideoPicture* result) {
-    VideoFormat format;
-    format.layout = VideoLayout::I420;
-    format.width = source.width;
-    format.height = source.height;
-    buffer.resize(format.ImageSize());
-    auto described = DescribePicture(format, buffer.data(), buffer.size());
-    if (!described) return false;
+bool VideoScaler::Scale(const VideoPicture& source, const RECT& crop, const VideoPicture& target, const RECT& into) {
+    const auto* srcDesc = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(source.pixelFormat));
+    const auto* dstDesc = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(target.pixelFormat));
+    if (!srcDesc || !dstDesc || !target.planes[0]) return false;
+    RECT c{std::max(0, crop.left), std::max(0, crop.top), std::min(source.width, crop.right),
+           std::min(source.height, crop.bottom)};
+    c.left &= ~((1 << srcDesc->log2_chroma_w) - 1);
+    c.top &= ~((1 << srcDesc->log2_chroma_h) - 1);
+    if (srcDesc->flags & AV_PIX_FMT_FLAG_BITSTREAM) c.left &= ~7;
+    RECT d{std::max(0, into.left), std::max(0, into.top), std::min(target.width, into.right),
+           std::min(target.height, into.bottom)};
+    d.left &= ~((1 << dstDesc->log2_chroma_w) - 1);
+    d.top &= ~((1 << dstDesc->log2_chroma_h) - 1);
+    const int srcW = c.right - c.left;
+    const int srcH = c.bottom - c.top;
+    const int dstW = d.right - d.left;
+    const int dstH = d.bottom - d.top;
+    if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) return false;
 
-    context_ = sws_getCachedContext(context_, source.width, source.height, PixelFormatOf(source.layout), source.width,
-                                    source.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!context_) return false;
-    const std::uint8_t* planes[4] = {source.planes[0], source.planes[1], source.planes[2], nullptr};
-    int strides[4] = {source.strides[0], source.strides[1], source.strides[2], 0};
-    std::uint8_t* out[4] = {buffer.data(), const_cast<BYTE*>(described->planes[1]),
-                            const_cast<BYTE*>(described->planes[2]), nullptr};
-    int outStrides[4] = {described->strides[0], described->strides[1], described->strides[2], 0};
-    if (sws_scale(context_, planes, strides, 0, source.height, out, outStrides) <= 0) return false;
-    *result = *described;
-    return true;
+    const Key key{srcW, srcH, source.pixelFormat, dstW, dstH, target.pixelFormat, source.colour, target.colour};
+    if (!context_ || !(key == key_)) {
+        sws_freeContext(context_);
+        context_ = sws_alloc_context();
+        if (!context_) return false;
+        av_opt_set_int(context_, "srcw", srcW, 0);
+        av_opt_set_int(context_, "srch", srcH, 0);
+        av_opt_set_int(context_, "src_format", source.pixelFormat, 0);
+        av_opt_set_int(context_, "dstw", dstW, 0);
+        av_opt_set_int(context_, "dsth", dstH, 0);
+        av_opt_set_int(context_, "dst_format", target.pixelFormat, 0);
+        av_opt_set_int(context_, "sws_flags", FlagsFor(srcW, srcH, dstW, dstH), 0);
+        av_opt_set_int(context_, "src_range", source.colour.FullRange() ? 1 : 0, 0);
+        av_opt_set_int(context_, "dst_range", target.colour.FullRange() ? 1 : 0, 0);
+        int chromaX = 0;
+        int chromaY = 0;
+        if (avcodec_enum_to_chroma_pos(&chromaX, &chromaY,
+                                           static_cast<AVChromaLocation>(source.colour.chromaLocation)) == 0) {
+            av_opt_set_int(context_, "src_h_chr_pos", chromaX, 0);
+            av_opt_set_int(context_, "src_v_chr_pos", chromaY, 0);
+        }
+        if (sws_init_context(context_, nullptr, nullptr) < 0) {
+            sws_freeContext(context_);
+            context_ = nullptr;
+            return false;
+        }
+        sws_setColorspaceDetails(context_, sws_getCoefficients(MatrixTable(source.colour.matrix)),
+                                 source.colour.FullRange() ? 1 : 0,
+                                 sws_getCoefficients(MatrixTable(target.colour.matrix)),
+                                 target.colour.FullRange() ? 1 : 0, 0, 1 << 16, 1 << 16);
+        key_ = key;
+    }
+
+    const std::uint8_t* planes[4];
+    Offset(source, srcDesc, c.left, c.top, planes);
+    const std::uint8_t* outPlanes[4];
+    Offset(target, dstDesc, d.left, d.top, outPlanes);
+    std::uint8_t* out[4];
+    for (int i = 0; i < 4; ++i) out[i] = const_cast<std::uint8_t*>(outPlanes[i]);
+    return sws_scale(context_, planes, source.strides, 0, srcH, out, target.strides) > 0;
+}
+
+bool VideoScaler::ToRgb32(const VideoPicture& source, const RECT& crop, std::uint32_t* pixels,
+                          std::ptrdiff_t strideBytes, const RECT& into) {
+    if (!pixels) return false;
+    const VideoPicture target = Rgb32Picture(pixels, into.right, into.bottom, strideBytes);
+    return Scale(source, crop, target, into);
 }
 
 }  // namespace vantaro
