@@ -46,12 +46,9 @@ private:
 };
 
 DesktopOverlay& DesktopOverlay::Instance() {
-    static DesktopOverlay overlay;
-    return overlay;
-}
-
-DesktopOverlay::~DesktopOverlay() {
-    if (registered_) OverlayCompositor::Instance().RemoveTarget(this);
+    // Lives as long as the process: the compositor may call it until the very end.
+    static DesktopOverlay* overlay = new DesktopOverlay;
+    return *overlay;
 }
 
 void DesktopOverlay::SetPlainColour(std::optional<COLORREF> colour) {

@@ -20,7 +20,6 @@ namespace vantaro {
 class DesktopOverlay : public OverlayTarget {
 public:
     static DesktopOverlay& Instance();
-    ~DesktopOverlay() override;
 
     // The root's plain background colour (nullopt: a picture, nothing to key).
     void SetPlainColour(std::optional<COLORREF> colour);
