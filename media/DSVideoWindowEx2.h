@@ -61,7 +61,10 @@ public:
     // What the overlay can do (read-only; not stored).
     TDSVideoWindowEx2Caps* Capabilities() const { return FCapabilities.get(); }
     bool NoScreenSaver() const { return FNoScreenSaver; }
-    void SetNoScreenSaver(bool Value) { FNoScreenSaver = Value; }
+    // While true, the system command that would start the screen saver or power
+    // the monitor down is answered without passing it on (the saver is held off
+    // while the control has the focus in the active window).
+    void SetNoScreenSaver(bool Value);
 
     void SetOnColorKeyChanged(TNotifyEvent Value) { FOnColorKeyChanged = std::move(Value); }
     void SetOnOverlayVisible(TOverlayVisibleEvent Value) { FOnOverlayVisible = std::move(Value); }

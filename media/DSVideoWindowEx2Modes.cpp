@@ -21,6 +21,7 @@
 #include "platform/vcl/Screen.h"
 #include "platform/win/DesktopRecovery.h"
 #include "platform/win/Monitor.h"
+#include "platform/win/ScreenSaverWatch.h"
 #include "platform/win/SystemColors.h"
 #include "platform/win/SystemParameters.h"
 
@@ -137,6 +138,12 @@ void TDSVideoWindowEx2::NormalPlayback() {
     FOverlayVisible = true;
     ClearBack();
     if (FOnOverlayVisible) FOnOverlayVisible(this, true);
+}
+
+void TDSVideoWindowEx2::SetNoScreenSaver(bool Value) {
+    FNoScreenSaver = Value;
+    // The platform sends the saver's system command only once someone may refuse it.
+    if (Value && !ComponentState().Contains(csDesigning)) ScreenSaverWatch::Start();
 }
 
 void TDSVideoWindowEx2::FullScreenCloseQuery(TObject* /*Sender*/, bool& CanClose) {
