@@ -4,6 +4,7 @@
 
 #include "platform/vcl/Colors.h"
 #include "platform/vcl/Mouse.h"
+#include "platform/vcl/PopupMenu.h"
 #include "platform/vcl/Registry.h"
 #include "platform/vcl/Screen.h"
 #include "platform/win/Messages.h"
@@ -191,6 +192,32 @@ TEST_F(Modes, MouseHandlersReceiveScreenPositionsInFullScreen) {
     ASSERT_EQ(downs.size(), 1u);
     EXPECT_EQ(downs[0].x, at.x);
     EXPECT_EQ(downs[0].y, at.y);
+}
+
+class RecordingPopup : public TPopupMenu {
+public:
+    using TPopupMenu::TPopupMenu;
+    void Popup(int X, int Y) override { shown.push_back(Point(X, Y)); }
+    std::vector<TPoint> shown;
+};
+
+TEST_F(Modes, ContextMenuInFullScreenShowsAtTheMouseCursor) {
+    auto* menu = new RecordingPopup(form.get());
+    window->SetPopupMenu(menu);
+    window->StartFullScreen();
+    Mouse->SetCursorPos(Point(300, 200));
+    ASSERT_TRUE(WaitUntil([] { return Mouse->CursorPos().x == 300; }, 2000));
+    // The message's own point (1, 1) is not used in full screen.
+    EXPECT_EQ(window->Perform(WM_CONTEXTMENU, 0, MAKELPARAM(1, 1)), 1);
+    ASSERT_EQ(menu->shown.size(), 1u) << "shown once: the inherited handling sees it handled";
+    EXPECT_EQ(menu->shown[0].x, 300);
+    EXPECT_EQ(menu->shown[0].y, 200);
+
+    menu->SetAutoPopup(false);
+    EXPECT_EQ(window->Perform(WM_CONTEXTMENU, 0, MAKELPARAM(1, 1)), 0);
+    EXPECT_EQ(menu->shown.size(), 1u);
+    window->NormalPlayback();
+    window->SetPopupMenu(nullptr);
 }
 
 }  // namespace

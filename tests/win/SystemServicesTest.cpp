@@ -9,13 +9,24 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace vantaro {
 namespace {
+
+// Before the next test moves the count on: it is the time since the system started.
+TEST(TickCount, CountsFromTheSystemsStart) {
+    double uptime = 0;
+    std::ifstream("/proc/uptime") >> uptime;
+    const auto expected = static_cast<long long>(uptime * 1000) & 0xFFFFFFFFll;
+    const long long difference = static_cast<long long>(GetTickCount()) - expected;
+    EXPECT_LT(std::llabs(difference), 2000) << "tick " << GetTickCount() << ", uptime " << expected;
+}
 
 TEST(TickCount, WrapsAt32BitsAndElapsedTimeSurvivesTheWrap) {
     EXPECT_EQ(TickCountFromMilliseconds(0xFFFFFFFFull), 0xFFFFFFFFu);
