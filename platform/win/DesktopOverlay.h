@@ -5,7 +5,8 @@
 // The compositor tells this target which screen areas changed; it composes them as
 // the desktop looks (the plain colour, key pixels replaced by video) and draws them
 // onto the root window with a GC that clips by child windows, so nothing is ever
-// drawn over a window. Parts of the desktop that windows uncover (X Expose events
+// drawn over a window; the pixels go through shared memory (MIT-SHM) where the
+// server offers it. Parts of the desktop that windows uncover (X Expose events
 // on the root) are drawn again at once, not left in the key colour until the next
 // frame. GUI thread only.
 #pragma once
@@ -32,11 +33,14 @@ private:
     DesktopOverlay() = default;
     void Draw(const RECT& screenArea);
     class ExposeFilter;
+    class Canvas;
 
     std::optional<COLORREF> colour_;
     bool registered_ = false;
     unsigned long long draws_ = 0;
     std::unique_ptr<ExposeFilter> filter_;
+    std::unique_ptr<Canvas> canvas_;
+    void* gc_ = nullptr;  // the root's GC, clipping by child windows
 };
 
 }  // namespace vantaro
