@@ -12,6 +12,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Colors.h"
 #include "platform/vcl/Exception.h"
+#include "platform/vcl/Form.h"
 #include "platform/win/WindowAttributes.h"
 #include "platform/win/WindowStyles.h"
 #include "platform/win/WindowTree.h"
@@ -33,10 +34,20 @@ TDSVideoWindowEx2::TDSVideoWindowEx2(TComponent* AOwner) : TCustomControl(AOwner
     FAutoHideCursor = 0;
     FGraphUpdated = false;
     // The application's idle handler (cursor hiding) is taken by the initialiser of
-    // FIdleToken. The full-screen host form is made here by full-screen playback.
+    // FIdleToken.
+    FFullScreenForm = CreateFullScreenForm();
 }
 
 TDSVideoWindowEx2::~TDSVideoWindowEx2() {
+    BeginDestruction();
+    // Only the wallpaper and the desktop colour are put back (csDestroying is set).
+    if (FDesktopPlayback) {
+        try {
+            NormalPlayback();
+        } catch (...) {
+            if (Application) Application->HandleException(this);
+        }
+    }
     // A control destroyed while still attached would leave its interfaces in the
     // graph's lists; it detaches itself first. A destructor cannot pass an
     // exception on, so one raised on the way is reported like any other.
@@ -54,6 +65,7 @@ TDSVideoWindowEx2::~TDSVideoWindowEx2() {
     FOverlayMixer = nullptr;
     FVideoWindow = nullptr;
     FGraphRenderer = nullptr;
+    ReleaseFullScreenForm();
 }
 
 void TDSVideoWindowEx2::Loaded() {

@@ -27,6 +27,8 @@
 namespace vantaro {
 
 class TFilterGraph;
+class TForm;
+class TMonitor;
 class TOverlayCallback;
 
 using TOverlayVisibleEvent = std::function<void(TObject* Sender, bool Visible)>;
@@ -59,7 +61,10 @@ public:
     // What the overlay can do (read-only; not stored).
     TDSVideoWindowEx2Caps* Capabilities() const { return FCapabilities.get(); }
     bool NoScreenSaver() const { return FNoScreenSaver; }
-    void SetNoScreenSaver(bool Value) { FNoScreenSaver = Value; }
+    // While true, the system command that would start the screen saver or power
+    // the monitor down is answered without passing it on (the saver is held off
+    // while the control has the focus in the active window).
+    void SetNoScreenSaver(bool Value);
 
     void SetOnColorKeyChanged(TNotifyEvent Value) { FOnColorKeyChanged = std::move(Value); }
     void SetOnOverlayVisible(TOverlayVisibleEvent Value) { FOnOverlayVisible = std::move(Value); }
@@ -83,6 +88,32 @@ public:
     TRect VideoRect() const { return FVideoRect; }
     // Whether the control holds an overlay mixer (what CanOverlayGraphic reports).
     bool HasOverlayMixer() const { return static_cast<bool>(FOverlayMixer); }
+
+    // ---- full screen and desktop playback (DSVideoWindowEx2Modes.cpp) ------------
+    // Full screen: the control moves onto a borderless host form that covers a
+    // monitor (the one nearest to the control's window without an argument; the
+    // primary one for a null monitor or when no listed monitor matches). Desktop
+    // playback: the wallpaper goes, the desktop takes the colour key, and the
+    // picture plays on the desktop of the monitor, behind every window.
+    // NormalPlayback puts the control back into the parent it had and the desktop
+    // back as it was. None of them does anything at design time.
+    void StartFullScreen();
+    void StartFullScreen(TMonitor* Monitor);
+    void StartDesktopPlayback();
+    void StartDesktopPlayBack(TMonitor* Monitor);
+    void NormalPlayback();
+    // The host form's OnCloseQuery: refuses while the control lives.
+    void FullScreenCloseQuery(TObject* Sender, bool& CanClose);
+    // The registry's wallpaper ("\Control Panel\Desktop" "WallPaper"); "" without one.
+    std::string ReadWallpaper();
+    // Overwrites an existing wallpaper value (never creates it), then has the
+    // system apply the wallpaper setting again.
+    void WriteWallpaper(const std::string& Path);
+    bool FullScreen() const { return FFullScreen; }
+    bool DesktopPlayback() const { return FDesktopPlayback; }
+    // The host form of both modes (none at design time).
+    TForm* FullScreenForm() const { return FFullScreenForm.get(); }
+    TWinControl* OldParent() const { return FOldParent; }
 
     // ---- cursor auto-hide --------------------------------------------------------
     // The application's idle handler: once the mouse has rested AutoHideCursor ms,
@@ -147,6 +178,11 @@ private:
     bool UnhideCursor();
     void ShowCursorOnClick(TPoint P);
     friend class TOverlayCallback;  // stores the key, raises OnColorKeyChanged
+    // The host form, made at run time by the constructor.
+    std::unique_ptr<TForm> CreateFullScreenForm();
+    // Frees the host form; its close query never reaches the control again.
+    void ReleaseFullScreenForm();
+    TMonitor* NearestMonitor();
 
     ComPtr<IVideoWindow> FVideoWindow;
     TFilterGraph* FFilterGraph = nullptr;
@@ -172,6 +208,9 @@ private:
     bool FOverlayVisible = false;
     bool FDesktopPlayback = false;
     bool FFullScreen = false;
+    TWinControl* FOldParent = nullptr;
+    std::string FSavedWallpaper;
+    COLORREF FSavedDesktopColor = 0;
     TRect FVideoRect{};
     HWND FRendererWindow = 0;
     TPoint FLastMousePos{0, 0};
@@ -182,6 +221,8 @@ private:
     std::unique_ptr<TDSVideoWindowEx2Caps> FCapabilities = std::make_unique<TDSVideoWindowEx2Caps>(this);
     std::shared_ptr<bool> FIdleToken = InitWindowSide();
     TOverlayCallback* FOverlayCallback = nullptr;  // not owned: the mixer holds it
+    // Declared last, so freed before everything above. Made by the constructor.
+    std::unique_ptr<TForm> FFullScreenForm;
 };
 
 }  // namespace vantaro

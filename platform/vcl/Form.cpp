@@ -7,6 +7,7 @@
 
 #include "platform/win/GdiPainter.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Monitor.h"
 #include "platform/win/Painting.h"
 #include "platform/win/SystemColors.h"
 #include "platform/win/Window.h"
@@ -222,8 +223,24 @@ void TForm::SetFormStyle(TFormStyle Value) {
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+bool TForm::CoversAMonitor() const {
+    for (int i = 0; i < GetMonitorCount(); ++i) {
+        MONITORINFO info;
+        if (!GetMonitorInfo(GetMonitorAt(i), &info)) continue;
+        const RECT& m = info.rcMonitor;
+        if (Left() == m.left && Top() == m.top && Width() == m.right - m.left && Height() == m.bottom - m.top)
+            return true;
+    }
+    return false;
+}
+
+void TForm::ApplyFullScreenState() {
+    if (FFrame && FBorderStyle == bsNone) SetWindowFullScreenState(FFrame, CoversAMonitor());
+}
+
 void TForm::BoundsChanged(bool SizeChanged) {
     PlaceFrame();
+    if (Visible()) ApplyFullScreenState();
     if (SizeChanged) Realign();
 }
 
@@ -232,6 +249,7 @@ void TForm::VisibleChanged() {
     if (Visible()) {
         HandleNeeded();
         PlaceFrame();
+        ApplyFullScreenState();
         ShowWindow(FFrame, SW_SHOW);
         if (FOnShow) FOnShow(this);
     } else if (FFrame) {

@@ -7,7 +7,9 @@
 // size; with a window manager the manager's frame is used and the client size kept.
 //
 // Handle is the client area's window (children are made in it); FrameHandle is the
-// top-level window. Forms start hidden (Visible false); Close asks OnCloseQuery,
+// top-level window. A bsNone form whose bounds are exactly a monitor's is a full-
+// screen window: the window manager is asked to show it so (above its panels).
+// Forms start hidden (Visible false); Close asks OnCloseQuery,
 // raises OnClose with a close action (caHide by default) and then hides the form,
 // or ends the application when it is the main form.
 #pragma once
@@ -106,6 +108,8 @@ private:
     void FrameMessage(TMessage& Message);
     void PaintFrame();
     void FrameMovedOrSized();
+    bool CoversAMonitor() const;
+    void ApplyFullScreenState();
 
     HWND FFrame = nullptr;
     QMenuBar* FMenuBar = nullptr;

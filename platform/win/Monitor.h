@@ -1,4 +1,5 @@
-// Monitors (Qt screens) and which one a window is on.
+// Monitors (MonitorList: the X server's monitors with their real origins) and which
+// one a window is on.
 #pragma once
 
 #include "platform/com/Types.h"

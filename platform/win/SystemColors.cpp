@@ -1,5 +1,6 @@
 #include "SystemColors.h"
 
+#include "DesktopBackground.h"
 #include "Gui.h"
 #include "Messages.h"
 #include "MessageDispatcher.h"
@@ -82,6 +83,11 @@ void Announce(std::vector<int> indices) {
         hook = Table().hook;
     }
     if (hook) hook(static_cast<int>(indices.size()), indices.data());
+    for (int index : indices)
+        if (index == COLOR_BACKGROUND) {
+            DesktopBackground::Instance().Apply();  // the root window shows the new colour
+            break;
+        }
     WindowTable::Instance().ForEach([](WindowRecord& r) {
         if (r.kind != WindowKind::Desktop) PostMessage(r.handle, WM_SYSCOLORCHANGE, 0, 0);
     });
@@ -95,6 +101,9 @@ COLORREF GetSysColor(int index) {
     std::lock_guard lock(t.mutex);
     if (!t.loaded && GuiStarted()) {
         Load(t.colours);
+        // The desktop's colour is what the X server shows on the bare desktop.
+        if (IsGuiThread())
+            if (auto desktop = DesktopBackground::Instance().ReadPlainColour()) t.colours[COLOR_BACKGROUND] = *desktop;
         t.loaded = true;
     } else if (!t.loaded) {
         std::array<COLORREF, SYS_COLOR_COUNT> fixed{};

@@ -1,7 +1,9 @@
 // System colours by index, as the forms' colour constants name them. Their values come
 // from the desktop's widget palette when the GUI is running. SetSysColors changes them
-// for this process; windows get WM_SYSCOLORCHANGE, and an installed hook (the desktop
-// painter of desktop playback) hears about it.
+// for this process; windows get WM_SYSCOLORCHANGE, and an installed hook hears about it.
+// COLOR_BACKGROUND is the real desktop's: it starts as the colour the X server shows
+// on the bare desktop (when one can be seen), and setting it sets the X root window's
+// background (DesktopBackground), which outlives the process.
 #pragma once
 
 #include "platform/com/Types.h"

@@ -1,21 +1,25 @@
 #include "TickCount.h"
 
+#include <time.h>
+
 #include <atomic>
-#include <chrono>
 
 namespace vantaro {
 
 namespace {
 
-const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 std::atomic<std::uint64_t> advance{0};
+
+// Milliseconds since the system started, suspended time included.
+std::uint64_t SinceBoot() {
+    timespec now{};
+    if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1'000'000u;
+}
 
 }  // namespace
 
-DWORD GetTickCount() {
-    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    return TickCountFromMilliseconds(static_cast<std::uint64_t>(elapsed.count()) + advance.load());
-}
+DWORD GetTickCount() { return TickCountFromMilliseconds(SinceBoot() + advance.load()); }
 
 void AdvanceTickCount(std::uint64_t ms) { advance.fetch_add(ms); }
 

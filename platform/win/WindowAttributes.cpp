@@ -161,3 +161,21 @@ CursorShape GetWindowCursor(HWND hwnd) {
 }
 
 }  // namespace vantaro
+
+namespace vantaro {
+
+BOOL SetWindowFullScreenState(HWND hwnd, BOOL fullScreen) {
+    QWidget* w = WidgetFromHandle(hwnd);
+    if (!w || !w->isWindow()) return FALSE;
+    const Qt::WindowStates state = w->windowState();
+    const Qt::WindowStates wanted = fullScreen ? (state | Qt::WindowFullScreen) : (state & ~Qt::WindowFullScreen);
+    if (wanted == state) return TRUE;
+    // Qt keeps the geometry it had for a later return from full screen; ours is the
+    // form's own, so it is put back as it was.
+    const QRect geometry = w->geometry();
+    w->setWindowState(wanted);
+    if (!fullScreen) w->setGeometry(geometry);
+    return TRUE;
+}
+
+}  // namespace vantaro

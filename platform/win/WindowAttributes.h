@@ -50,3 +50,13 @@ BOOL SetWindowCursor(HWND hwnd, CursorShape shape);
 CursorShape GetWindowCursor(HWND hwnd);
 
 }  // namespace vantaro
+
+namespace vantaro {
+
+// Asks for a top-level window to be shown full screen on the monitor it lies on
+// (the freedesktop window-manager hint _NET_WM_STATE_FULLSCREEN), so that a window
+// manager puts it above its panels; without a manager the window keeps its bounds.
+// FALSE for a stale handle or a child window.
+BOOL SetWindowFullScreenState(HWND hwnd, BOOL fullScreen);
+
+}  // namespace vantaro

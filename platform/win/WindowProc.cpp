@@ -3,6 +3,7 @@
 #include "Gdi.h"
 #include "Messages.h"
 #include "Painting.h"
+#include "ScreenSaverWatch.h"
 #include "Window.h"
 #include "WindowPlacement.h"
 #include "WindowTable.h"
@@ -63,6 +64,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (parent && (record->style & WS_CHILD)) return SendMessage(parent, msg, wParam, lParam);
         return 0;
     }
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_SCREENSAVE) {
+            HWND parent = GetParent(hwnd);
+            if (parent && (record->style & WS_CHILD)) return SendMessage(parent, msg, wParam, lParam);
+            ScreenSaverWatch::DefaultHandled();  // the saver may start
+        }
+        return 0;
     case WM_NCHITTEST:
         return HTCLIENT;
     default:

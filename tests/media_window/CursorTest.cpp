@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <vector>
 
 namespace vantaro::test {
@@ -91,6 +93,20 @@ TEST_F(CursorHiding, RendererPathHidesTheRendererWindowsCursor) {
     MoveTo(*window, 31, 30);
     EXPECT_EQ(RendererCursorHidden(*window), OAFALSE);
     EXPECT_EQ(shown, (std::vector<bool>{false, true}));
+}
+
+// The tick count is the time since the system started, so a delay shorter than
+// that hides the cursor at the first idle moment, before any mouse activity.
+TEST_F(CursorHiding, HidesBeforeAnyActivityOnceTheSystemHasRunLongerThanTheDelay) {
+    double uptime = 0;
+    std::ifstream("/proc/uptime") >> uptime;
+    const auto uptimeMs = static_cast<long long>(uptime * 1000);
+    if (uptimeMs < 120'000) GTEST_SKIP() << "the system started too recently to tell";
+    // Far longer than this test program has run, shorter than the system has.
+    window->SetAutoHideCursor(static_cast<int>(std::min<long long>(uptimeMs - 30'000, 0x7FFFFFFF)));
+    RunIdle();
+    EXPECT_NE(RendererCursorHidden(*window), OAFALSE);
+    EXPECT_EQ(shown, std::vector<bool>{false});
 }
 
 TEST_F(CursorHiding, NothingHappensWhenSwitchedOffOrWithoutARenderer) {

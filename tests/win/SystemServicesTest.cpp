@@ -5,17 +5,29 @@
 #include "platform/win/TickCount.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowStyles.h"
+#include "tests/support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace vantaro {
 namespace {
+
+// Before the next test moves the count on: it is the time since the system started.
+TEST(TickCount, CountsFromTheSystemsStart) {
+    double uptime = 0;
+    std::ifstream("/proc/uptime") >> uptime;
+    const auto expected = static_cast<long long>(uptime * 1000) & 0xFFFFFFFFll;
+    const long long difference = static_cast<long long>(GetTickCount()) - expected;
+    EXPECT_LT(std::llabs(difference), 2000) << "tick " << GetTickCount() << ", uptime " << expected;
+}
 
 TEST(TickCount, WrapsAt32BitsAndElapsedTimeSurvivesTheWrap) {
     EXPECT_EQ(TickCountFromMilliseconds(0xFFFFFFFFull), 0xFFFFFFFFu);
@@ -69,11 +81,16 @@ TEST(SystemColors, SetAndReadBackWithTheHookTold) {
     COLORREF saved = GetSysColor(COLOR_BACKGROUND);
     const int index = COLOR_BACKGROUND;
     const COLORREF key = RGB(16, 0, 16);
+    // The desktop's colour is what the bare desktop shows (no window lies at the
+    // bottom-right corner of the run's screen), and setting it paints the desktop.
+    EXPECT_EQ(saved, test::ScreenPixel(1279, 1023));
     EXPECT_TRUE(SetSysColors(1, &index, &key));
     EXPECT_EQ(GetSysColor(COLOR_BACKGROUND), key);
     EXPECT_EQ(told, std::vector<int>{COLOR_BACKGROUND});
+    EXPECT_TRUE(test::WaitUntil([&] { return test::ScreenPixel(1279, 1023) == key; }, 2000));
     EXPECT_TRUE(SetSysColors(1, &index, &saved));
     EXPECT_EQ(GetSysColor(COLOR_BACKGROUND), saved);
+    EXPECT_TRUE(test::WaitUntil([&] { return test::ScreenPixel(1279, 1023) == saved; }, 2000));
 
     const int bad = SYS_COLOR_COUNT;
     EXPECT_FALSE(SetSysColors(1, &bad, &key));

@@ -1,0 +1,231 @@
+// Full-screen and desktop playback of the video window control while the 10 s
+// 640×480 benchmark clip plays (overlay path, clock-paced, sound to the null output):
+//
+//  - SwitchModes: 120 switches, cycling normal → full screen → normal → desktop →
+//    normal. Each switch is timed until the picture shows in its new place, read
+//    back from the X server (in full screen over the monitor, on the desktop in a
+//    part no window covers, back in the form over the control); counters give the
+//    worst switch, the share within one frame interval (40 ms), the frames mixed
+//    but never shown meanwhile, and switches whose picture never showed.
+//  - FrameCost: putting one frame on screen at 446×290, paused: in the video form
+//    (the control's surface composed and flushed) against on the desktop (composed
+//    and drawn onto the root window), each up to an X round trip.
+//
+// Run under an X server (xvfb-run) from a Release build; the fixture clip comes
+// from tests/fixtures/make_fixtures.sh.
+#include "media/Vantaro.h"
+
+#include "platform/com/Utf16.h"
+#include "media/MediaRegistration.h"
+#include "platform/dshow/MediaClasses.h"
+#include "platform/dshow/filters/OverlayMixer.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/Screen.h"
+#include "platform/win/DesktopOverlay.h"
+#include "platform/win/Gui.h"
+#include "platform/win/OverlayCompositor.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <set>
+#include <thread>
+
+namespace vantaro {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFrameInterval = 0.040;
+
+struct Session {
+    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
+    TDSVideoWindowEx2* window = nullptr;
+    std::unique_ptr<TFilterGraph> graph = std::make_unique<TFilterGraph>(nullptr);
+    OverlayMixer* mixer = nullptr;
+    ComPtr<IMediaSeeking> seeking;
+    bool ok = false;
+
+    Session() {
+        form->SetBounds(20, 20, 454, 324);  // a 446×290 client area, as the video form's
+        window = new TDSVideoWindowEx2(form.get());
+        window->SetName("VideoWindow");
+        window->SetParent(form.get());
+        window->SetAlign(alClient);
+        form->Show();
+        window->SetFilterGraph(graph.get());
+        graph->SetActive(true);
+        std::u16string clip = Utf8ToUtf16(std::string(VANTARO_FIXTURE_DIR) + "/bench_640x480.mp4").value_or(u"");
+        if (FAILED(graph->RenderFile(clip)) || !window->OverlayActive()) return;
+        graph->QueryInterface(IMediaSeeking::iid, seeking.PutVoid());
+        ComPtr<IFilterGraph> g;
+        graph->QueryInterface(IFilterGraph::iid, g.PutVoid());
+        ComPtr<IBaseFilter> found;
+        if (g) g->FindFilterByName(u"Overlay Mixer", found.Put());
+        mixer = dynamic_cast<OverlayMixer*>(found.Get());
+        ok = mixer && seeking;
+    }
+    ~Session() {
+        window->NormalPlayback();
+        graph->Stop();
+        graph->ClearGraph();
+        graph.reset();
+        form.reset();
+    }
+    bool PumpUntil(const std::function<bool()>& done, double seconds) {
+        auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (Clock::now() > end) return false;
+            ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return true;
+    }
+    void KeepPlaying() {
+        LONGLONG now = 0, duration = 0;
+        seeking->GetCurrentPosition(&now);
+        seeking->GetDuration(&duration);
+        if (duration - now > 20'000'000) return;
+        LONGLONG start = 0;
+        seeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, 0);
+        PumpUntil([] { return false; }, 0.2);
+    }
+};
+
+// Whether the screen shows the moving test pattern (many colours, hardly any key)
+// in `area`.
+bool PictureOnScreen(const RECT& area, COLORREF key) {
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, area.left, area.top, w, h).toImage();
+    if (shot.width() != w || shot.height() != h) return false;
+    const QRgb keyRgb = qRgb(GetRValue(key), GetGValue(key), GetBValue(key));
+    long keyed = 0;
+    std::set<QRgb> colours;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb px = shot.pixel(x, y) | 0xFF000000u;
+            if (px == keyRgb) ++keyed;
+            if (colours.size() < 6) colours.insert(px);
+        }
+    return keyed * 100 < long(w) * h && colours.size() >= 6;
+}
+
+Session& TheSession() {
+    static Session* session = new Session;  // lives until the process ends
+    return *session;
+}
+
+// Where each mode shows the picture, in a part no window covers.
+RECT Sample(Session& s, int mode) {
+    TMonitor* m = Screen->Monitors(0);
+    if (mode == 0) {
+        TPoint p = s.window->ClientToScreen(Point(0, 0));
+        return RECT{p.x + 120, p.y + 80, p.x + 320, p.y + 210};
+    }
+    return RECT{m->Width() / 2 + 100, m->Height() / 2 + 100, m->Width() / 2 + 300, m->Height() / 2 + 250};
+}
+
+void BM_SwitchModes(benchmark::State& state) {
+    Session& s = TheSession();
+    if (!s.ok) {
+        state.SkipWithError("no overlay path for the benchmark clip");
+        return;
+    }
+    s.graph->Play();
+    s.PumpUntil([&] { return s.graph->GetState() == gsPlaying; }, 5);
+    s.PumpUntil([] { return false; }, 0.3);
+    double worst = 0;
+    int within = 0, switches = 0, failed = 0, step = 0;
+    std::uint64_t skipped = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.KeepPlaying();
+        const std::uint64_t skippedBefore = s.mixer->FramesSkipped();
+        // normal → full screen → normal → desktop → normal ...
+        const int mode = (step % 2 == 0) ? (step % 4 == 0 ? 1 : 2) : 0;
+        ++step;
+        state.ResumeTiming();
+
+        const auto start = Clock::now();
+        if (mode == 1)
+            s.window->StartFullScreen();
+        else if (mode == 2)
+            s.window->StartDesktopPlayback();
+        else
+            s.window->NormalPlayback();
+        const RECT area = Sample(s, mode);
+        const bool shown = s.PumpUntil([&] { return PictureOnScreen(area, s.window->ColorKey()); }, 2);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        ++switches;
+        if (!shown) ++failed;
+        worst = std::max(worst, seconds);
+        if (seconds <= kFrameInterval) ++within;
+        skipped += s.mixer->FramesSkipped() - skippedBefore;
+    }
+    s.window->NormalPlayback();
+    s.graph->Pause();
+    state.counters["worst_ms"] = worst * 1000;
+    state.counters["within_one_frame"] = switches ? double(within) / switches : 0;
+    state.counters["frames_dropped"] = double(skipped);
+    state.counters["not_shown"] = failed;
+}
+BENCHMARK(BM_SwitchModes)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
+
+// One frame put on screen at the control's place, paused: Arg 0 in the form, 1 on
+// the desktop (the control keeps its 446×290 in the hidden host form).
+void BM_FrameCost(benchmark::State& state) {
+    Session& s = TheSession();
+    if (!s.ok) {
+        state.SkipWithError("no overlay path");
+        return;
+    }
+    const bool desktop = state.range(0) == 1;
+    s.window->SetAlign(alNone);
+    s.window->SetBounds(0, 0, 446, 290);
+    if (desktop) s.window->StartDesktopPlayBack(Screen->Monitors(0));
+    s.graph->Pause();
+    s.PumpUntil([&] { return s.graph->GetState() == gsPaused && s.mixer->Surface().Snapshot().frame; }, 5);
+    s.PumpUntil([] { return false; }, 0.3);
+    const RECT place = s.mixer->Surface().Destination();
+    const auto drawsBefore = DesktopOverlay::Instance().DrawCount();
+    for (auto _ : state) {
+        OverlayCompositor::Instance().RepaintScreenArea(place);
+        ProcessMessages();
+        // One pixel read back: the server has done everything asked before it.
+        QGuiApplication::primaryScreen()->grabWindow(0, place.left, place.top, 1, 1);
+    }
+    state.counters["desktop_draws"] = double(DesktopOverlay::Instance().DrawCount() - drawsBefore);
+    state.SetLabel(desktop ? "desktop" : "video form");
+    if (desktop) s.window->NormalPlayback();
+    s.window->SetAlign(alClient);
+}
+BENCHMARK(BM_FrameCost)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vantaro
+
+int main(int argc, char** argv) {
+    setenv("VANTARO_AUDIO_DEVICE", "null", 1);
+    // Desktop playback writes the registry: one of the run's own, never the user's.
+    if (!std::getenv("VANTARO_REGISTRY")) {
+        static char dir[] = "/tmp/vantaro-bench-registry-XXXXXX";
+        if (mkdtemp(dir)) setenv("VANTARO_REGISTRY", (std::string(dir) + "/registry").c_str(), 1);
+    }
+    vantaro::InitGui(argc, argv);
+    vantaro::RegisterMediaClasses();
+    vantaro::RegisterMediaComponents();
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

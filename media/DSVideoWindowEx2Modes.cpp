@@ -1,0 +1,177 @@
+// TDSVideoWindowEx2: full-screen and desktop playback, and the desktop settings
+// desktop playback changes and gives back.
+//
+// Both modes move the control onto one host form, a borderless top-level window
+// that is given a monitor's rectangle. Full screen shows it; desktop playback shows
+// it just long enough to give the renderer its place on the monitor, then hides it:
+// with the desktop painted in the colour key, the overlay then shows the picture on
+// the desktop behind every window.
+//
+// Before desktop playback changes the desktop, the platform keeps a record of it
+// (DesktopRecovery): NormalPlayback, after setting the wallpaper value and the colour
+// back, has it put back a wallpaper another program had published, pixel for pixel;
+// and should the program die meanwhile, the next program that makes such a control
+// restores the desktop from the record.
+#include "DSVideoWindowEx2.h"
+
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Colors.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/Registry.h"
+#include "platform/vcl/Screen.h"
+#include "platform/win/DesktopRecovery.h"
+#include "platform/win/Monitor.h"
+#include "platform/win/ScreenSaverWatch.h"
+#include "platform/win/SystemColors.h"
+#include "platform/win/SystemParameters.h"
+
+namespace vantaro {
+
+namespace {
+
+constexpr const char* kDesktopKey = "\\Control Panel\\Desktop";
+
+TRect MonitorRect(TMonitor* Monitor) {
+    return Bounds(Monitor->Left(), Monitor->Top(), Monitor->Width(), Monitor->Height());
+}
+
+// The primary monitor stands in for a missing one.
+TMonitor* OrPrimary(TMonitor* Monitor) {
+    if (Monitor) return Monitor;
+    for (int i = 0; i < Screen->MonitorCount(); ++i)
+        if (Screen->Monitors(i)->Primary()) return Screen->Monitors(i);
+    return Screen->MonitorCount() > 0 ? Screen->Monitors(0) : nullptr;
+}
+
+void SetDesktopColor(COLORREF Color) {
+    const int index = COLOR_BACKGROUND;
+    SetSysColors(1, &index, &Color);
+}
+
+}  // namespace
+
+std::unique_ptr<TForm> TDSVideoWindowEx2::CreateFullScreenForm() {
+    if (ComponentState().Contains(csDesigning)) return nullptr;
+    // A desktop left changed by a program that died is put back first.
+    static const bool recovered = (DesktopRecovery::RecoverAbandoned(), true);
+    (void)recovered;
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetColor(Color());
+    form->SetDefaultMonitor(dmDesktop);
+    form->SetBorderStyle(bsNone);
+    form->SetOnCloseQuery([this](TObject* Sender, bool& CanClose) { FullScreenCloseQuery(Sender, CanClose); });
+    return form;
+}
+
+void TDSVideoWindowEx2::ReleaseFullScreenForm() {
+    if (!FFullScreenForm) return;
+    FFullScreenForm->SetOnCloseQuery(nullptr);
+    FFullScreenForm.reset();
+}
+
+TMonitor* TDSVideoWindowEx2::NearestMonitor() {
+    HMONITOR nearest = vantaro::MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST);
+    for (int i = 0; i < Screen->MonitorCount(); ++i)
+        if (Screen->Monitors(i)->Handle() == nearest) return Screen->Monitors(i);
+    return nullptr;
+}
+
+void TDSVideoWindowEx2::StartFullScreen() { StartFullScreen(NearestMonitor()); }
+
+void TDSVideoWindowEx2::StartFullScreen(TMonitor* Monitor) {
+    if (FFullScreen || !FFullScreenForm) return;
+    Monitor = OrPrimary(Monitor);
+    if (!Monitor) return;
+    if (FDesktopPlayback) NormalPlayback();
+    FOldParent = Parent();
+    SetParent(FFullScreenForm.get());
+    FFullScreenForm->SetBoundsRect(MonitorRect(Monitor));
+    FFullScreenForm->SetFormStyle(FFullScreenTopMost ? fsStayOnTop : fsNormal);
+    FFullScreenForm->Show();
+    FFullScreen = true;
+    RefreshVideoWindow();
+    if (FOverlayActive) SetVideoZOrder();
+}
+
+void TDSVideoWindowEx2::StartDesktopPlayback() { StartDesktopPlayBack(NearestMonitor()); }
+
+void TDSVideoWindowEx2::StartDesktopPlayBack(TMonitor* Monitor) {
+    if (FDesktopPlayback || !FFullScreenForm) return;
+    Monitor = OrPrimary(Monitor);
+    if (!Monitor) return;
+    FSavedWallpaper = ReadWallpaper();
+    FSavedDesktopColor = GetSysColor(COLOR_BACKGROUND);
+    DesktopRecovery::Save();  // before anything of the desktop changes
+    WriteWallpaper("");
+    SetDesktopColor(ColorToRGB(static_cast<TColor>(FColorKey)));
+    if (FFullScreen) NormalPlayback();
+    FOldParent = Parent();
+    SetParent(FFullScreenForm.get());
+    FFullScreenForm->SetBoundsRect(MonitorRect(Monitor));
+    FFullScreenForm->Show();
+    FDesktopPlayback = true;
+    RefreshVideoWindow();
+    if (FOverlayActive) SetVideoZOrder();
+    FFullScreenForm->Hide();
+    FOverlayVisible = false;
+    ClearBack();
+    if (FOnOverlayVisible) FOnOverlayVisible(this, false);
+}
+
+void TDSVideoWindowEx2::NormalPlayback() {
+    if (!FFullScreenForm) return;
+    if (FDesktopPlayback) {
+        WriteWallpaper(FSavedWallpaper);
+        SetDesktopColor(FSavedDesktopColor);
+        DesktopRecovery::Restore();  // another program's wallpaper, exactly as it was
+        FDesktopPlayback = false;
+        if (ComponentState().Contains(csDestroying)) return;
+    }
+    if (FOldParent) SetParent(FOldParent);
+    if (FFullScreen) {
+        FFullScreenForm->Hide();
+        FFullScreenForm->Invalidate();
+        FFullScreen = false;
+    }
+    RefreshVideoWindow();
+    if (FOverlayActive) SetVideoZOrder();
+    FOverlayVisible = true;
+    ClearBack();
+    if (FOnOverlayVisible) FOnOverlayVisible(this, true);
+}
+
+void TDSVideoWindowEx2::SetNoScreenSaver(bool Value) {
+    FNoScreenSaver = Value;
+    // The platform sends the saver's system command only once someone may refuse it.
+    if (Value && !ComponentState().Contains(csDesigning)) ScreenSaverWatch::Start();
+}
+
+void TDSVideoWindowEx2::FullScreenCloseQuery(TObject* /*Sender*/, bool& CanClose) {
+    if (ComponentState().Contains(csDestroying)) {
+        NormalPlayback();
+        CanClose = true;
+    } else {
+        CanClose = false;
+    }
+}
+
+std::string TDSVideoWindowEx2::ReadWallpaper() {
+    std::string result;
+    TRegistry registry;
+    registry.SetRootKey(HKEY_CURRENT_USER);
+    if (registry.KeyExists(kDesktopKey) && registry.OpenKey(kDesktopKey, false) && registry.ValueExists("WallPaper"))
+        result = registry.ReadString("Wallpaper");
+    return result;
+}
+
+void TDSVideoWindowEx2::WriteWallpaper(const std::string& Path) {
+    {
+        TRegistry registry;
+        registry.SetRootKey(HKEY_CURRENT_USER);
+        if (registry.KeyExists(kDesktopKey) && registry.OpenKey(kDesktopKey, false) && registry.ValueExists("WallPaper"))
+            registry.WriteString("WallPaper", Path);
+    }
+    SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, nullptr, SPIF_SENDWININICHANGE);
+}
+
+}  // namespace vantaro

@@ -1,0 +1,135 @@
+#include "DesktopRecovery.h"
+
+#include "DesktopBackground.h"
+#include "RegistryStore.h"
+#include "SystemColors.h"
+#include "SystemParameters.h"
+#include "X11Display.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace vantaro {
+
+namespace {
+
+constexpr const char* kRecordKey = "Software\\Vantaro\\Desktop Recovery";
+constexpr const char* kDesktopKey = "Control Panel\\Desktop";
+
+struct Record {
+    std::string owner;
+    std::string display;
+    bool hasWallpaper = false;
+    std::string wallpaper;
+    COLORREF colour = 0;
+    DesktopBackground::Published published;
+};
+
+std::optional<Record> kept;  // this process's record
+
+// "pid start-time": the start time (in clock ticks since boot) tells a reused pid apart.
+std::string ProcessIdentity(long pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text)) return "";
+    // The command name may hold blanks; fields go on after its closing parenthesis.
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) return "";
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i)
+        if (i == 22) return std::to_string(pid) + " " + field;
+    return "";
+}
+
+bool OwnerAlive(const std::string& owner) {
+    std::istringstream in(owner);
+    long pid = 0;
+    if (!(in >> pid) || pid <= 0) return false;
+    return ProcessIdentity(pid) == owner;
+}
+
+void Write(const Record& r) {
+    RegistryStore& store = RegistryStore::CurrentUser();
+    store.DeleteKey(kRecordKey);
+    store.WriteString(kRecordKey, "Owner", r.owner);
+    store.WriteString(kRecordKey, "Display", r.display);
+    store.WriteString(kRecordKey, "HasWallpaper", r.hasWallpaper ? "1" : "0");
+    store.WriteString(kRecordKey, "Wallpaper", r.wallpaper);
+    store.WriteString(kRecordKey, "Colour", std::to_string(r.colour));
+    store.WriteString(kRecordKey, "RootPixmap", std::to_string(r.published.rootPixmap));
+    store.WriteString(kRecordKey, "SetRootPixmap", std::to_string(r.published.setRootPixmap));
+}
+
+std::optional<Record> Read() {
+    RegistryStore& store = RegistryStore::CurrentUser();
+    auto owner = store.ReadString(kRecordKey, "Owner");
+    if (!owner) return std::nullopt;
+    auto get = [&](const char* name) { return store.ReadString(kRecordKey, name).value_or(""); };
+    auto number = [&](const char* name) {
+        try {
+            return std::stoul(get(name));
+        } catch (const std::exception&) {
+            return 0ul;  // a damaged field restores nothing of its own
+        }
+    };
+    Record r;
+    r.owner = *owner;
+    r.display = get("Display");
+    r.hasWallpaper = get("HasWallpaper") == "1";
+    r.wallpaper = get("Wallpaper");
+    r.colour = static_cast<COLORREF>(number("Colour"));
+    r.published.rootPixmap = number("RootPixmap");
+    r.published.setRootPixmap = number("SetRootPixmap");
+    return r;
+}
+
+void PutBack(const Record& r) {
+    RegistryStore& store = RegistryStore::CurrentUser();
+    if (r.hasWallpaper && store.ValueExists(kDesktopKey, "WallPaper"))
+        store.WriteString(kDesktopKey, "WallPaper", r.wallpaper);
+    const int index = COLOR_BACKGROUND;
+    SetSysColors(1, &index, &r.colour);  // applies the colour (and wallpaper) to the root
+    if (r.published.rootPixmap) DesktopBackground::Instance().PutBack(r.published);
+}
+
+}  // namespace
+
+const char* DesktopRecovery::Key() { return kRecordKey; }
+
+void DesktopRecovery::Save() {
+    if (kept) return;  // the desktop as it was before the first change counts
+    Record r;
+    r.owner = ProcessIdentity(static_cast<long>(::getpid()));
+    r.display = X11DisplayName();
+    RegistryStore& store = RegistryStore::CurrentUser();
+    auto wallpaper = store.ReadString(kDesktopKey, "WallPaper");
+    r.hasWallpaper = wallpaper.has_value();
+    r.wallpaper = wallpaper.value_or("");
+    r.colour = GetSysColor(COLOR_BACKGROUND);
+    r.published = DesktopBackground::Instance().Current();
+    // A record of a live program (another one in desktop playback) stays.
+    if (auto existing = Read(); !existing || !OwnerAlive(existing->owner)) Write(r);
+    kept = r;
+}
+
+void DesktopRecovery::Restore() {
+    if (!kept) return;
+    if (kept->published.rootPixmap) DesktopBackground::Instance().PutBack(kept->published);
+    if (auto existing = Read(); existing && existing->owner == kept->owner)
+        RegistryStore::CurrentUser().DeleteKey(kRecordKey);
+    kept.reset();
+}
+
+bool DesktopRecovery::RecoverAbandoned() {
+    std::optional<Record> r = Read();
+    if (!r || OwnerAlive(r->owner) || r->display != X11DisplayName() || r->display.empty()) return false;
+    PutBack(*r);
+    RegistryStore::CurrentUser().DeleteKey(kRecordKey);
+    return true;
+}
+
+}  // namespace vantaro

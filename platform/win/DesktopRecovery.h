@@ -1,0 +1,35 @@
+// Keeps the user's desktop safe while a program changes it (desktop playback).
+//
+// Save, called before anything is changed, records what the desktop is now: the
+// registry's wallpaper value (whether there is one, and its text), the desktop
+// colour and the published root background (a wallpaper another program set).
+// The record is kept in memory and in the per-user registry, under
+// "\Software\Vantaro\Desktop Recovery", with the owning process (pid and start
+// time) and the X display.
+//
+// Restore, called after the colour and wallpaper have been set back, puts a
+// published background of another program back exactly (the same pixmap and
+// properties; a plain desktop is already exact by its colour) and drops the record.
+//
+// RecoverAbandoned, called when a program that uses these services starts, finds a
+// record whose owner died (on this display) and restores the desktop from it: the
+// wallpaper value, the desktop colour (applied to the root window), then the
+// published background; then drops the record. Records of running owners are left.
+// GUI thread only.
+#pragma once
+
+#include <string>
+
+namespace vantaro {
+
+class DesktopRecovery {
+public:
+    static void Save();
+    static void Restore();
+    // Whether a record was found and applied.
+    static bool RecoverAbandoned();
+    // The registry key of the record.
+    static const char* Key();
+};
+
+}  // namespace vantaro

@@ -1,0 +1,92 @@
+// What the screen shows in full screen and desktop playback, and that the desktop
+// is exactly as before once playback is back to normal.
+#include "WindowTestSupport.h"
+
+#include "platform/vcl/Screen.h"
+#include "platform/win/RegistryStore.h"
+#include "platform/win/SystemColors.h"
+#include "tests/support/DesktopTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace vantaro::test {
+namespace {
+
+constexpr COLORREF kBlack = 0;
+
+class DesktopPixels : public WindowOnScreen {
+protected:
+    void SetUp() override {
+        RegistryStore::CurrentUser().DeleteKey("Control Panel\\Desktop");
+        WindowOnScreen::SetUp();
+        screen = RECT{0, 0, Screen->Monitors(0)->Width(), Screen->Monitors(0)->Height()};
+        Open("av.mp4");
+        ASSERT_TRUE(window->OverlayActive());
+        PauseAndSettle();
+        Settle(300);
+    }
+    // The test form's rectangle on screen, where the grabs may differ.
+    bool SameDesktop(const QImage& a, const QImage& b) const {
+        return SameOutside(a, b, form->Left(), form->Top(), form->Left() + form->Width(), form->Top() + form->Height());
+    }
+    bool IsVideo(COLORREF c) const { return c != window->ColorKey() && c != kBlack; }
+    RECT screen{};
+};
+
+TEST_F(DesktopPixels, VideoPlaysOnTheDesktopAroundAWindowAndTheDesktopComesBackExactly) {
+    const QImage before = GrabScreen(screen);
+    window->StartDesktopPlayback();
+    // The picture lies where the control was given its place on the monitor:
+    // 10..192 × 10..139 (the test picture's coloured bars); the test form (60, 60
+    // and on) covers part of it.
+    ASSERT_TRUE(WaitUntil([&] { return IsVideo(ScreenPixel(85, 30)); }, 3000)) << std::hex << ScreenPixel(85, 30);
+    EXPECT_TRUE(IsVideo(ScreenPixel(125, 30)));
+    EXPECT_TRUE(IsVideo(ScreenPixel(45, 125)));
+    // Inside the form: the form's own pixels, never the video.
+    const COLORREF formColour = SurfacePixel(form->Handle(), 120, 40);
+    const POINT inside = POINT{form->Left() + TForm::kFrameSide + 120, form->Top() + TForm::kFrameTop + 40};
+    EXPECT_EQ(ScreenPixel(inside.x, inside.y), formColour);
+    // Outside the picture the desktop shows its (key) colour.
+    EXPECT_EQ(ScreenPixel(600, 600), window->ColorKey());
+
+    window->NormalPlayback();
+    Settle(300);
+    EXPECT_TRUE(SameDesktop(before, GrabScreen(screen))) << "the desktop is back pixel for pixel";
+}
+
+TEST_F(DesktopPixels, AWallpaperAnotherProgramPublishedComesBackExactly) {
+    const unsigned long foreign = PublishForeignWallpaper();
+    ASSERT_NE(foreign, 0u);
+    Settle(100);
+    const QImage before = GrabScreen(screen);
+    window->StartDesktopPlayback();
+    EXPECT_EQ(PublishedRootPixmap(), 0u) << "the plain key colour is not a published picture";
+    ASSERT_TRUE(WaitUntil([&] { return IsVideo(ScreenPixel(85, 30)); }, 3000));
+    EXPECT_EQ(ScreenPixel(600, 600), window->ColorKey());
+    window->NormalPlayback();
+    Settle(300);
+    EXPECT_EQ(PublishedRootPixmap(), foreign);
+    EXPECT_TRUE(SameDesktop(before, GrabScreen(screen)));
+    ResetPlainDesktop(0);
+}
+
+TEST_F(DesktopPixels, FullScreenFillsTheMonitorWithTheLetterbox) {
+    window->SetAlign(alClient);
+    window->StartFullScreen();
+    Settle(300);
+    // 640 × 480 on 1280 × 1024: 1280 × 960, bars of 32 rows above and below.
+    const int bar = (screen.bottom - screen.right * 480 / 640) / 2;
+    EXPECT_EQ(window->VideoRect().top, bar);
+    EXPECT_EQ(window->VideoRect().right, screen.right);
+    ASSERT_TRUE(WaitUntil([&] { return IsVideo(ScreenPixel(screen.right / 2, screen.bottom / 2)); }, 3000));
+    EXPECT_EQ(ScreenPixel(screen.right / 2, bar / 2), kBlack);
+    EXPECT_EQ(ScreenPixel(screen.right / 2, screen.bottom - bar / 2), kBlack);
+    // The picture reaches the sides (the white column at the right edge of the
+    // test picture, its rainbow band at the left).
+    EXPECT_EQ(ScreenPixel(screen.right - 3, bar + 40), RGB(255, 255, 255));
+    EXPECT_TRUE(IsVideo(ScreenPixel(2, bar + 790)));
+    window->NormalPlayback();
+}
+
+}  // namespace
+}  // namespace vantaro::test

@@ -1,0 +1,103 @@
+// A program that dies during desktop playback leaves the desktop changed; the next
+// program that makes a video window control puts it back from the record kept
+// before the change. The dying program and the next one are child processes (this
+// test program run with a filter for one of the Child tests below).
+#include "WindowTestSupport.h"
+
+#include "platform/win/DesktopRecovery.h"
+#include "platform/win/RegistryStore.h"
+#include "tests/support/DesktopTestSupport.h"
+#include "tests/support/RunProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+extern char** environ;
+
+namespace vantaro::test {
+namespace {
+
+constexpr const char* kDesktopKey = "Control Panel\\Desktop";
+const char* ChildRole() { return std::getenv("VANTARO_RECOVERY_CHILD"); }
+
+std::string Self() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
+
+// Child: starts desktop playback, says so in the file named by the role, and waits
+// to be killed.
+TEST(RecoveryChild, StartsDesktopPlaybackAndWaits) {
+    if (!ChildRole()) GTEST_SKIP() << "run by RecoveryAfterACrash";
+    TForm form(nullptr);
+    form.SetBounds(700, 600, 300, 200);
+    auto* window = new TDSVideoWindowEx2(&form);
+    window->SetParent(&form);
+    form.Show();
+    window->StartDesktopPlayback();
+    Settle(200);
+    std::ofstream(ChildRole()) << "ready\n";
+    for (;;) Settle(100);
+}
+
+// Child: a program that makes a control and ends.
+TEST(RecoveryChild, MakesAControl) {
+    if (!ChildRole()) GTEST_SKIP() << "run by RecoveryAfterACrash";
+    TForm form(nullptr);
+    new TDSVideoWindowEx2(&form);
+}
+
+class RecoveryAfterACrash : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RecoveryAfterACrash, TheNextProgramPutsTheDesktopBack) {
+    const bool foreignWallpaper = GetParam();
+    RegistryStore& store = RegistryStore::CurrentUser();
+    store.WriteString(kDesktopKey, "WallPaper", foreignWallpaper ? "" : "/pictures/sea.png");
+    if (foreignWallpaper) PublishForeignWallpaper();
+    Settle(100);
+    const RECT area{0, 0, 1280, 1024};
+    const QImage before = GrabScreen(area);
+    const unsigned long published = PublishedRootPixmap();
+
+    const std::string ready = ::testing::TempDir() + "recovery-ready-" + std::to_string(getpid());
+    std::filesystem::remove(ready);
+    setenv("VANTARO_RECOVERY_CHILD", ready.c_str(), 1);
+    std::string self = Self(), filter = "--gtest_filter=RecoveryChild.StartsDesktopPlaybackAndWaits";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environ), 0);
+    const bool started = WaitUntil([&] { return std::filesystem::exists(ready); }, 20000);
+    ASSERT_TRUE(started) << "the child did not start desktop playback";
+    ASSERT_TRUE(store.KeyExists(DesktopRecovery::Key()));
+    EXPECT_EQ(store.ReadString(kDesktopKey, "WallPaper"), "");
+    EXPECT_EQ(PublishedRootPixmap(), 0u);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    Settle(100);
+    EXPECT_EQ(ScreenPixel(1279, 1023), RGB(16, 0, 16)) << "the dead program left the desktop keyed";
+
+    ProgramResult next = RunProgram(self, {"--gtest_filter=RecoveryChild.MakesAControl"});
+    unsetenv("VANTARO_RECOVERY_CHILD");
+    EXPECT_EQ(next.exitCode, 0) << next.out << next.err;
+    Settle(200);
+    EXPECT_FALSE(store.KeyExists(DesktopRecovery::Key())) << "the record is used up";
+    EXPECT_EQ(store.ReadString(kDesktopKey, "WallPaper"), foreignWallpaper ? "" : "/pictures/sea.png");
+    EXPECT_EQ(PublishedRootPixmap(), published);
+    EXPECT_TRUE(SameOutside(before, GrabScreen(area), 0, 0, 0, 0)) << "the desktop is back pixel for pixel";
+    if (foreignWallpaper) ResetPlainDesktop(0);
+    store.DeleteKey(kDesktopKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, RecoveryAfterACrash, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? std::string("ForeignWallpaper") : std::string("PlainWithValue");
+                         });
+
+}  // namespace
+}  // namespace vantaro::test
