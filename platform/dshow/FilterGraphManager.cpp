@@ -264,12 +264,16 @@ HRESULT FilterGraphManager::RenderFile(LPCWSTR lpcwstrFile, LPCWSTR lpwstrPlayLi
 
     IntelligentConnect builder(*this);
     int rendered = 0, videoFailed = 0, audioFailed = 0, otherFailed = 0;
+    HRESULT streamFault = S_OK;  // why a stream was left out, when its data is at fault
     for (auto& out : PinsOf(source.Get(), PINDIR_OUTPUT)) {
         if (IsConnected(out.Get())) continue;
-        if (SUCCEEDED(builder.Render(out.Get(), 0))) {
+        HRESULT pinResult = builder.Render(out.Get(), 0);
+        if (SUCCEEDED(pinResult)) {
             ++rendered;
             continue;
         }
+        log_.Write("Stream " + Narrow(NameOf(out.Get())) + " left out: " + HResultText(pinResult));
+        if (IsStreamFault(pinResult) && SUCCEEDED(streamFault)) streamFault = pinResult;
         switch (StreamKindOf(out.Get())) {
             case StreamKind::Video: ++videoFailed; break;
             case StreamKind::Audio: ++audioFailed; break;
@@ -282,7 +286,7 @@ HRESULT FilterGraphManager::RenderFile(LPCWSTR lpcwstrFile, LPCWSTR lpwstrPlayLi
         for (auto& f : Filters())
             if (std::none_of(before.begin(), before.end(), [&](const ComPtr<IBaseFilter>& b) { return b.Get() == f.Get(); }))
                 RemoveFilter(f.Get());
-        hr = aborted_ ? E_ABORT : VFW_E_CANNOT_RENDER;
+        hr = aborted_ ? E_ABORT : FAILED(streamFault) ? streamFault : VFW_E_CANNOT_RENDER;
     } else if (videoFailed + audioFailed + otherFailed == 0) {
         hr = S_OK;
     } else if (videoFailed == 0 && otherFailed == 0) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 #include <sys/stat.h>
@@ -265,6 +266,54 @@ TEST_F(RenderFileTest, DamagedDataPlaysOrFailsButEnds) {
     LONG code = 0;
     EXPECT_EQ(events->WaitForCompletion(20000, &code), S_OK);
     EXPECT_TRUE(code == EC_COMPLETE || code == EC_ERRORABORT) << code;
+}
+
+// Decoders open while the graph is built: a stream whose codec header is
+// damaged is left out there (partial success, named in the build log), the rest
+// plays, and a file with nothing left to play fails with the stream's reason.
+TEST_F(RenderFileTest, DamagedStreamsAreLeftOutWhileBuilding) {
+    struct Case {
+        const char* file;
+        HRESULT expected;
+        const char* logged;  // the line the build log must hold
+    };
+    const Case cases[] = {
+        {"dmg_theora_header.ogg", VFW_S_VIDEO_NOT_RENDERED, "Stream Video left out: 0x80040248"},
+        {"dmg_vorbis_header.ogg", VFW_S_AUDIO_NOT_RENDERED, "Stream Audio left out: 0x80040248"},
+        {"dmg_eight_audio.ogg", VFW_S_AUDIO_NOT_RENDERED, "Stream Audio 3 left out: 0x80040248"},
+        {"dmg_theora_only.ogg", VFW_E_INVALID_MEDIA_TYPE, "Stream Video left out: 0x80040248"},
+        {"dmg_stts.mp4", VFW_E_INVALID_FILE_FORMAT, "cannot open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ComPtr<IGraphBuilder> g;
+        ASSERT_EQ(CoCreateInstanceAs(CLSID_FilterGraph, g.Put()), S_OK);
+        char logName[] = "/tmp/vantaro_buildlog_XXXXXX";
+        int fd = ::mkstemp(logName);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(g->SetLogFile(static_cast<DWORD_PTR>(fd)), S_OK);
+        HRESULT hr = g->RenderFile(Fixture(c.file).c_str(), nullptr);
+        g->SetLogFile(0);
+        ::close(fd);
+        std::string log;
+        if (FILE* f = std::fopen(logName, "r")) {
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) log.append(buffer, n);
+            std::fclose(f);
+        }
+        std::remove(logName);
+        EXPECT_EQ(hr, c.expected) << std::hex << hr << " " << KnownErrorText(hr);
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        if (FAILED(hr)) continue;
+
+        // What was rendered plays to its end.
+        g.As<IMediaFilter>()->SetSyncSource(nullptr);
+        ASSERT_TRUE(SUCCEEDED(g.As<IMediaControl>()->Run()));
+        LONG code = 0;
+        EXPECT_EQ(g.As<IMediaEventEx>()->WaitForCompletion(20000, &code), S_OK);
+        EXPECT_EQ(code, EC_COMPLETE);
+        g.As<IMediaControl>()->Stop();
+    }
 }
 
 TEST_F(RenderFileTest, AddSourceFilterAndRenderToExistingRenderers) {

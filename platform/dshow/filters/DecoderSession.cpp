@@ -28,13 +28,18 @@ DecoderSession::~DecoderSession() {
 }
 
 HRESULT DecoderSession::Open(const CODEC_FORMAT& format, const Configure& configure) {
-    const AVCodec* decoder = avcodec_find_decoder(static_cast<AVCodecID>(format.codecId));
-    if (!decoder) return VFW_E_NO_DECOMPRESSOR;
-    context_ = avcodec_alloc_context3(decoder);
     frame_ = av_frame_alloc();
     packet_ = av_packet_alloc();
-    if (!context_ || !frame_ || !packet_) return E_OUTOFMEMORY;
-    AVCodecContext* ctx = context_;
+    if (!frame_ || !packet_) return E_OUTOFMEMORY;
+    return OpenContext(format, configure, &context_);
+}
+
+HRESULT DecoderSession::OpenContext(const CODEC_FORMAT& format, const Configure& configure, AVCodecContext** context) {
+    const AVCodec* decoder = avcodec_find_decoder(static_cast<AVCodecID>(format.codecId));
+    if (!decoder) return VFW_E_NO_DECOMPRESSOR;
+    *context = avcodec_alloc_context3(decoder);
+    if (!*context) return E_OUTOFMEMORY;
+    AVCodecContext* ctx = *context;
     ctx->codec_id = decoder->id;
     ctx->codec_tag = format.codecTag;
     ctx->profile = format.profile;
@@ -49,8 +54,36 @@ HRESULT DecoderSession::Open(const CODEC_FORMAT& format, const Configure& config
         ctx->extradata_size = static_cast<int>(format.cbExtradata);
     }
     int ret = avcodec_open2(ctx, decoder, nullptr);
-    if (ret < 0) return FfmpegError::ToHResult(ret) == E_FAIL ? VFW_E_NO_DECOMPRESSOR : FfmpegError::ToHResult(ret);
+    if (ret < 0)
+        return FfmpegError::ToHResult(ret, ctx->codec_type == AVMEDIA_TYPE_AUDIO ? FfmpegError::Stage::AudioHeader
+                                                                               : FfmpegError::Stage::VideoHeader);
     return S_OK;
+}
+
+HRESULT DecoderSession::CheckHeader(const CODEC_FORMAT& format) {
+    // Only what the header needs to be read; the filters set the same fields.
+    AVCodecContext* context = nullptr;
+    HRESULT hr = OpenContext(format, [&format](AVCodecContext& ctx) {
+        ctx.thread_count = 1;
+        if (format.mediaKind == 1) {
+            ctx.codec_type = AVMEDIA_TYPE_AUDIO;
+            ctx.sample_rate = format.sampleRate;
+            av_channel_layout_default(&ctx.ch_layout, format.channels);
+            ctx.sample_fmt = static_cast<AVSampleFormat>(format.format);
+            ctx.bit_rate = format.bitRate;
+            ctx.block_align = format.blockAlign;
+            ctx.frame_size = format.frameSize;
+        } else {
+            ctx.codec_type = AVMEDIA_TYPE_VIDEO;
+            ctx.width = format.width;
+            ctx.height = format.height;
+            ctx.pix_fmt = static_cast<AVPixelFormat>(format.format);
+            ctx.level = format.level;
+            ctx.sample_aspect_ratio = AVRational{format.sampleAspectNum, format.sampleAspectDen};
+        }
+    }, &context);
+    avcodec_free_context(&context);
+    return hr;
 }
 
 HRESULT DecoderSession::Send(const MediaSample& sample, const Deliver& deliver) {
@@ -74,7 +107,7 @@ HRESULT DecoderSession::Send(const MediaSample& sample, const Deliver& deliver) 
         // Damaged data: skip the packet; tell the graph once if it keeps happening.
         if (++errors_ >= kErrorsBeforeReport && !errorReported_) {
             errorReported_ = true;
-            owner_.NotifyEvent(EC_ERROR_STILLPLAYING, FfmpegError::ToHResult(ret), 0);
+            owner_.NotifyEvent(EC_ERROR_STILLPLAYING, FfmpegError::ToHResult(ret, FfmpegError::Stage::Packet), 0);
         }
         return S_OK;
     }

@@ -8,6 +8,7 @@
 #include "platform/dshow/MediaType.h"
 #include "platform/dshow/OutputPinBase.h"
 #include "platform/dshow/SamplePool.h"
+#include "platform/dshow/SourceSelection.h"
 #include "platform/dshow/Uuids.h"
 
 extern "C" {
@@ -15,11 +16,7 @@ extern "C" {
 #include <libavutil/dict.h>
 }
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -32,26 +29,6 @@ constexpr AVRational kRefTime{1, 10000000};
 constexpr std::size_t kVideoQueue = 48;  // compressed packets waiting per pin
 constexpr std::size_t kAudioQueue = 96;
 constexpr std::size_t kHardLimit = 2048;  // a full queue may grow to this while another starves
-
-HRESULT CheckFile(const std::string& path) {
-    if (path.empty()) return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
-    struct stat st{};
-    if (stat(path.c_str(), &st) != 0) {
-        switch (errno) {
-        case ENOENT: return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
-        case ENOTDIR: return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
-        case EACCES: return E_ACCESSDENIED;
-        case ENAMETOOLONG: return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
-        default: return E_FAIL;
-        }
-    }
-    if (S_ISDIR(st.st_mode)) return HRESULT_FROM_WIN32(ERROR_DIRECTORY);
-    // Pipes and devices could block the caller for ever; only plain files play.
-    if (!S_ISREG(st.st_mode)) return VFW_E_UNKNOWN_FILE_TYPE;
-    if (access(path.c_str(), R_OK) != 0) return E_ACCESSDENIED;
-    if (st.st_size == 0) return VFW_E_UNKNOWN_FILE_TYPE;
-    return S_OK;
-}
 
 }  // namespace
 
@@ -149,10 +126,9 @@ HRESULT FFmpegSource::Load(LPCWSTR pszFileName, const AM_MEDIA_TYPE*) {
     if (!pszFileName) return E_POINTER;
     if (State() != State_Stopped) return VFW_E_NOT_STOPPED;
     if (demux_) return VFW_E_WRONG_STATE;  // one file per source filter
-    auto path = Utf16ToUtf8(WideView(pszFileName));
-    if (!path) return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
-    HRESULT hr = CheckFile(*path);
+    HRESULT hr = CheckMediaFile(pszFileName);
     if (FAILED(hr)) return hr;
+    auto path = Utf16ToUtf8(WideView(pszFileName));
 
     auto demux = std::make_unique<Demuxer>();
     // The name is a local path: "file:" keeps the library from reading it as a
@@ -162,19 +138,23 @@ HRESULT FFmpegSource::Load(LPCWSTR pszFileName, const AM_MEDIA_TYPE*) {
     std::string url = "file:" + *path;
     int ret = avformat_open_input(&demux->format, url.c_str(), nullptr, &options);
     av_dict_free(&options);
-    if (ret < 0) return FfmpegError::ToHResult(ret) == E_FAIL ? VFW_E_INVALID_FILE_FORMAT : FfmpegError::ToHResult(ret);
+    if (ret < 0) return FfmpegError::ToHResult(ret, FfmpegError::Stage::Open);
     ret = avformat_find_stream_info(demux->format, nullptr);
-    if (ret < 0) return FfmpegError::ToHResult(ret) == E_FAIL ? VFW_E_INVALID_FILE_FORMAT : FfmpegError::ToHResult(ret);
+    if (ret < 0) return FfmpegError::ToHResult(ret, FfmpegError::Stage::Probe);
 
     AVFormatContext* fmt = demux->format;
     int videoCount = 0;
     int audioCount = 0;
+    int damaged = 0;  // video streams whose header gives no picture size
     for (unsigned i = 0; i < fmt->nb_streams; ++i) {
         AVStream* st = fmt->streams[i];
         AVMediaType kind = st->codecpar->codec_type;
         if (st->codecpar->codec_id == AV_CODEC_ID_NONE) continue;
         if (kind == AVMEDIA_TYPE_VIDEO && (st->disposition & AV_DISPOSITION_ATTACHED_PIC)) continue;  // cover art
-        if (kind == AVMEDIA_TYPE_VIDEO && (st->codecpar->width <= 0 || st->codecpar->height <= 0)) continue;
+        if (kind == AVMEDIA_TYPE_VIDEO && (st->codecpar->width <= 0 || st->codecpar->height <= 0)) {
+            ++damaged;
+            continue;
+        }
         if (kind != AVMEDIA_TYPE_VIDEO && kind != AVMEDIA_TYPE_AUDIO) continue;
         bool video = kind == AVMEDIA_TYPE_VIDEO;
         int n = video ? ++videoCount : ++audioCount;
@@ -196,7 +176,7 @@ HRESULT FFmpegSource::Load(LPCWSTR pszFileName, const AM_MEDIA_TYPE*) {
     }
     if (demux->streams.empty()) {
         RemovePins();
-        return VFW_E_UNKNOWN_FILE_TYPE;
+        return damaged ? VFW_E_INVALID_MEDIA_TYPE : HRESULT_FROM_WIN32(ERROR_NO_DATA);
     }
     for (unsigned i = 0; i < fmt->nb_streams; ++i)
         if (!demux->ForIndex(static_cast<int>(i))) fmt->streams[i]->discard = AVDISCARD_ALL;
@@ -297,7 +277,7 @@ HRESULT FFmpegSource::Restart() {
         int64_t target = (position_ + demux_->startOffset) / 10;  // to AV_TIME_BASE (microseconds)
         int ret = avformat_seek_file(fmt, -1, INT64_MIN, target, target, 0);
         if (ret < 0 && position_ == 0) ret = av_seek_frame(fmt, -1, demux_->startOffset / 10, AVSEEK_FLAG_BACKWARD);
-        if (ret < 0 && position_ > 0) return FfmpegError::ToHResult(ret) == E_FAIL ? E_FAIL : FfmpegError::ToHResult(ret);
+        if (ret < 0 && position_ > 0) return FfmpegError::ToHResult(ret, FfmpegError::Stage::Seek);
     }
     LONGLONG stop = stop_;
     for (auto& s : demux_->streams) s.pin->DeliverNewSegment(position_, stop, rate_);

@@ -117,6 +117,7 @@ HRESULT FFmpegVideoDecoder::ConnectPin(PinBase* pin, IPin*) {
     if (pin == input_) {
         const CODEC_FORMAT* f = CodecFormatOf(mt);
         if (!f) return VFW_E_TYPE_NOT_ACCEPTED;
+        if (HRESULT hr = DecoderSession::CheckHeader(*f); FAILED(hr)) return hr;
         format_.assign(mt.pbFormat, mt.pbFormat + mt.cbFormat);
         width_ = f->width;
         height_ = f->height;
