@@ -2,6 +2,7 @@
 
 #include "EnumFilters.h"
 #include "Errors.h"
+#include "FfmpegLog.h"
 #include "GraphDescription.h"
 #include "GraphTopology.h"
 #include "IntelligentConnect.h"
@@ -31,9 +32,11 @@ FilterGraphManager::FilterGraphManager()
       state_([this] { return Filters(); }, events_, log_),
       seeking_([this] { return Filters(); }, state_) {
     RegisterMediaClasses();
+    FfmpegLog::Install();
 }
 
 FilterGraphManager::~FilterGraphManager() {
+    FfmpegLog::RemoveSink(&log_);
     state_.Stop();
     for (auto& filter : Filters()) DisconnectAll(filter.Get());
     for (auto& filter : Filters()) {
@@ -302,12 +305,14 @@ HRESULT FilterGraphManager::RenderFile(LPCWSTR lpcwstrFile, LPCWSTR lpwstrPlayLi
 
 HRESULT FilterGraphManager::SetLogFile(DWORD_PTR hFile) {
     if (hFile == 0) {
+        FfmpegLog::RemoveSink(&log_);
         log_.SetFile(0);
         return S_OK;
     }
     if (hFile > static_cast<DWORD_PTR>(INT_MAX) || ::fcntl(static_cast<int>(hFile), F_GETFD) < 0) return E_HANDLE;
     log_.SetFile(static_cast<int>(hFile));
     log_.Write("Build log started");
+    FfmpegLog::AddSink(&log_);
     return S_OK;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/dshow/Errors.h"
 #include "platform/dshow/EventCodes.h"
 #include "platform/dshow/FfmpegError.h"
+#include "platform/dshow/FfmpegLog.h"
 #include "platform/dshow/FilterBase.h"
 
 extern "C" {
@@ -35,6 +36,7 @@ HRESULT DecoderSession::Open(const CODEC_FORMAT& format, const Configure& config
 }
 
 HRESULT DecoderSession::OpenContext(const CODEC_FORMAT& format, const Configure& configure, AVCodecContext** context) {
+    FfmpegLog::Install();
     const AVCodec* decoder = avcodec_find_decoder(static_cast<AVCodecID>(format.codecId));
     if (!decoder) return VFW_E_NO_DECOMPRESSOR;
     *context = avcodec_alloc_context3(decoder);

@@ -5,6 +5,7 @@
 #include "platform/dshow/Errors.h"
 #include "platform/dshow/EventCodes.h"
 #include "platform/dshow/FfmpegError.h"
+#include "platform/dshow/FfmpegLog.h"
 #include "platform/dshow/MediaType.h"
 #include "platform/dshow/OutputPinBase.h"
 #include "platform/dshow/SamplePool.h"
@@ -107,7 +108,7 @@ HRESULT MakeStreamType(const AVStream* st, AM_MEDIA_TYPE* mt) {
 
 }  // namespace
 
-FFmpegSource::FFmpegSource() : FilterBase(CLSID_FFmpegSource) {}
+FFmpegSource::FFmpegSource() : FilterBase(CLSID_FFmpegSource) { FfmpegLog::Install(); }
 
 FFmpegSource::~FFmpegSource() {
     Shutdown();
