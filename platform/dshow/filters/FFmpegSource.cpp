@@ -44,7 +44,9 @@ struct FFmpegSource::Demuxer {
 
     ~Demuxer() {
         for (auto& s : streams) FreeMediaType(s.type);
-        avformat_close_input(&format);
+        avformat_close_input(&format);  // frees a format context that never opened, too
+        if (io) av_freep(&io->buffer);
+        avio_context_free(&io);
     }
 
     Stream* ForIndex(int index) {
@@ -58,6 +60,8 @@ struct FFmpegSource::Demuxer {
         return nullptr;
     }
 
+    std::unique_ptr<ByteSource> bytes;  // custom input, when not read from a path
+    AVIOContext* io = nullptr;          // the library's reader over bytes
     AVFormatContext* format = nullptr;
     std::vector<Stream> streams;
     LONGLONG startOffset = 0;  // the file's first time stamp, 100-ns
@@ -131,12 +135,52 @@ HRESULT FFmpegSource::Load(LPCWSTR pszFileName, const AM_MEDIA_TYPE*) {
     if (FAILED(hr)) return hr;
     auto path = Utf16ToUtf8(WideView(pszFileName));
 
-    auto demux = std::make_unique<Demuxer>();
     // The name is a local path: "file:" keeps the library from reading it as a
     // URL or another protocol, and the whitelist keeps nested opens local too.
+    return Open(std::make_unique<Demuxer>(), "file:" + *path, pszFileName);
+}
+
+namespace {
+
+int ReadBytes(void* opaque, uint8_t* buffer, int size) {
+    std::ptrdiff_t n = static_cast<ByteSource*>(opaque)->Read(buffer, static_cast<std::size_t>(size));
+    if (n < 0) return AVERROR(EIO);
+    return n == 0 ? AVERROR_EOF : static_cast<int>(n);
+}
+
+int64_t SeekBytes(void* opaque, int64_t offset, int whence) {
+    auto* bytes = static_cast<ByteSource*>(opaque);
+    if (whence == AVSEEK_SIZE) return bytes->Size();
+    if ((whence & ~AVSEEK_FORCE) != SEEK_SET) return AVERROR(EINVAL);
+    return bytes->Seek(offset) ? offset : AVERROR(EIO);
+}
+
+}  // namespace
+
+HRESULT FFmpegSource::LoadFrom(std::unique_ptr<ByteSource> bytes, LPCWSTR name) {
+    if (!bytes || !name) return E_POINTER;
+    if (State() != State_Stopped) return VFW_E_NOT_STOPPED;
+    if (demux_) return VFW_E_WRONG_STATE;
+    constexpr int kBufferSize = 32 * 1024;
+    auto demux = std::make_unique<Demuxer>();
+    demux->bytes = std::move(bytes);
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
+    if (!buffer) return E_OUTOFMEMORY;
+    demux->io = avio_alloc_context(buffer, kBufferSize, 0, demux->bytes.get(), ReadBytes, nullptr, SeekBytes);
+    if (!demux->io) {
+        av_free(buffer);
+        return E_OUTOFMEMORY;
+    }
+    demux->format = avformat_alloc_context();
+    if (!demux->format) return E_OUTOFMEMORY;
+    demux->format->pb = demux->io;
+    demux->format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    return Open(std::move(demux), "", name);
+}
+
+HRESULT FFmpegSource::Open(std::unique_ptr<Demuxer> demux, const std::string& url, LPCWSTR fileName) {
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
-    std::string url = "file:" + *path;
     int ret = avformat_open_input(&demux->format, url.c_str(), nullptr, &options);
     av_dict_free(&options);
     if (ret < 0) return FfmpegError::ToHResult(ret, FfmpegError::Stage::Open);
@@ -167,7 +211,7 @@ HRESULT FFmpegSource::Load(LPCWSTR pszFileName, const AM_MEDIA_TYPE*) {
         Demuxer::Stream stream;
         stream.index = static_cast<int>(i);
         stream.timeBase = st->time_base;
-        hr = MakeStreamType(st, &stream.type);
+        HRESULT hr = MakeStreamType(st, &stream.type);
         if (FAILED(hr)) return hr;
         auto pin = std::make_unique<OutputPinBase>(this, name, video ? kVideoQueue : kAudioQueue);
         stream.pin = pin.get();
@@ -196,7 +240,7 @@ HRESULT FFmpegSource::Load(LPCWSTR pszFileName, const AM_MEDIA_TYPE*) {
     seekable_ = fmt->pb && (fmt->pb->seekable & AVIO_SEEKABLE_NORMAL);
     stop_ = duration_;
     position_ = 0;
-    fileName_ = std::u16string(WideView(pszFileName));
+    fileName_ = std::u16string(WideView(fileName));
     demux_ = std::move(demux);
     return S_OK;
 }

@@ -26,6 +26,7 @@
 
 #include "platform/dshow/FilterBase.h"
 #include "platform/dshow/GraphInterfaces.h"
+#include "platform/dshow/filters/ByteSource.h"
 
 #include <atomic>
 #include <memory>
@@ -45,6 +46,9 @@ public:
 
     // IFileSourceFilter: once per filter, while stopped. pmt is ignored.
     HRESULT Load(LPCWSTR pszFileName, const AM_MEDIA_TYPE* pmt) override;
+    // Like Load, but the bytes come from `bytes` (taken over); `name` is what
+    // GetCurFile reports.
+    HRESULT LoadFrom(std::unique_ptr<ByteSource> bytes, LPCWSTR name);
     HRESULT GetCurFile(LPWSTR* ppszFileName, AM_MEDIA_TYPE* pmt) override;
 
     // IMediaSeeking (TIME_FORMAT_MEDIA_TIME only)
@@ -77,6 +81,10 @@ protected:
 
 private:
     struct Demuxer;
+
+    // Opens the file (demux->format already set up for custom input, or null for
+    // the url) and takes over its streams.
+    HRESULT Open(std::unique_ptr<Demuxer> demux, const std::string& url, LPCWSTR fileName);
 
     // Repositions the open file at position_ and announces the new segment.
     HRESULT Restart();
