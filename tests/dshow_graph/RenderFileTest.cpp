@@ -316,6 +316,37 @@ TEST_F(RenderFileTest, DamagedStreamsAreLeftOutWhileBuilding) {
     }
 }
 
+// A file whose data runs on past the duration its header states (4 s of
+// pictures, 1 s stated): the duration grows with the data, the position follows
+// what played, and the end comes when the data ends.
+TEST_F(RenderFileTest, TimelineFollowsDataPastTheStatedDuration) {
+    ASSERT_EQ(graph->RenderFile(Fixture("past_duration.mkv").c_str(), nullptr), S_OK);
+    LONGLONG duration = 0;
+    ASSERT_EQ(seeking->GetDuration(&duration), S_OK);
+    EXPECT_NEAR(static_cast<double>(duration), 1e7, 1e6);  // what the header says, before anything is read
+
+    graph.As<IMediaFilter>()->SetSyncSource(nullptr);
+    ASSERT_TRUE(SUCCEEDED(control->Run()));
+    LONG code = 0;
+    EXPECT_EQ(events->WaitForCompletion(20000, &code), S_OK);
+    EXPECT_EQ(code, EC_COMPLETE);
+    LONGLONG position = 0, stop = 0;
+    ASSERT_EQ(seeking->GetDuration(&duration), S_OK);
+    ASSERT_EQ(seeking->GetCurrentPosition(&position), S_OK);
+    ASSERT_EQ(seeking->GetStopPosition(&stop), S_OK);
+    EXPECT_GE(duration, 39000000);
+    EXPECT_GE(position, 38000000);
+    EXPECT_LE(position, duration);
+    EXPECT_EQ(stop, duration);
+
+    // Seeking into the part past the stated duration works.
+    control->Stop();
+    LONGLONG where = 30000000;
+    ASSERT_EQ(seeking->SetPositions(&where, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning), S_OK);
+    ASSERT_EQ(seeking->GetCurrentPosition(&position), S_OK);
+    EXPECT_EQ(position, 30000000);
+}
+
 TEST_F(RenderFileTest, AddSourceFilterAndRenderToExistingRenderers) {
     ComPtr<IBaseFilter> source;
     ASSERT_EQ(graph->AddSourceFilter(Fixture("audio.wav").c_str(), u"Audio File", source.Put()), S_OK);

@@ -239,6 +239,8 @@ HRESULT FFmpegSource::Open(std::unique_ptr<Demuxer> demux, const std::string& ur
     }
     seekable_ = fmt->pb && (fmt->pb->seekable & AVIO_SEEKABLE_NORMAL);
     stop_ = duration_;
+    stopAtEnd_ = true;
+    furthest_ = 0;
     position_ = 0;
     fileName_ = std::u16string(WideView(fileName));
     demux_ = std::move(demux);
@@ -295,7 +297,7 @@ void FFmpegSource::OnInactive() {
         REFERENCE_TIME delivered = NewestDeliveredTime();
         if (delivered >= 0) {
             LONGLONG reached = position_ + static_cast<LONGLONG>(PlayedTime(delivered) * rate_);
-            position_ = std::min(reached, duration_ > 0 ? duration_ : reached);
+            position_ = std::min(reached, Duration() > 0 ? Duration() : reached);
         }
     }
     running_ = false;
@@ -324,7 +326,7 @@ HRESULT FFmpegSource::Restart() {
         if (ret < 0 && position_ == 0) ret = av_seek_frame(fmt, -1, demux_->startOffset / 10, AVSEEK_FLAG_BACKWARD);
         if (ret < 0 && position_ > 0) return FfmpegError::ToHResult(ret, FfmpegError::Stage::Seek);
     }
-    LONGLONG stop = stop_;
+    LONGLONG stop = StopPosition();
     for (auto& s : demux_->streams) s.pin->DeliverNewSegment(position_, stop, rate_);
     return S_OK;
 }
@@ -393,13 +395,14 @@ void FFmpegSource::ReadLoop() {
         int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
         if (ts != AV_NOPTS_VALUE) {
             LONGLONG media = av_rescale_q(ts, stream->timeBase, kRefTime) - demux_->startOffset;
-            LONGLONG stop = stop_;
-            if (stop < duration_ && media > stop) {
+            if (!stopAtEnd_ && media > stop_) {
                 av_packet_unref(pkt);
                 endStream(i);
                 continue;
             }
             LONGLONG length = pkt->duration > 0 ? av_rescale_q(pkt->duration, stream->timeBase, kRefTime) : 0;
+            for (LONGLONG end = media + length, seen = furthest_; end > seen && !furthest_.compare_exchange_weak(seen, end);) {
+            }
             auto start = static_cast<REFERENCE_TIME>((media - position) / rate);
             sample->SetTime(start, start + static_cast<REFERENCE_TIME>(length / rate));
         }
@@ -430,7 +433,7 @@ void FFmpegSource::ReadLoop() {
 HRESULT FFmpegSource::GetCapabilities(DWORD* pCapabilities) {
     if (!pCapabilities) return E_POINTER;
     DWORD caps = AM_SEEKING_CanGetCurrentPos | AM_SEEKING_CanGetStopPos;
-    if (duration_ > 0) caps |= AM_SEEKING_CanGetDuration;
+    if (Duration() > 0) caps |= AM_SEEKING_CanGetDuration;
     if (seekable_) caps |= AM_SEEKING_CanSeekAbsolute | AM_SEEKING_CanSeekForwards | AM_SEEKING_CanSeekBackwards;
     *pCapabilities = caps;
     return S_OK;
@@ -465,13 +468,13 @@ HRESULT FFmpegSource::SetTimeFormat(const GUID* pFormat) {
 HRESULT FFmpegSource::GetDuration(LONGLONG* pDuration) {
     if (!pDuration) return E_POINTER;
     if (!demux_) return E_FAIL;
-    *pDuration = duration_;
-    return duration_ > 0 ? S_OK : E_NOTIMPL;
+    *pDuration = Duration();
+    return *pDuration > 0 ? S_OK : E_NOTIMPL;
 }
 
 HRESULT FFmpegSource::GetStopPosition(LONGLONG* pStop) {
     if (!pStop) return E_POINTER;
-    *pStop = stop_;
+    *pStop = StopPosition();
     return S_OK;
 }
 
@@ -496,7 +499,8 @@ LONGLONG FFmpegSource::CurrentPosition() const {
     REFERENCE_TIME delivered = NewestDeliveredTime();
     if (delivered < 0) return position;
     LONGLONG reached = position + static_cast<LONGLONG>(PlayedTime(delivered) * rate_.load());
-    return duration_ > 0 ? std::min(reached, duration_) : reached;
+    LONGLONG end = Duration();
+    return end > 0 ? std::min(reached, end) : reached;
 }
 
 HRESULT FFmpegSource::GetCurrentPosition(LONGLONG* pCurrent) {
@@ -518,15 +522,18 @@ HRESULT FFmpegSource::SetPositions(LONGLONG* pCurrent, DWORD dwCurrentFlags, LON
     LONGLONG newCurrent = current;
     if (currentMode == AM_SEEKING_AbsolutePositioning) newCurrent = *pCurrent;
     if (currentMode == AM_SEEKING_RelativePositioning) newCurrent = current + *pCurrent;
-    LONGLONG newStop = stop_;
+    LONGLONG newStop = StopPosition();
     if (stopMode == AM_SEEKING_AbsolutePositioning) newStop = *pStop;
-    if (stopMode == AM_SEEKING_RelativePositioning) newStop = stop_ + *pStop;
+    if (stopMode == AM_SEEKING_RelativePositioning) newStop = newStop + *pStop;
     if (stopMode == AM_SEEKING_IncrementalPositioning) newStop = newCurrent + *pStop;
-    LONGLONG end = duration_ > 0 ? duration_ : std::max(newCurrent, newStop);
+    LONGLONG end = Duration() > 0 ? Duration() : std::max(newCurrent, newStop);
     newCurrent = std::clamp<LONGLONG>(newCurrent, 0, end);
     newStop = std::clamp<LONGLONG>(newStop, 0, end);
 
-    stop_ = newStop;
+    if (stopMode) {
+        stop_ = newStop;
+        stopAtEnd_ = newStop >= Duration();
+    }
     if (currentMode) {
         pausedAt_ = 0;
         if (State() == State_Stopped) {
@@ -548,13 +555,13 @@ HRESULT FFmpegSource::SetPositions(LONGLONG* pCurrent, DWORD dwCurrentFlags, LON
 
 HRESULT FFmpegSource::GetPositions(LONGLONG* pCurrent, LONGLONG* pStop) {
     if (pCurrent) *pCurrent = CurrentPosition();
-    if (pStop) *pStop = stop_;
+    if (pStop) *pStop = StopPosition();
     return S_OK;
 }
 
 HRESULT FFmpegSource::GetAvailable(LONGLONG* pEarliest, LONGLONG* pLatest) {
     if (pEarliest) *pEarliest = 0;
-    if (pLatest) *pLatest = duration_;
+    if (pLatest) *pLatest = Duration();
     return S_OK;
 }
 
