@@ -53,6 +53,7 @@ const std::unordered_map<HRESULT, const char*>& Texts() {
         {HRESULT_FROM_WIN32(ERROR_READ_FAULT), "The file could not be read."},
         {HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE), "The file name is longer than the system allows."},
         {HRESULT_FROM_WIN32(ERROR_BAD_FILE_TYPE), "The name is a device, pipe or socket, not a media file."},
+        {HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE), "The picture is too large to show: it has more than 4096 x 4096 pixels."},
         {HRESULT_FROM_WIN32(ERROR_NO_DATA), "The file holds no audio or video stream to play."},
         {HRESULT_FROM_WIN32(ERROR_CANT_RESOLVE_FILENAME), "The file name cannot be resolved: its symbolic links form a loop."},
         // media graph failures

@@ -17,6 +17,7 @@ inline constexpr DWORD ERROR_DIRECTORY = 267;  // a directory where a file was e
 inline constexpr DWORD ERROR_READ_FAULT = 30;
 inline constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;    // a name longer than the system allows
 inline constexpr DWORD ERROR_BAD_FILE_TYPE = 222;           // a device, pipe or socket where a file was expected
+inline constexpr DWORD ERROR_FILE_TOO_LARGE = 223;          // a picture over the decoding limit (PictureLimit.h)
 inline constexpr DWORD ERROR_NO_DATA = 232;                 // a file that holds no audio or video stream
 inline constexpr DWORD ERROR_CANT_RESOLVE_FILENAME = 1921;  // symbolic links that form a loop
 
@@ -149,7 +150,8 @@ inline constexpr HRESULT VFW_S_DVD_NON_ONE_SEQUENTIAL = MakeHResult(0x00040280);
 // format) rather than that two filters do not fit together.
 constexpr bool IsStreamFault(HRESULT hr) {
     return hr == VFW_E_INVALID_MEDIA_TYPE || hr == VFW_E_UNSUPPORTED_AUDIO || hr == VFW_E_UNSUPPORTED_VIDEO ||
-           hr == VFW_E_INVALID_FILE_FORMAT || hr == VFW_E_UNSUPPORTED_STREAM;
+           hr == VFW_E_INVALID_FILE_FORMAT || hr == VFW_E_UNSUPPORTED_STREAM ||
+           hr == HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
 }
 
 // Writes a readable sentence for hr into buffer (at most maxLen characters

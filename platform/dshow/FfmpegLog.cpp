@@ -25,6 +25,7 @@ constexpr int kBuildLogLevel = AV_LOG_WARNING;
 std::mutex sinksMutex;
 std::vector<BuildLog*> sinks;
 std::atomic<int> echoLevel{AV_LOG_QUIET};
+thread_local bool pictureRefused = false;
 
 int LevelNamed(const char* name) {
     if (!name || !*name) return AV_LOG_QUIET;
@@ -42,6 +43,8 @@ int LevelNamed(const char* name) {
 }
 
 void Callback(void* avcl, int level, const char* format, va_list args) {
+    // av_image_check_size2: "Picture size %ux%u exceeds specified max pixel count ..."
+    if (format && std::strstr(format, "max pixel count")) pictureRefused = true;
     const int echo = echoLevel.load();
     bool toLogs = false;
     if (level <= kBuildLogLevel) {
@@ -91,6 +94,12 @@ void FfmpegLog::AddSink(BuildLog* log) {
 void FfmpegLog::RemoveSink(BuildLog* log) {
     std::lock_guard lock(sinksMutex);
     sinks.erase(std::remove(sinks.begin(), sinks.end(), log), sinks.end());
+}
+
+bool FfmpegLog::TakePictureRefused() {
+    bool refused = pictureRefused;
+    pictureRefused = false;
+    return refused;
 }
 
 void FfmpegLog::ConfigureEcho(const char* level) {

@@ -25,6 +25,9 @@ public:
     // Sets the standard-error echo as the environment variable would (null or
     // empty: off). Install applies the environment's value.
     static void ConfigureEcho(const char* level);
+    // Whether the library refused a picture over its max_pixels limit on this
+    // thread since the last call (it says so only in its log); clears the note.
+    static bool TakePictureRefused();
 };
 
 }  // namespace vantaro

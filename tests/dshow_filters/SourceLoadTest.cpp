@@ -104,7 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{kLongName, HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE)},
                     // Readable but damaged files are never reported as a lack of memory or permission.
                     BadFile{"dmg_stts.mp4", VFW_E_INVALID_FILE_FORMAT},
-                    BadFile{"no_streams.mp4", HRESULT_FROM_WIN32(ERROR_NO_DATA)}),
+                    BadFile{"no_streams.mp4", HRESULT_FROM_WIN32(ERROR_NO_DATA)},
+                    // A picture over the decoding limit is refused, not decoded.
+                    BadFile{"big_picture.png", HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE)}),
     [](const testing::TestParamInfo<BadFile>& param) {
         std::string n = std::string(param.param.name).substr(0, 40);
         for (auto& c : n)

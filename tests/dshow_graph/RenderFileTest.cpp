@@ -283,6 +283,7 @@ TEST_F(RenderFileTest, DamagedStreamsAreLeftOutWhileBuilding) {
         {"dmg_eight_audio.ogg", VFW_S_AUDIO_NOT_RENDERED, "Stream Audio 3 left out: 0x80040248"},
         {"dmg_theora_only.ogg", VFW_E_INVALID_MEDIA_TYPE, "Stream Video left out: 0x80040248"},
         {"dmg_stts.mp4", VFW_E_INVALID_FILE_FORMAT, "cannot open"},
+        {"big_picture.mkv", HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE), "cannot open"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -5,6 +5,7 @@
 #include "platform/dshow/FfmpegError.h"
 #include "platform/dshow/FfmpegLog.h"
 #include "platform/dshow/FilterBase.h"
+#include "platform/dshow/filters/PictureLimit.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -49,6 +50,7 @@ HRESULT DecoderSession::OpenContext(const CODEC_FORMAT& format, const Configure&
     ctx->bits_per_raw_sample = format.bitsPerRawSample;
     ctx->pkt_timebase = AVRational{1, 10000000};
     configure(*ctx);
+    if (ctx->codec_type == AVMEDIA_TYPE_VIDEO) ctx->max_pixels = kMaxPicturePixels;  // a later, larger picture is skipped
     if (format.cbExtradata > 0) {
         ctx->extradata = static_cast<uint8_t*>(av_mallocz(format.cbExtradata + AV_INPUT_BUFFER_PADDING_SIZE));
         if (!ctx->extradata) return E_OUTOFMEMORY;
@@ -63,6 +65,8 @@ HRESULT DecoderSession::OpenContext(const CODEC_FORMAT& format, const Configure&
 }
 
 HRESULT DecoderSession::CheckHeader(const CODEC_FORMAT& format) {
+    if (format.mediaKind != 1 && PictureTooLarge(format.width, format.height))
+        return HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
     // Only what the header needs to be read; the filters set the same fields.
     AVCodecContext* context = nullptr;
     HRESULT hr = OpenContext(format, [&format](AVCodecContext& ctx) {

@@ -47,7 +47,8 @@ public:
     // it while their input connects, so that a stream whose header is unusable
     // is refused while the graph is built, not when it starts. S_OK, or
     // VFW_E_NO_DECOMPRESSOR, VFW_E_INVALID_MEDIA_TYPE (a damaged header),
-    // VFW_E_UNSUPPORTED_AUDIO/VIDEO.
+    // VFW_E_UNSUPPORTED_AUDIO/VIDEO, or HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE)
+    // for a picture over the limit (PictureLimit.h).
     static HRESULT CheckHeader(const CODEC_FORMAT& format);
     // Decodes one sample and hands every finished frame to `deliver`. A damaged
     // packet is skipped (S_OK); after many in a row the owner hears of it once.

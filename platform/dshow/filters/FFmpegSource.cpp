@@ -11,6 +11,7 @@
 #include "platform/dshow/SamplePool.h"
 #include "platform/dshow/SourceSelection.h"
 #include "platform/dshow/Uuids.h"
+#include "platform/dshow/filters/PictureLimit.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -184,20 +185,27 @@ HRESULT FFmpegSource::Open(std::unique_ptr<Demuxer> demux, const std::string& ur
     int ret = avformat_open_input(&demux->format, url.c_str(), nullptr, &options);
     av_dict_free(&options);
     if (ret < 0) return FfmpegError::ToHResult(ret, FfmpegError::Stage::Open);
-    ret = avformat_find_stream_info(demux->format, nullptr);
+    // Learning the streams may decode a first picture: none over the limit.
+    std::vector<AVDictionary*> probeOptions(demux->format->nb_streams, nullptr);
+    for (auto& o : probeOptions) av_dict_set_int(&o, "max_pixels", kMaxPicturePixels, 0);
+    FfmpegLog::TakePictureRefused();
+    ret = avformat_find_stream_info(demux->format, probeOptions.empty() ? nullptr : probeOptions.data());
+    const bool pictureRefused = FfmpegLog::TakePictureRefused();
+    for (auto& o : probeOptions) av_dict_free(&o);
     if (ret < 0) return FfmpegError::ToHResult(ret, FfmpegError::Stage::Probe);
 
     AVFormatContext* fmt = demux->format;
     int videoCount = 0;
     int audioCount = 0;
-    int damaged = 0;  // video streams whose header gives no picture size
+    int damaged = 0;   // video streams whose header gives no picture size
+    int tooLarge = 0;  // video streams whose first picture was refused for its size
     for (unsigned i = 0; i < fmt->nb_streams; ++i) {
         AVStream* st = fmt->streams[i];
         AVMediaType kind = st->codecpar->codec_type;
         if (st->codecpar->codec_id == AV_CODEC_ID_NONE) continue;
         if (kind == AVMEDIA_TYPE_VIDEO && (st->disposition & AV_DISPOSITION_ATTACHED_PIC)) continue;  // cover art
         if (kind == AVMEDIA_TYPE_VIDEO && (st->codecpar->width <= 0 || st->codecpar->height <= 0)) {
-            ++damaged;
+            ++(pictureRefused ? tooLarge : damaged);
             continue;
         }
         if (kind != AVMEDIA_TYPE_VIDEO && kind != AVMEDIA_TYPE_AUDIO) continue;
@@ -221,6 +229,7 @@ HRESULT FFmpegSource::Open(std::unique_ptr<Demuxer> demux, const std::string& ur
     }
     if (demux->streams.empty()) {
         RemovePins();
+        if (tooLarge) return HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
         return damaged ? VFW_E_INVALID_MEDIA_TYPE : HRESULT_FROM_WIN32(ERROR_NO_DATA);
     }
     for (unsigned i = 0; i < fmt->nb_streams; ++i)
