@@ -348,6 +348,31 @@ TEST_F(RenderFileTest, TimelineFollowsDataPastTheStatedDuration) {
     EXPECT_EQ(position, 30000000);
 }
 
+// The file changes under the reader while it plays: cut short, or deleted.
+// Playback ends (completion or an error event), it never hangs.
+TEST_F(RenderFileTest, FileCutShortOrDeletedWhilePlayingEnds) {
+    const std::string original = std::string(VANTARO_FIXTURE_DIR) + "/av.mp4";
+    for (bool truncate : {true, false}) {
+        SCOPED_TRACE(truncate ? "cut short" : "deleted");
+        const std::string copy = std::string(VANTARO_FIXTURE_DIR) + "/changing_" + std::to_string(::getpid()) + ".mp4";
+        std::filesystem::copy_file(original, copy, std::filesystem::copy_options::overwrite_existing);
+        ComPtr<IGraphBuilder> g;
+        ASSERT_EQ(CoCreateInstanceAs(CLSID_FilterGraph, g.Put()), S_OK);
+        ASSERT_EQ(g->RenderFile(Wide(copy).c_str(), nullptr), S_OK);
+        ASSERT_TRUE(SUCCEEDED(g.As<IMediaControl>()->Run()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if (truncate)
+            ASSERT_EQ(::truncate(copy.c_str(), static_cast<off_t>(std::filesystem::file_size(copy) / 3)), 0);
+        else
+            std::filesystem::remove(copy);
+        LONG code = 0;
+        EXPECT_EQ(g.As<IMediaEventEx>()->WaitForCompletion(20000, &code), S_OK);
+        EXPECT_TRUE(code == EC_COMPLETE || code == EC_ERRORABORT) << code;
+        EXPECT_EQ(g.As<IMediaControl>()->Stop(), S_OK);
+        std::filesystem::remove(copy);
+    }
+}
+
 TEST_F(RenderFileTest, AddSourceFilterAndRenderToExistingRenderers) {
     ComPtr<IBaseFilter> source;
     ASSERT_EQ(graph->AddSourceFilter(Fixture("audio.wav").c_str(), u"Audio File", source.Put()), S_OK);
