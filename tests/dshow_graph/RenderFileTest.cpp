@@ -9,6 +9,7 @@
 #include "platform/dshow/MediaClasses.h"
 #include "platform/dshow/MediaType.h"
 #include "platform/dshow/Uuids.h"
+#include "platform/dshow/filters/FFmpegSource.h"
 
 #include "tests/support/Unprivileged.h"
 
@@ -371,6 +372,58 @@ TEST_F(RenderFileTest, FileCutShortOrDeletedWhilePlayingEnds) {
         EXPECT_EQ(g.As<IMediaControl>()->Stop(), S_OK);
         std::filesystem::remove(copy);
     }
+}
+
+// Reads the file a block at a time with a pause before each, like a file on a
+// network mount that has become slow.
+class SlowBytes : public ByteSource {
+public:
+    explicit SlowBytes(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
+    ~SlowBytes() override {
+        if (file_) std::fclose(file_);
+    }
+    std::ptrdiff_t Read(std::uint8_t* buffer, std::size_t size) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        std::size_t n = std::fread(buffer, 1, std::min<std::size_t>(size, 16384), file_);
+        return n > 0 ? static_cast<std::ptrdiff_t>(n) : (std::ferror(file_) ? -1 : 0);
+    }
+    bool Seek(std::int64_t offset) override { return std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0; }
+    std::int64_t Size() override {
+        struct stat info {};
+        return ::fstat(::fileno(file_), &info) == 0 ? info.st_size : -1;
+    }
+
+private:
+    std::FILE* file_;
+};
+
+// A slow source: the graph plays what arrives, and pausing, seeking and
+// stopping return after one block at most instead of waiting for the reader.
+TEST_F(RenderFileTest, SlowSourceNeverHoldsUpStateChanges) {
+    auto source = MakeCom<FFmpegSource>();
+    ASSERT_EQ(source->LoadFrom(std::make_unique<SlowBytes>(std::string(VANTARO_FIXTURE_DIR) + "/av.mp4"), u"slow"),
+              S_OK);
+    ASSERT_EQ(graph->AddFilter(source.Get(), u"Slow source"), S_OK);
+    ComPtr<IEnumPins> pins;
+    source->EnumPins(pins.Put());
+    for (ComPtr<IPin> pin; pins->Next(1, pin.Put(), nullptr) == S_OK;) EXPECT_EQ(graph->Render(pin.Get()), S_OK);
+
+    auto waitForPosition = [&](LONGLONG beyond) {
+        LONGLONG pos = 0;
+        for (int i = 0; i < 1000 && pos <= beyond; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            seeking->GetCurrentPosition(&pos);
+        }
+        return pos;
+    };
+    ASSERT_TRUE(SUCCEEDED(control->Run()));
+    EXPECT_GT(waitForPosition(2000000), 2000000);  // plays, slowly
+    EXPECT_TRUE(SUCCEEDED(control->Pause()));
+    LONGLONG where = 10000000;
+    EXPECT_EQ(seeking->SetPositions(&where, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning), S_OK);
+    ASSERT_TRUE(SUCCEEDED(control->Run()));
+    EXPECT_GT(waitForPosition(11000000), 11000000);  // the file stays usable after a read was given up
+    EXPECT_EQ(control->Stop(), S_OK);
 }
 
 TEST_F(RenderFileTest, AddSourceFilterAndRenderToExistingRenderers) {

@@ -62,6 +62,7 @@ struct FFmpegSource::Demuxer {
     }
 
     std::unique_ptr<ByteSource> bytes;  // custom input, when not read from a path
+    const std::atomic<bool>* abort = nullptr;  // the reader is to stop: reads give up
     AVIOContext* io = nullptr;          // the library's reader over bytes
     AVFormatContext* format = nullptr;
     std::vector<Stream> streams;
@@ -144,13 +145,15 @@ HRESULT FFmpegSource::Load(LPCWSTR pszFileName, const AM_MEDIA_TYPE*) {
 namespace {
 
 int ReadBytes(void* opaque, uint8_t* buffer, int size) {
-    std::ptrdiff_t n = static_cast<ByteSource*>(opaque)->Read(buffer, static_cast<std::size_t>(size));
+    auto* demux = static_cast<FFmpegSource::Demuxer*>(opaque);
+    if (demux->abort && *demux->abort) return AVERROR_EXIT;  // stopping: give up between blocks
+    std::ptrdiff_t n = demux->bytes->Read(buffer, static_cast<std::size_t>(size));
     if (n < 0) return AVERROR(EIO);
     return n == 0 ? AVERROR_EOF : static_cast<int>(n);
 }
 
 int64_t SeekBytes(void* opaque, int64_t offset, int whence) {
-    auto* bytes = static_cast<ByteSource*>(opaque);
+    ByteSource* bytes = static_cast<FFmpegSource::Demuxer*>(opaque)->bytes.get();
     if (whence == AVSEEK_SIZE) return bytes->Size();
     if ((whence & ~AVSEEK_FORCE) != SEEK_SET) return AVERROR(EINVAL);
     return bytes->Seek(offset) ? offset : AVERROR(EIO);
@@ -167,7 +170,8 @@ HRESULT FFmpegSource::LoadFrom(std::unique_ptr<ByteSource> bytes, LPCWSTR name) 
     demux->bytes = std::move(bytes);
     auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
     if (!buffer) return E_OUTOFMEMORY;
-    demux->io = avio_alloc_context(buffer, kBufferSize, 0, demux->bytes.get(), ReadBytes, nullptr, SeekBytes);
+    demux->abort = &stopReading_;
+    demux->io = avio_alloc_context(buffer, kBufferSize, 0, demux.get(), ReadBytes, nullptr, SeekBytes);
     if (!demux->io) {
         av_free(buffer);
         return E_OUTOFMEMORY;
@@ -179,7 +183,16 @@ HRESULT FFmpegSource::LoadFrom(std::unique_ptr<ByteSource> bytes, LPCWSTR name) 
     return Open(std::move(demux), "", name);
 }
 
+namespace {
+
+// The library asks this between blocking steps of reading a file.
+int Interrupted(void* opaque) { return static_cast<const std::atomic<bool>*>(opaque)->load() ? 1 : 0; }
+
+}  // namespace
+
 HRESULT FFmpegSource::Open(std::unique_ptr<Demuxer> demux, const std::string& url, LPCWSTR fileName) {
+    if (!demux->format && !(demux->format = avformat_alloc_context())) return E_OUTOFMEMORY;
+    demux->format->interrupt_callback = AVIOInterruptCB{Interrupted, &stopReading_};
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     int ret = avformat_open_input(&demux->format, url.c_str(), nullptr, &options);
@@ -347,8 +360,9 @@ void FFmpegSource::StartReader() {
 }
 
 void FFmpegSource::StopReader() {
-    stopReading_ = true;
+    stopReading_ = true;  // reads give up between blocks, so this waits one block at most
     if (reader_.joinable()) reader_.join();
+    stopReading_ = false;  // the file is usable again (seeking, the next run)
 }
 
 void FFmpegSource::ReadLoop() {

@@ -78,6 +78,8 @@ public:
     HRESULT CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) override;
     HRESULT GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) override;
 
+    struct Demuxer;  // the open file (named here for the library's reading callbacks)
+
 protected:
     void* QueryOther(REFIID riid) override;
     HRESULT OnActive() override;
@@ -86,8 +88,6 @@ protected:
     HRESULT OnPause() override;
 
 private:
-    struct Demuxer;
-
     // Opens the file (demux->format already set up for custom input, or null for
     // the url) and takes over its streams.
     HRESULT Open(std::unique_ptr<Demuxer> demux, const std::string& url, LPCWSTR fileName);
