@@ -63,17 +63,12 @@ std::vector<RotClient::Name> RotClient::List() {
     for (pid_t pid : RotSocketPids(dir_)) {
         std::string answer;
         if (Exchange(pid, std::string(kRotListRequest), &answer) != Outcome::Answered) continue;
-        if (!answer.starts_with(kRotOk)) {
+        auto listed = ParseRotListAnswer(answer);
+        if (!listed) {
             notes_.push_back("process " + std::to_string(pid) + " refused to list its names");
             continue;
         }
-        std::string_view rest = std::string_view(answer).substr(kRotOk.size());
-        while (!rest.empty()) {
-            std::size_t end = rest.find('\n');
-            std::string_view line = rest.substr(0, end);
-            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-            if (auto name = UnescapeRotName(line)) names.push_back(Name{pid, std::move(*name)});
-        }
+        for (std::string& name : *listed) names.push_back(Name{pid, std::move(name)});
     }
     return names;
 }
@@ -84,11 +79,10 @@ std::optional<std::string> RotClient::Describe(const std::string& name, std::str
     for (pid_t pid : RotSocketPids(dir_)) {
         std::string answer;
         if (Exchange(pid, request, &answer) != Outcome::Answered) continue;
-        if (answer.starts_with(kRotOk)) return answer.substr(kRotOk.size());
+        std::string reason;
+        if (auto description = ParseRotDescribeAnswer(answer, &reason)) return description;
         // Every other process says it does not know the name; one that knows
         // it but cannot describe it says so, and that is the better reason.
-        std::string reason = answer.starts_with(kRotError) ? answer.substr(kRotError.size()) : answer;
-        while (!reason.empty() && reason.back() == '\n') reason.pop_back();
         if (reason != kRotUnknownName) refusal = reason;
     }
     *error = refusal.empty() ? "no running graph is registered as \"" + name + "\"" : refusal;

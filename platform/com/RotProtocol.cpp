@@ -40,6 +40,27 @@ std::optional<std::string> UnescapeRotName(std::string_view text) {
     return out;
 }
 
+std::optional<std::vector<std::string>> ParseRotListAnswer(std::string_view answer) {
+    if (!answer.starts_with(kRotOk)) return std::nullopt;
+    std::vector<std::string> names;
+    std::string_view rest = answer.substr(kRotOk.size());
+    while (!rest.empty()) {
+        std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (auto name = UnescapeRotName(line)) names.push_back(std::move(*name));
+    }
+    return names;
+}
+
+std::optional<std::string> ParseRotDescribeAnswer(std::string_view answer, std::string* reason) {
+    if (answer.starts_with(kRotOk)) return std::string(answer.substr(kRotOk.size()));
+    std::string_view why = answer.starts_with(kRotError) ? answer.substr(kRotError.size()) : answer;
+    while (!why.empty() && why.back() == '\n') why.remove_suffix(1);
+    *reason = std::string(why);
+    return std::nullopt;
+}
+
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
         ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantaro {
 
@@ -30,6 +31,13 @@ inline constexpr std::size_t kRotMaxAnswer = 16 * 1024 * 1024;
 std::string EscapeRotName(std::string_view name);
 // The inverse; nullopt for a stray backslash or an unknown escape.
 std::optional<std::string> UnescapeRotName(std::string_view text);
+
+// The names of a LIST answer, unescaped, in order (lines that do not unescape
+// are left out); nullopt when the answer is not OK.
+std::optional<std::vector<std::string>> ParseRotListAnswer(std::string_view answer);
+// A DESCRIBE answer: the description, or nullopt with the reason (without its
+// line end) in *reason.
+std::optional<std::string> ParseRotDescribeAnswer(std::string_view answer, std::string* reason);
 
 // Socket I/O for both sides. Writes all of data (no SIGPIPE); false on failure.
 bool WriteAll(int fd, std::string_view data);

@@ -15,6 +15,11 @@ inline constexpr DWORD ERROR_HANDLE_EOF = 38;
 inline constexpr DWORD ERROR_INVALID_NAME = 123;
 inline constexpr DWORD ERROR_DIRECTORY = 267;  // a directory where a file was expected
 inline constexpr DWORD ERROR_READ_FAULT = 30;
+inline constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;    // a name longer than the system allows
+inline constexpr DWORD ERROR_BAD_FILE_TYPE = 222;           // a device, pipe or socket where a file was expected
+inline constexpr DWORD ERROR_FILE_TOO_LARGE = 223;          // a picture over the decoding limit (PictureLimit.h)
+inline constexpr DWORD ERROR_NO_DATA = 232;                 // a file that holds no audio or video stream
+inline constexpr DWORD ERROR_CANT_RESOLVE_FILENAME = 1921;  // symbolic links that form a loop
 
 constexpr HRESULT HRESULT_FROM_WIN32(DWORD error) {
     return error == 0 ? S_OK : MakeHResult((error & 0xFFFF) | 0x80070000u);
@@ -140,6 +145,14 @@ inline constexpr HRESULT VFW_S_STREAM_OFF = MakeHResult(0x00040267);
 inline constexpr HRESULT VFW_S_CANT_CUE = MakeHResult(0x00040268);
 inline constexpr HRESULT VFW_S_NO_STOP_TIME = MakeHResult(0x00040270);
 inline constexpr HRESULT VFW_S_DVD_NON_ONE_SEQUENTIAL = MakeHResult(0x00040280);
+
+// Whether hr says that a stream's data cannot be used (a damaged or unsupported
+// format) rather than that two filters do not fit together.
+constexpr bool IsStreamFault(HRESULT hr) {
+    return hr == VFW_E_INVALID_MEDIA_TYPE || hr == VFW_E_UNSUPPORTED_AUDIO || hr == VFW_E_UNSUPPORTED_VIDEO ||
+           hr == VFW_E_INVALID_FILE_FORMAT || hr == VFW_E_UNSUPPORTED_STREAM ||
+           hr == HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
+}
 
 // Writes a readable sentence for hr into buffer (at most maxLen characters
 // including the terminating NUL; the text is cut to fit, never overflows).

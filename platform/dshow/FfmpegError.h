@@ -2,6 +2,13 @@
 // bad file ends in a code with a readable text (AMGetErrorTextA) rather than a
 // bare negative number. The error numbers are passed as plain ints: this header
 // is included where the library's own headers are not.
+//
+// The same number means different things depending on what failed: the library
+// answers -1 (EPERM) or ENOMEM for a damaged header just as for a real lack of
+// permission or memory. The files are checked for existence and permission
+// before the library sees them, so once it reads a file its errors speak of the
+// file's contents: each stage maps them to the sentence that fits it, and a
+// readable file is never reported as a permission or memory problem.
 #pragma once
 
 #include "platform/com/HResult.h"
@@ -12,10 +19,17 @@ namespace vantaro {
 
 class FfmpegError {
 public:
-    // The result code for an error number of the library (negative). Missing
-    // file, no permission, a directory, unknown format, damaged or short data,
-    // no decoder and out of memory each get their own code; others E_FAIL.
-    static HRESULT ToHResult(int error);
+    enum class Stage {
+        Open,         // opening the file and reading the container header
+        Probe,        // reading ahead to learn the streams
+        AudioHeader,  // opening an audio decoder with the stream's codec header
+        VideoHeader,  // opening a video decoder with the stream's codec header
+        Packet,       // reading or decoding a packet while playing
+        Seek,         // repositioning the file
+    };
+
+    // The result code for an error number of the library (negative) at `stage`.
+    static HRESULT ToHResult(int error, Stage stage);
     // The library's own description of the error, for logs.
     static std::string Text(int error);
 };

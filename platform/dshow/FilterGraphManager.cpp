@@ -2,6 +2,7 @@
 
 #include "EnumFilters.h"
 #include "Errors.h"
+#include "FfmpegLog.h"
 #include "GraphDescription.h"
 #include "GraphTopology.h"
 #include "IntelligentConnect.h"
@@ -31,9 +32,11 @@ FilterGraphManager::FilterGraphManager()
       state_([this] { return Filters(); }, events_, log_),
       seeking_([this] { return Filters(); }, state_) {
     RegisterMediaClasses();
+    FfmpegLog::Install();
 }
 
 FilterGraphManager::~FilterGraphManager() {
+    FfmpegLog::RemoveSink(&log_);
     state_.Stop();
     for (auto& filter : Filters()) DisconnectAll(filter.Get());
     for (auto& filter : Filters()) {
@@ -264,12 +267,16 @@ HRESULT FilterGraphManager::RenderFile(LPCWSTR lpcwstrFile, LPCWSTR lpwstrPlayLi
 
     IntelligentConnect builder(*this);
     int rendered = 0, videoFailed = 0, audioFailed = 0, otherFailed = 0;
+    HRESULT streamFault = S_OK;  // why a stream was left out, when its data is at fault
     for (auto& out : PinsOf(source.Get(), PINDIR_OUTPUT)) {
         if (IsConnected(out.Get())) continue;
-        if (SUCCEEDED(builder.Render(out.Get(), 0))) {
+        HRESULT pinResult = builder.Render(out.Get(), 0);
+        if (SUCCEEDED(pinResult)) {
             ++rendered;
             continue;
         }
+        log_.Write("Stream " + Narrow(NameOf(out.Get())) + " left out: " + HResultText(pinResult));
+        if (IsStreamFault(pinResult) && SUCCEEDED(streamFault)) streamFault = pinResult;
         switch (StreamKindOf(out.Get())) {
             case StreamKind::Video: ++videoFailed; break;
             case StreamKind::Audio: ++audioFailed; break;
@@ -282,7 +289,7 @@ HRESULT FilterGraphManager::RenderFile(LPCWSTR lpcwstrFile, LPCWSTR lpwstrPlayLi
         for (auto& f : Filters())
             if (std::none_of(before.begin(), before.end(), [&](const ComPtr<IBaseFilter>& b) { return b.Get() == f.Get(); }))
                 RemoveFilter(f.Get());
-        hr = aborted_ ? E_ABORT : VFW_E_CANNOT_RENDER;
+        hr = aborted_ ? E_ABORT : FAILED(streamFault) ? streamFault : VFW_E_CANNOT_RENDER;
     } else if (videoFailed + audioFailed + otherFailed == 0) {
         hr = S_OK;
     } else if (videoFailed == 0 && otherFailed == 0) {
@@ -298,12 +305,14 @@ HRESULT FilterGraphManager::RenderFile(LPCWSTR lpcwstrFile, LPCWSTR lpwstrPlayLi
 
 HRESULT FilterGraphManager::SetLogFile(DWORD_PTR hFile) {
     if (hFile == 0) {
+        FfmpegLog::RemoveSink(&log_);
         log_.SetFile(0);
         return S_OK;
     }
     if (hFile > static_cast<DWORD_PTR>(INT_MAX) || ::fcntl(static_cast<int>(hFile), F_GETFD) < 0) return E_HANDLE;
     log_.SetFile(static_cast<int>(hFile));
     log_.Write("Build log started");
+    FfmpegLog::AddSink(&log_);
     return S_OK;
 }
 

@@ -16,6 +16,9 @@ namespace {
 constexpr REFERENCE_TIME kStartLead = 10 * 10000;
 // How long Run from stopped lets the renderers pre-roll before it starts the clock.
 constexpr LONG kPrerollWaitMs = 2000;
+// How long Run waits for that on the caller's thread (about a frame); the rest
+// of the pre-roll is waited for on the watcher thread.
+constexpr LONG kCallerWaitMs = 40;
 
 const char* StateName(FILTER_STATE s) {
     return s == State_Running ? "running" : s == State_Paused ? "paused" : "stopped";
@@ -113,6 +116,18 @@ HRESULT GraphStateControl::WaitFilters(LONG msTimeout) {
 HRESULT GraphStateControl::Pause() {
     if (target_ == State_Paused) return S_OK;
     StopWatcher();
+    if (runPending_) {
+        // The run never started: the filters are still paused where they were.
+        runPending_ = false;
+        target_ = State_Paused;
+        log_.Write("Pausing the graph (before it started running)");
+        if (WaitFilters(0) == S_OK) {
+            events_->Notify(EC_PAUSED, S_OK, 0);
+            return S_OK;
+        }
+        StartWatcher();
+        return S_FALSE;
+    }
     if (target_ == State_Stopped) {
         if (!explicitClock_) UseClock(DefaultClock());
         pausedStreamTime_ = 0;
@@ -146,22 +161,36 @@ HRESULT GraphStateControl::Run() {
             return hr;
         }
         target_ = State_Paused;
-        if (FAILED(hr = WaitFilters(kPrerollWaitMs))) {
+        if (FAILED(hr = WaitFilters(kCallerWaitMs))) {
             Stop();
             return hr;
         }
+        if (hr == VFW_S_STATE_INTERMEDIATE) {
+            // Still filling: the watcher starts the graph once the renderers are
+            // ready (or after kPrerollWaitMs); until then the state is on its way.
+            target_ = State_Running;
+            runPending_ = true;
+            StartWatcher(true);
+            return S_FALSE;
+        }
     }
-    start_ = Now() - pausedStreamTime_ + kStartLead;
-    events_->Arm(RendererCount());
-    log_.Write("Running the graph");
-    HRESULT hr = RunFilters(start_);
+    HRESULT hr = StartRunning();
     if (FAILED(hr)) {
         Stop();
         return hr;
     }
-    target_ = State_Running;
     if (hr == S_OK && WaitFilters(0) == S_OK) return S_OK;
     return S_FALSE;
+}
+
+HRESULT GraphStateControl::StartRunning() {
+    runPending_ = false;
+    start_ = Now() - pausedStreamTime_ + kStartLead;
+    events_->Arm(RendererCount());
+    log_.Write("Running the graph");
+    HRESULT hr = RunFilters(start_);
+    if (SUCCEEDED(hr)) target_ = State_Running;
+    return hr;
 }
 
 HRESULT GraphStateControl::Stop() {
@@ -169,6 +198,7 @@ HRESULT GraphStateControl::Stop() {
     if (target_ != State_Stopped) log_.Write("Stopping the graph");
     StopFilters();
     events_->Disarm();
+    runPending_ = false;
     target_ = State_Stopped;
     pausedStreamTime_ = 0;
     return S_OK;
@@ -183,13 +213,20 @@ HRESULT GraphStateControl::GetState(LONG msTimeout, FILTER_STATE* state) {
 HRESULT GraphStateControl::Restart(const std::function<HRESULT()>& change) {
     if (target_ == State_Stopped) return change();
     StopWatcher();
-    if (target_ == State_Running) PauseFilters();
+    const bool pending = runPending_;  // a run not started yet: start it now, armed
+    if (target_ == State_Running && !pending) PauseFilters();
+    runPending_ = false;
     HRESULT hr = change();
     events_->ResetCompletion();
     pausedStreamTime_ = 0;
     if (target_ == State_Running) {
-        start_ = Now() + kStartLead;
-        HRESULT run = RunFilters(start_);
+        HRESULT run = S_OK;
+        if (pending) {
+            run = StartRunning();
+        } else {
+            start_ = Now() + kStartLead;
+            run = RunFilters(start_);
+        }
         if (FAILED(run) && SUCCEEDED(hr)) hr = run;
     }
     return hr;
@@ -254,10 +291,11 @@ void GraphStateControl::FilterRemoving(IBaseFilter* filter) {
 
 // ---- pause completion ------------------------------------------------------
 
-void GraphStateControl::StartWatcher() {
+void GraphStateControl::StartWatcher(bool thenRun) {
     StopWatcher();
     cancelWatch_ = false;
-    watcher_ = std::thread([this, filters = filters_(), events = events_] {
+    watcher_ = std::thread([this, thenRun, filters = filters_(), events = events_] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPrerollWaitMs);
         while (!cancelWatch_) {
             bool done = true;
             for (auto& f : filters) {
@@ -267,10 +305,21 @@ void GraphStateControl::StartWatcher() {
                     break;
                 }
             }
-            if (done) {
-                if (!cancelWatch_) events->Notify(EC_PAUSED, S_OK, 0);
+            if (thenRun && !done && std::chrono::steady_clock::now() < deadline) continue;
+            if (!done && !thenRun) continue;
+            if (cancelWatch_) return;
+            if (!thenRun) {
+                events->Notify(EC_PAUSED, S_OK, 0);
                 return;
             }
+            // The application's thread joins this thread before it changes the
+            // state again, so the graph is ours until we return.
+            HRESULT hr = StartRunning();
+            if (FAILED(hr)) {
+                log_.Write("Running the graph failed: " + HResultText(hr));
+                events->Notify(EC_ERRORABORT, hr, 0);
+            }
+            return;
         }
     });
 }

@@ -5,7 +5,11 @@
 // they do, Pause and Run answer S_FALSE and GetState VFW_S_STATE_INTERMEDIATE
 // with the target state. EC_PAUSED is raised when a pause has completed.
 // Run from stopped pauses first and gives the renderers a short while to
-// pre-roll, so that the clock starts with pictures and sound ready.
+// pre-roll, so that the clock starts with pictures and sound ready. The
+// caller waits for that about a frame at most: when the renderers are not ready
+// by then, Run answers S_FALSE (GetState: State_Running with
+// VFW_S_STATE_INTERMEDIATE) and the watcher thread starts the graph as soon as
+// they are (at most 2 s later), raising EC_ERRORABORT should that fail.
 //
 // The clock: unless the application chose one (SetSyncSource, null meaning no
 // clock: as fast as possible), a renderer's clock (the audio renderer's) when
@@ -13,7 +17,8 @@
 // EC_CLOCK_CHANGED.
 //
 // Used on the application's thread only; a watcher thread of its own waits for
-// a pause to complete.
+// a pause to complete, or a run to be ready to start. Every change of state
+// cancels and joins the watcher first.
 #pragma once
 
 #include "BuildLog.h"
@@ -68,7 +73,11 @@ private:
     HRESULT WaitFilters(LONG msTimeout);
     void UseClock(ComPtr<IReferenceClock> clock);
     ComPtr<IReferenceClock> DefaultClock();
-    void StartWatcher();
+    // Waits for every filter to finish its transition; then raises EC_PAUSED,
+    // or with thenRun starts running.
+    void StartWatcher(bool thenRun = false);
+    // Runs the filters from the paused stream time; target_ becomes running.
+    HRESULT StartRunning();
     void StopWatcher();
     int RendererCount() const;
 
@@ -81,6 +90,7 @@ private:
     std::atomic<FILTER_STATE> target_{State_Stopped};
     REFERENCE_TIME start_ = 0;             // clock time of stream time 0 while running
     REFERENCE_TIME pausedStreamTime_ = 0;  // stream time reached when paused
+    bool runPending_ = false;              // Run answered; the watcher has yet to start the filters
 
     bool explicitClock_ = false;
     ComPtr<IReferenceClock> clock_;

@@ -76,7 +76,9 @@ HRESULT IntelligentConnect::Connect(IPin* out, IPin* in) {
     if (FAILED(hr)) return hr;
     host_.Log().Write("Connect " + Describe(out) + " to " + Describe(in));
     std::vector<CLSID> path;
+    streamFault_ = S_OK;
     hr = Reach(out, in, 0, 0, path);
+    if (FAILED(hr) && hr != E_ABORT && FAILED(streamFault_)) hr = streamFault_;
     host_.Log().Write("Connect " + Describe(out) + " to " + Describe(in) + ": " + HResultText(hr));
     return hr;
 }
@@ -87,6 +89,7 @@ HRESULT IntelligentConnect::Render(IPin* out, DWORD flags) {
     if (FAILED(hr)) return hr;
     host_.Log().Write("Render " + Describe(out));
     std::vector<CLSID> path;
+    streamFault_ = S_OK;
     hr = Reach(out, nullptr, flags, 0, path);
     if (FAILED(hr)) {
         if (auto callback = SiteAs<IAMFilterGraphCallback>(host_)) {
@@ -99,6 +102,7 @@ HRESULT IntelligentConnect::Render(IPin* out, DWORD flags) {
             }
         }
     }
+    if (FAILED(hr) && hr != E_ABORT && FAILED(streamFault_)) hr = streamFault_;
     host_.Log().Write("Render " + Describe(out) + ": " + HResultText(hr));
     return hr;
 }
@@ -106,7 +110,7 @@ HRESULT IntelligentConnect::Render(IPin* out, DWORD flags) {
 HRESULT IntelligentConnect::Reach(IPin* out, IPin* target, DWORD flags, int depth, std::vector<CLSID>& path) {
     const HRESULT failure = target ? VFW_E_CANNOT_CONNECT : VFW_E_CANNOT_RENDER;
     if (depth > kMaxDepth || !host_.ShouldContinue()) return failure;
-    if (target && SUCCEEDED(host_.ConnectDirect(out, target, nullptr))) return S_OK;
+    if (target && SUCCEEDED(ConnectDirect(out, target))) return S_OK;
 
     auto owner = OwnerOf(out);
     auto targetOwner = target ? OwnerOf(target) : ComPtr<IBaseFilter>();
@@ -127,7 +131,7 @@ HRESULT IntelligentConnect::Through(IPin* out, IBaseFilter* filter, IPin* target
     filter->GetClassID(&clsid);
     for (auto& in : PinsOf(filter, PINDIR_INPUT)) {
         if (IsConnected(in.Get())) continue;
-        if (FAILED(host_.ConnectDirect(out, in.Get(), nullptr))) continue;
+        if (FAILED(ConnectDirect(out, in.Get()))) continue;
 
         auto outputs = PinsOf(filter, PINDIR_OUTPUT);
         if (!target && outputs.empty()) return S_OK;  // a renderer
@@ -192,6 +196,12 @@ HRESULT IntelligentConnect::TryRegistered(IPin* out, IPin* target, DWORD flags, 
         host_.RemoveFilter(filter.Get());
     }
     return failure;
+}
+
+HRESULT IntelligentConnect::ConnectDirect(IPin* out, IPin* in) {
+    HRESULT hr = host_.ConnectDirect(out, in, nullptr);
+    if (IsStreamFault(hr) && SUCCEEDED(streamFault_)) streamFault_ = hr;
+    return hr;
 }
 
 void IntelligentConnect::Undo(IPin* out, IPin* in) {

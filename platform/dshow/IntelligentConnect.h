@@ -10,6 +10,11 @@
 // (CreatedFilter). What does not lead anywhere is taken out again. A pin that
 // cannot be rendered is offered to the site's IAMFilterGraphCallback
 // (UnableToRender); S_OK from it makes the graph try that pin once more.
+//
+// When no chain is found and some filter took the stream's type but refused
+// the stream itself (a damaged codec header: IsStreamFault), that refusal is
+// the result instead of the generic "cannot render/connect", so the caller can
+// say what is wrong with the stream.
 #pragma once
 
 #include "GraphBuildHost.h"
@@ -36,9 +41,12 @@ private:
     HRESULT Through(IPin* out, IBaseFilter* filter, IPin* target, DWORD flags, int depth, std::vector<CLSID>& path);
     HRESULT TryRegistered(IPin* out, IPin* target, DWORD flags, int depth, std::vector<CLSID>& path);
     HRESULT CheckPins(IPin* out, IPin* in);
+    // ConnectDirect that remembers a stream fault for the result.
+    HRESULT ConnectDirect(IPin* out, IPin* in);
     void Undo(IPin* out, IPin* in);
 
     GraphBuildHost& host_;
+    HRESULT streamFault_ = S_OK;  // the first stream fault met while building the current chain
 };
 
 }  // namespace vantaro

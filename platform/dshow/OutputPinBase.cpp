@@ -68,6 +68,9 @@ HRESULT OutputPinBase::Connect(IPin* pReceivePin, const AM_MEDIA_TYPE* pmt) {
             if (SUCCEEDED(hr)) return hr;
         }
     }
+    // A receiver that took the type but could not use the stream (a damaged codec
+    // header, say) has said more than "no type in common": pass its reason on.
+    if (IsStreamFault(last)) return last;
     return pmt ? VFW_E_TYPE_NOT_ACCEPTED : VFW_E_NO_ACCEPTABLE_TYPES;
 }
 

@@ -23,12 +23,16 @@ HRESULT CheckMediaFile(LPCWSTR fileName) {
             case ENOENT: return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
             case ENOTDIR: return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
             case EACCES: return E_ACCESSDENIED;
-            case ENAMETOOLONG: return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
+            case ENAMETOOLONG: return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+            case ELOOP: return HRESULT_FROM_WIN32(ERROR_CANT_RESOLVE_FILENAME);
             default: return HRESULT_FROM_WIN32(ERROR_READ_FAULT);
         }
     }
     if (S_ISDIR(info.st_mode)) return HRESULT_FROM_WIN32(ERROR_DIRECTORY);
+    // Pipes and devices could block the reader for ever or never end; only plain files play.
+    if (!S_ISREG(info.st_mode)) return HRESULT_FROM_WIN32(ERROR_BAD_FILE_TYPE);
     if (::access(path->c_str(), R_OK) != 0) return E_ACCESSDENIED;
+    if (info.st_size == 0) return VFW_E_UNKNOWN_FILE_TYPE;  // nothing to recognise
     return S_OK;
 }
 

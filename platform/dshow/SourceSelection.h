@@ -12,7 +12,9 @@ namespace vantaro {
 // null) and returns it in *source.
 HRESULT AddFileSource(GraphBuildHost& host, LPCWSTR fileName, LPCWSTR filterName, ComPtr<IBaseFilter>* source);
 
-// S_OK when path names a readable regular file, else the failure that says why.
+// S_OK when path names a readable, non-empty regular file, else the failure that
+// says why: no such file or folder, a name too long or looping through symbolic
+// links, a directory, a device or pipe, no permission, or an empty file.
 HRESULT CheckMediaFile(LPCWSTR fileName);
 
 }  // namespace vantaro

@@ -7,10 +7,14 @@
 #include "platform/dshow/filters/AudioRenderer.h"
 #include "platform/dshow/filters/FFmpegAudioDecoder.h"
 #include "platform/dshow/filters/FFmpegSource.h"
+#include "platform/dshow/filters/SoundOutput.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 namespace vantaro::test {
 namespace {
@@ -155,6 +159,86 @@ TEST_F(AudioFixture, PauseHoldsTheSoundAndRunGoesOn) {
     }
     ASSERT_EQ(S_OK, chain.Run());
     EXPECT_TRUE(graph->WaitForEvent(EC_COMPLETE, 30s));
+}
+
+
+// A sound device that can be unplugged and plugged in again by the test; it
+// plays at its rate by wall time.
+struct FakeDevice {
+    std::atomic<bool> present{true};
+    std::atomic<std::size_t> written{0};
+};
+
+class FakeOutput : public SoundOutput {
+public:
+    explicit FakeOutput(FakeDevice& device) : device_(device) {}
+    bool Open(const std::string&, unsigned rate, unsigned) override {
+        if (!device_.present) return false;
+        rate_ = rate;
+        start_ = std::chrono::steady_clock::now();
+        frames_ = 0;
+        return true;
+    }
+    void Close() override {}
+    bool Write(const std::int16_t*, std::size_t frames, const std::function<bool()>&) override {
+        if (!device_.present) return false;
+        device_.written += frames;
+        frames_ += static_cast<long>(frames);
+        return true;
+    }
+    long Delay() override {
+        auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        return std::max(0L, frames_ - static_cast<long>(elapsed * rate_));
+    }
+    void Drop() override { frames_ = 0; }
+
+private:
+    FakeDevice& device_;
+    unsigned rate_ = 0;
+    long frames_ = 0;
+    std::chrono::steady_clock::time_point start_;
+};
+
+// Unplugged while playing: the graph hears of it, the sound goes on to the
+// null output at the clock's pace (nothing is lost to the end of the stream),
+// and when the device is back the graph hears that too and the sound returns.
+TEST_F(AudioFixture, DeviceLostWhilePlayingIsReportedAndComesBack) {
+    FakeDevice device;
+    AudioRenderer::SetOutputFactory([&device](const std::string&) { return std::make_unique<FakeOutput>(device); });
+    ComPtr<IReferenceClock> clock;
+    ASSERT_EQ(S_OK, renderer->QueryInterface(IReferenceClock::iid, clock.PutVoid()));
+    chain.SetClock(clock.Get());
+    ASSERT_EQ(S_OK, chain.Run(100000));
+    auto waitFor = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 500 && !done(); ++i) std::this_thread::sleep_for(10ms);
+        return done();
+    };
+    auto lostEvents = [this](LONG_PTR param2) {
+        int n = 0;
+        for (const auto& e : graph->Events())
+            if (e.code == EC_DEVICE_LOST && e.param2 == param2) ++n;
+        return n;
+    };
+    ASSERT_TRUE(waitFor([&] { return device.written > 0; }));
+
+    device.present = false;
+    ASSERT_TRUE(waitFor([&] { return lostEvents(1) == 1; }));
+    auto events = graph->Events();
+    auto lost = std::find_if(events.begin(), events.end(), [](const auto& e) { return e.code == EC_DEVICE_LOST; });
+    EXPECT_EQ(lost->param1, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(renderer.Get())));
+    std::size_t writtenWhenLost = device.written;
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(device.written, writtenWhenLost);
+
+    device.present = true;
+    ASSERT_TRUE(waitFor([&] { return lostEvents(0) == 1; }));
+    EXPECT_TRUE(graph->WaitForEvent(EC_COMPLETE, 30s));
+    chain.Stop();
+    AudioRenderer::SetOutputFactory(nullptr);
+    EXPECT_GT(device.written, writtenWhenLost);  // the sound came back
+    EXPECT_EQ(lostEvents(1), 1);                 // reported once
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(96000u, peaks.frames);             // every block went somewhere
 }
 
 }  // namespace

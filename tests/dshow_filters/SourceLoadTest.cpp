@@ -69,11 +69,16 @@ struct BadFile {
     HRESULT alternative = 0;  // random bytes may also pass as a format with nothing to play
 };
 
+// A name longer than the system allows (NAME_MAX is 255).
+const std::string kLongNameText = std::string(300, 'n') + ".mp4";
+const char* const kLongName = kLongNameText.c_str();
+
 class SourceLoadBad : public testing::TestWithParam<BadFile> {};
 
 TEST_P(SourceLoadBad, FailsWithReadableText) {
     auto source = MakeCom<FFmpegSource>();
-    HRESULT hr = source->Load(WidePath(FixturePath(GetParam().name)).c_str(), nullptr);
+    std::string name = GetParam().name;
+    HRESULT hr = source->Load(WidePath(name[0] == '/' ? name : FixturePath(name)).c_str(), nullptr);
     EXPECT_TRUE(hr == GetParam().expected || (GetParam().alternative && hr == GetParam().alternative))
         << GetParam().name << ": " << std::hex << hr << " " << ErrorText(hr);
     EXPECT_FALSE(ErrorText(hr).empty());
@@ -91,9 +96,19 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"a_directory.mp4", HRESULT_FROM_WIN32(ERROR_DIRECTORY)},
                     BadFile{"empty.mp4", VFW_E_UNKNOWN_FILE_TYPE},
                     BadFile{"random.mp4", VFW_E_INVALID_FILE_FORMAT, VFW_E_UNKNOWN_FILE_TYPE},
-                    BadFile{"truncated.mp4", VFW_E_INVALID_FILE_FORMAT}),
+                    BadFile{"truncated.mp4", VFW_E_INVALID_FILE_FORMAT},
+                    // Not files: each has its own sentence, and none blocks the caller.
+                    BadFile{"a_fifo.mp4", HRESULT_FROM_WIN32(ERROR_BAD_FILE_TYPE)},
+                    BadFile{"/dev/zero", HRESULT_FROM_WIN32(ERROR_BAD_FILE_TYPE)},
+                    BadFile{"loop_a.mp4", HRESULT_FROM_WIN32(ERROR_CANT_RESOLVE_FILENAME)},
+                    BadFile{kLongName, HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE)},
+                    // Readable but damaged files are never reported as a lack of memory or permission.
+                    BadFile{"dmg_stts.mp4", VFW_E_INVALID_FILE_FORMAT},
+                    BadFile{"no_streams.mp4", HRESULT_FROM_WIN32(ERROR_NO_DATA)},
+                    // A picture over the decoding limit is refused, not decoded.
+                    BadFile{"big_picture.png", HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE)}),
     [](const testing::TestParamInfo<BadFile>& param) {
-        std::string n = param.param.name;
+        std::string n = std::string(param.param.name).substr(0, 40);
         for (auto& c : n)
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace vantaro::test {
 namespace {
 
@@ -88,6 +91,42 @@ TEST_F(GraphStateTest, PauseThatIsStillPrerollingReportsTheTargetMeanwhile) {
     ASSERT_EQ(events->GetEvent(&code, &p1, &p2, 2000), S_OK);
     EXPECT_EQ(code, EC_PAUSED);
     EXPECT_EQ(p1, S_OK);
+}
+
+// Run from stopped does not wait on the caller's thread for a renderer that is
+// still pre-rolling: it answers S_FALSE with the target state, and the graph
+// starts running by itself once the renderer is ready. Pausing before that
+// keeps the filters where they were.
+TEST_F(GraphStateTest, RunWhilePrerollingCompletesAsynchronously) {
+    ren->Hold(true);
+    EXPECT_EQ(control->Run(), S_FALSE);
+    OAFilterState state = -1;
+    EXPECT_EQ(control->GetState(0, &state), VFW_S_STATE_INTERMEDIATE);
+    EXPECT_EQ(state, State_Running);
+    EXPECT_EQ(journal->Lines(), (std::vector<std::string>{"Renderer:Pause", "Source:Pause"}));
+
+    ren->Hold(false);
+    for (int i = 0; i < 200 && journal->Lines().size() < 4; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(journal->Lines(),
+              (std::vector<std::string>{"Renderer:Pause", "Source:Pause", "Renderer:Run", "Source:Run"}));
+    EXPECT_EQ(control->GetState(100, &state), S_OK);
+    EXPECT_EQ(state, State_Running);
+    EXPECT_EQ(control->Stop(), S_OK);
+
+    // Paused again before the renderer was ready: the run never starts.
+    journal->Clear();
+    ren->Hold(true);
+    EXPECT_EQ(control->Run(), S_FALSE);
+    Drain();
+    EXPECT_EQ(control->Pause(), S_FALSE);
+    EXPECT_EQ(control->GetState(0, &state), VFW_S_STATE_INTERMEDIATE);
+    EXPECT_EQ(state, State_Paused);
+    ren->Hold(false);
+    LONG code = 0;
+    LONG_PTR p1, p2;
+    ASSERT_EQ(events->GetEvent(&code, &p1, &p2, 2000), S_OK);
+    EXPECT_EQ(code, EC_PAUSED);
+    EXPECT_EQ(journal->Lines(), (std::vector<std::string>{"Renderer:Pause", "Source:Pause"}));
 }
 
 TEST_F(GraphStateTest, CompletePauseRaisesPausedAtOnce) {

@@ -9,12 +9,14 @@
 #include "platform/dshow/MediaClasses.h"
 #include "platform/dshow/MediaType.h"
 #include "platform/dshow/Uuids.h"
+#include "platform/dshow/filters/FFmpegSource.h"
 
 #include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 #include <sys/stat.h>
@@ -265,6 +267,163 @@ TEST_F(RenderFileTest, DamagedDataPlaysOrFailsButEnds) {
     LONG code = 0;
     EXPECT_EQ(events->WaitForCompletion(20000, &code), S_OK);
     EXPECT_TRUE(code == EC_COMPLETE || code == EC_ERRORABORT) << code;
+}
+
+// Decoders open while the graph is built: a stream whose codec header is
+// damaged is left out there (partial success, named in the build log), the rest
+// plays, and a file with nothing left to play fails with the stream's reason.
+TEST_F(RenderFileTest, DamagedStreamsAreLeftOutWhileBuilding) {
+    struct Case {
+        const char* file;
+        HRESULT expected;
+        const char* logged;  // the line the build log must hold
+    };
+    const Case cases[] = {
+        {"dmg_theora_header.ogg", VFW_S_VIDEO_NOT_RENDERED, "Stream Video left out: 0x80040248"},
+        {"dmg_vorbis_header.ogg", VFW_S_AUDIO_NOT_RENDERED, "Stream Audio left out: 0x80040248"},
+        {"dmg_eight_audio.ogg", VFW_S_AUDIO_NOT_RENDERED, "Stream Audio 3 left out: 0x80040248"},
+        {"dmg_theora_only.ogg", VFW_E_INVALID_MEDIA_TYPE, "Stream Video left out: 0x80040248"},
+        {"dmg_stts.mp4", VFW_E_INVALID_FILE_FORMAT, "cannot open"},
+        {"big_picture.mkv", HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE), "cannot open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ComPtr<IGraphBuilder> g;
+        ASSERT_EQ(CoCreateInstanceAs(CLSID_FilterGraph, g.Put()), S_OK);
+        char logName[] = "/tmp/vantaro_buildlog_XXXXXX";
+        int fd = ::mkstemp(logName);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(g->SetLogFile(static_cast<DWORD_PTR>(fd)), S_OK);
+        HRESULT hr = g->RenderFile(Fixture(c.file).c_str(), nullptr);
+        g->SetLogFile(0);
+        ::close(fd);
+        std::string log;
+        if (FILE* f = std::fopen(logName, "r")) {
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) log.append(buffer, n);
+            std::fclose(f);
+        }
+        std::remove(logName);
+        EXPECT_EQ(hr, c.expected) << std::hex << hr << " " << KnownErrorText(hr);
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        if (FAILED(hr)) continue;
+
+        // What was rendered plays to its end.
+        g.As<IMediaFilter>()->SetSyncSource(nullptr);
+        ASSERT_TRUE(SUCCEEDED(g.As<IMediaControl>()->Run()));
+        LONG code = 0;
+        EXPECT_EQ(g.As<IMediaEventEx>()->WaitForCompletion(20000, &code), S_OK);
+        EXPECT_EQ(code, EC_COMPLETE);
+        g.As<IMediaControl>()->Stop();
+    }
+}
+
+// A file whose data runs on past the duration its header states (4 s of
+// pictures, 1 s stated): the duration grows with the data, the position follows
+// what played, and the end comes when the data ends.
+TEST_F(RenderFileTest, TimelineFollowsDataPastTheStatedDuration) {
+    ASSERT_EQ(graph->RenderFile(Fixture("past_duration.mkv").c_str(), nullptr), S_OK);
+    LONGLONG duration = 0;
+    ASSERT_EQ(seeking->GetDuration(&duration), S_OK);
+    EXPECT_NEAR(static_cast<double>(duration), 1e7, 1e6);  // what the header says, before anything is read
+
+    graph.As<IMediaFilter>()->SetSyncSource(nullptr);
+    ASSERT_TRUE(SUCCEEDED(control->Run()));
+    LONG code = 0;
+    EXPECT_EQ(events->WaitForCompletion(20000, &code), S_OK);
+    EXPECT_EQ(code, EC_COMPLETE);
+    LONGLONG position = 0, stop = 0;
+    ASSERT_EQ(seeking->GetDuration(&duration), S_OK);
+    ASSERT_EQ(seeking->GetCurrentPosition(&position), S_OK);
+    ASSERT_EQ(seeking->GetStopPosition(&stop), S_OK);
+    EXPECT_GE(duration, 39000000);
+    EXPECT_GE(position, 38000000);
+    EXPECT_LE(position, duration);
+    EXPECT_EQ(stop, duration);
+
+    // Seeking into the part past the stated duration works.
+    control->Stop();
+    LONGLONG where = 30000000;
+    ASSERT_EQ(seeking->SetPositions(&where, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning), S_OK);
+    ASSERT_EQ(seeking->GetCurrentPosition(&position), S_OK);
+    EXPECT_EQ(position, 30000000);
+}
+
+// The file changes under the reader while it plays: cut short, or deleted.
+// Playback ends (completion or an error event), it never hangs.
+TEST_F(RenderFileTest, FileCutShortOrDeletedWhilePlayingEnds) {
+    const std::string original = std::string(VANTARO_FIXTURE_DIR) + "/av.mp4";
+    for (bool truncate : {true, false}) {
+        SCOPED_TRACE(truncate ? "cut short" : "deleted");
+        const std::string copy = std::string(VANTARO_FIXTURE_DIR) + "/changing_" + std::to_string(::getpid()) + ".mp4";
+        std::filesystem::copy_file(original, copy, std::filesystem::copy_options::overwrite_existing);
+        ComPtr<IGraphBuilder> g;
+        ASSERT_EQ(CoCreateInstanceAs(CLSID_FilterGraph, g.Put()), S_OK);
+        ASSERT_EQ(g->RenderFile(Wide(copy).c_str(), nullptr), S_OK);
+        ASSERT_TRUE(SUCCEEDED(g.As<IMediaControl>()->Run()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if (truncate)
+            ASSERT_EQ(::truncate(copy.c_str(), static_cast<off_t>(std::filesystem::file_size(copy) / 3)), 0);
+        else
+            std::filesystem::remove(copy);
+        LONG code = 0;
+        EXPECT_EQ(g.As<IMediaEventEx>()->WaitForCompletion(20000, &code), S_OK);
+        EXPECT_TRUE(code == EC_COMPLETE || code == EC_ERRORABORT) << code;
+        EXPECT_EQ(g.As<IMediaControl>()->Stop(), S_OK);
+        std::filesystem::remove(copy);
+    }
+}
+
+// Reads the file a block at a time with a pause before each, like a file on a
+// network mount that has become slow.
+class SlowBytes : public ByteSource {
+public:
+    explicit SlowBytes(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
+    ~SlowBytes() override {
+        if (file_) std::fclose(file_);
+    }
+    std::ptrdiff_t Read(std::uint8_t* buffer, std::size_t size) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        std::size_t n = std::fread(buffer, 1, std::min<std::size_t>(size, 16384), file_);
+        return n > 0 ? static_cast<std::ptrdiff_t>(n) : (std::ferror(file_) ? -1 : 0);
+    }
+    bool Seek(std::int64_t offset) override { return std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0; }
+    std::int64_t Size() override {
+        struct stat info {};
+        return ::fstat(::fileno(file_), &info) == 0 ? info.st_size : -1;
+    }
+
+private:
+    std::FILE* file_;
+};
+
+// A slow source: the graph plays what arrives, and pausing, seeking and
+// stopping return after one block at most instead of waiting for the reader.
+TEST_F(RenderFileTest, SlowSourceNeverHoldsUpStateChanges) {
+    auto source = MakeCom<FFmpegSource>();
+    ASSERT_EQ(source->LoadFrom(std::make_unique<SlowBytes>(std::string(VANTARO_FIXTURE_DIR) + "/av.mp4"), u"slow"),
+              S_OK);
+    ASSERT_EQ(graph->AddFilter(source.Get(), u"Slow source"), S_OK);
+    ComPtr<IEnumPins> pins;
+    source->EnumPins(pins.Put());
+    for (ComPtr<IPin> pin; pins->Next(1, pin.Put(), nullptr) == S_OK;) EXPECT_EQ(graph->Render(pin.Get()), S_OK);
+
+    auto waitForPosition = [&](LONGLONG beyond) {
+        LONGLONG pos = 0;
+        for (int i = 0; i < 1000 && pos <= beyond; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            seeking->GetCurrentPosition(&pos);
+        }
+        return pos;
+    };
+    ASSERT_TRUE(SUCCEEDED(control->Run()));
+    EXPECT_GT(waitForPosition(2000000), 2000000);  // plays, slowly
+    EXPECT_TRUE(SUCCEEDED(control->Pause()));
+    LONGLONG where = 10000000;
+    EXPECT_EQ(seeking->SetPositions(&where, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning), S_OK);
+    ASSERT_TRUE(SUCCEEDED(control->Run()));
+    EXPECT_GT(waitForPosition(11000000), 11000000);  // the file stays usable after a read was given up
+    EXPECT_EQ(control->Stop(), S_OK);
 }
 
 TEST_F(RenderFileTest, AddSourceFilterAndRenderToExistingRenderers) {

@@ -5,6 +5,8 @@
 // caller's abort test says so, so that stop and flush are prompt.
 #pragma once
 
+#include "SoundOutput.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -14,26 +16,26 @@ typedef struct _snd_pcm snd_pcm_t;
 
 namespace vantaro {
 
-class AlsaOutput {
+class AlsaOutput : public SoundOutput {
 public:
     AlsaOutput() = default;
     AlsaOutput(const AlsaOutput&) = delete;
     AlsaOutput& operator=(const AlsaOutput&) = delete;
-    ~AlsaOutput();
+    ~AlsaOutput() override;
 
     // Opens device for rate and channels with about 200 ms of buffer; false
     // when there is no such device or it refuses the format.
-    bool Open(const std::string& device, unsigned rate, unsigned channels);
-    void Close();
+    bool Open(const std::string& device, unsigned rate, unsigned channels) override;
+    void Close() override;
     bool IsOpen() const { return pcm_ != nullptr; }
     unsigned Rate() const { return rate_; }
 
     // Writes all frames, waiting for room; false when aborted or the device failed.
-    bool Write(const std::int16_t* data, std::size_t frames, const std::function<bool()>& abort);
+    bool Write(const std::int16_t* data, std::size_t frames, const std::function<bool()>& abort) override;
     // Frames written and not yet heard.
-    long Delay();
+    long Delay() override;
     // Discards what has not been heard yet.
-    void Drop();
+    void Drop() override;
 
 private:
     snd_pcm_t* pcm_ = nullptr;

@@ -1,5 +1,7 @@
 #include "AudioRenderer.h"
 
+#include "AlsaOutput.h"
+
 #include "platform/dshow/Errors.h"
 #include "platform/dshow/EventCodes.h"
 #include "platform/dshow/InputPinBase.h"
@@ -19,6 +21,22 @@ namespace {
 constexpr REFERENCE_TIME kSecond = 10000000;
 constexpr REFERENCE_TIME kDeviceLead = 1500000;  // write 150 ms ahead: the device buffers it
 constexpr LONG kSilence = -10000;
+constexpr auto kDeviceRetry = std::chrono::milliseconds(500);
+
+std::mutex factoryMutex;
+AudioRenderer::OutputFactory& Factory() {
+    static AudioRenderer::OutputFactory factory;
+    return factory;
+}
+
+std::unique_ptr<SoundOutput> MakeOutput(const std::string& name) {
+    {
+        std::lock_guard lock(factoryMutex);
+        if (Factory()) return Factory()(name);
+    }
+    if (name == "null") return nullptr;
+    return std::make_unique<AlsaOutput>();
+}
 
 double Gain(LONG hundredthsOfDecibel) {
     if (hundredthsOfDecibel <= kSilence) return 0.0;
@@ -105,14 +123,30 @@ HRESULT AudioRenderer::ConnectPin(PinBase* pin, IPin*) {
 
 // ---- state -----------------------------------------------------------------------
 
+void AudioRenderer::SetOutputFactory(OutputFactory factory) {
+    std::lock_guard lock(factoryMutex);
+    Factory() = std::move(factory);
+}
+
 void AudioRenderer::OpenDevice(double rate) {
-    device_.Close();
+    if (device_) device_->Close();
     deviceRate_ = rate;
     const char* env = std::getenv("VANTARO_AUDIO_DEVICE");
     std::string name = env && *env ? env : "default";
-    nullOutput_ = name == "null" || !device_.Open(name, static_cast<unsigned>(std::lround(sampleRate_ * rate)),
-                                                  static_cast<unsigned>(channels_));
+    if (!device_) device_ = MakeOutput(name);
+    nullOutput_ = !device_ || !device_->Open(name, static_cast<unsigned>(std::lround(sampleRate_ * rate)),
+                                             static_cast<unsigned>(channels_));
     hasDevice_ = !nullOutput_;
+}
+
+void AudioRenderer::RetryLostDevice(double rate) {
+    auto now = std::chrono::steady_clock::now();
+    if (now - lastTry_ < kDeviceRetry) return;
+    lastTry_ = now;
+    OpenDevice(rate);
+    if (nullOutput_) return;
+    deviceLost_ = false;
+    NotifyEvent(EC_DEVICE_LOST, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(this)), 0);
 }
 
 HRESULT AudioRenderer::OnActive() {
@@ -120,13 +154,15 @@ HRESULT AudioRenderer::OnActive() {
     prerolled_ = false;
     completeSent_ = false;
     lastStop_.reset();
+    deviceLost_ = false;
+    device_.reset();  // made again, so that a new factory takes effect
     if (input_->IsConnected()) OpenDevice(1.0);
     return S_OK;
 }
 
 void AudioRenderer::OnInactive() {
     std::lock_guard lock(renderMutex_);  // the streaming call has returned (it sees the stop)
-    device_.Close();
+    if (device_) device_->Close();
 }
 
 bool AudioRenderer::IsIntermediate() const {
@@ -160,6 +196,7 @@ HRESULT AudioRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample)
 
     std::lock_guard lock(renderMutex_);
     double rate = pin->SegmentRate();
+    if (deviceLost_) RetryLostDevice(rate);
     if (!nullOutput_ && rate != deviceRate_) OpenDevice(rate);
     REFERENCE_TIME due = sample->Start();
     if (!nullOutput_) due -= kDeviceLead;
@@ -173,12 +210,18 @@ HRESULT AudioRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample)
 
     if (!nullOutput_) {
         auto abort = [&] { return State() == State_Stopped || pin->IsFlushing(); };
-        if (!device_.Write(pcm.data(), frames, abort)) {
+        if (!device_->Write(pcm.data(), frames, abort)) {
             if (abort()) return pin->IsFlushing() ? S_FALSE : VFW_E_WRONG_STATE;
-            OpenDevice(rate);  // the device went away: carry on without it
+            // The device went away: say so once and carry on with the null output.
+            device_->Close();
+            nullOutput_ = true;
+            hasDevice_ = false;
+            deviceLost_ = true;
+            lastTry_ = std::chrono::steady_clock::now();
+            NotifyEvent(EC_DEVICE_LOST, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(this)), 1);
         } else if (timed && sample->Stop() > sample->Start()) {
             double streamPerFrame = static_cast<double>(kSecond) / (sampleRate_ * rate);
-            REFERENCE_TIME heard = sample->Stop() - static_cast<REFERENCE_TIME>(device_.Delay() * streamPerFrame);
+            REFERENCE_TIME heard = sample->Stop() - static_cast<REFERENCE_TIME>(device_->Delay() * streamPerFrame);
             clock_.Steer(StartTime() + heard);
         }
     }
@@ -210,7 +253,7 @@ HRESULT AudioRenderer::ReceiveBeginFlush(InputPinBase*) {
 
 HRESULT AudioRenderer::ReceiveEndFlush(InputPinBase*) {
     std::lock_guard lock(renderMutex_);
-    device_.Drop();
+    if (device_ && !nullOutput_) device_->Drop();
     prerolled_ = false;
     completeSent_ = false;
     lastStop_.reset();

@@ -19,13 +19,22 @@
 // VFW_S_STATE_INTERMEDIATE until it arrives or the stream ends). EC_COMPLETE
 // goes to the graph once the last sample has been played after end of stream;
 // its second parameter is this filter (without a reference).
+//
+// A device that fails while playing (unplugged, its server gone) is reported
+// once with EC_DEVICE_LOST (this filter, 1); the sound then goes to the null
+// output, so the clock and the video go on. The device is tried again every
+// half second; when it opens, EC_DEVICE_LOST (this filter, 0) says so and the
+// sound comes back.
 #pragma once
 
-#include "AlsaOutput.h"
 #include "AudioClock.h"
+#include "SoundOutput.h"
 #include "platform/dshow/FilterBase.h"
 
 #include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -56,6 +65,11 @@ public:
     void SetCaptureHook(CaptureHook hook);
     // Whether the last run played on a real device.
     bool HasDevice() const { return hasDevice_.load(); }
+    // Makes the sound devices of renderers that start from now on (for tests:
+    // a device that fails on purpose). Given the device name; null for the null
+    // output. Null factory: the standard one (ALSA; "null" gives the null output).
+    using OutputFactory = std::function<std::unique_ptr<SoundOutput>(const std::string& name)>;
+    static void SetOutputFactory(OutputFactory factory);
 
     HRESULT CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) override;
     HRESULT GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) override;
@@ -76,7 +90,10 @@ private:
     // a clock). S_OK to go on, S_FALSE when flushing, VFW_E_WRONG_STATE when stopped.
     void PrerollDone();
     void ApplyGain(std::vector<std::int16_t>& samples) const;
+    // Opens the device for the stream's rate; the null output when there is none.
     void OpenDevice(double rate);
+    // After a loss, tries the device again when it is time to.
+    void RetryLostDevice(double rate);
 
     InputPinBase* input_ = nullptr;
     int sampleRate_ = 0;
@@ -89,9 +106,11 @@ private:
     std::optional<REFERENCE_TIME> lastStop_;
 
     std::mutex renderMutex_;  // the device and the hook, used by one streaming call at a time
-    AlsaOutput device_;
+    std::unique_ptr<SoundOutput> device_;
     double deviceRate_ = 1.0;
     bool nullOutput_ = true;
+    bool deviceLost_ = false;                              // failed while playing; retried
+    std::chrono::steady_clock::time_point lastTry_{};      // of the lost device
     CaptureHook hook_;
     AudioClock clock_;
 };

@@ -3,7 +3,9 @@
 #include "platform/dshow/Errors.h"
 #include "platform/dshow/EventCodes.h"
 #include "platform/dshow/FfmpegError.h"
+#include "platform/dshow/FfmpegLog.h"
 #include "platform/dshow/FilterBase.h"
+#include "platform/dshow/filters/PictureLimit.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -28,13 +30,19 @@ DecoderSession::~DecoderSession() {
 }
 
 HRESULT DecoderSession::Open(const CODEC_FORMAT& format, const Configure& configure) {
-    const AVCodec* decoder = avcodec_find_decoder(static_cast<AVCodecID>(format.codecId));
-    if (!decoder) return VFW_E_NO_DECOMPRESSOR;
-    context_ = avcodec_alloc_context3(decoder);
     frame_ = av_frame_alloc();
     packet_ = av_packet_alloc();
-    if (!context_ || !frame_ || !packet_) return E_OUTOFMEMORY;
-    AVCodecContext* ctx = context_;
+    if (!frame_ || !packet_) return E_OUTOFMEMORY;
+    return OpenContext(format, configure, &context_);
+}
+
+HRESULT DecoderSession::OpenContext(const CODEC_FORMAT& format, const Configure& configure, AVCodecContext** context) {
+    FfmpegLog::Install();
+    const AVCodec* decoder = avcodec_find_decoder(static_cast<AVCodecID>(format.codecId));
+    if (!decoder) return VFW_E_NO_DECOMPRESSOR;
+    *context = avcodec_alloc_context3(decoder);
+    if (!*context) return E_OUTOFMEMORY;
+    AVCodecContext* ctx = *context;
     ctx->codec_id = decoder->id;
     ctx->codec_tag = format.codecTag;
     ctx->profile = format.profile;
@@ -42,6 +50,7 @@ HRESULT DecoderSession::Open(const CODEC_FORMAT& format, const Configure& config
     ctx->bits_per_raw_sample = format.bitsPerRawSample;
     ctx->pkt_timebase = AVRational{1, 10000000};
     configure(*ctx);
+    if (ctx->codec_type == AVMEDIA_TYPE_VIDEO) ctx->max_pixels = kMaxPicturePixels;  // a later, larger picture is skipped
     if (format.cbExtradata > 0) {
         ctx->extradata = static_cast<uint8_t*>(av_mallocz(format.cbExtradata + AV_INPUT_BUFFER_PADDING_SIZE));
         if (!ctx->extradata) return E_OUTOFMEMORY;
@@ -49,8 +58,38 @@ HRESULT DecoderSession::Open(const CODEC_FORMAT& format, const Configure& config
         ctx->extradata_size = static_cast<int>(format.cbExtradata);
     }
     int ret = avcodec_open2(ctx, decoder, nullptr);
-    if (ret < 0) return FfmpegError::ToHResult(ret) == E_FAIL ? VFW_E_NO_DECOMPRESSOR : FfmpegError::ToHResult(ret);
+    if (ret < 0)
+        return FfmpegError::ToHResult(ret, ctx->codec_type == AVMEDIA_TYPE_AUDIO ? FfmpegError::Stage::AudioHeader
+                                                                               : FfmpegError::Stage::VideoHeader);
     return S_OK;
+}
+
+HRESULT DecoderSession::CheckHeader(const CODEC_FORMAT& format) {
+    if (format.mediaKind != 1 && PictureTooLarge(format.width, format.height))
+        return HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
+    // Only what the header needs to be read; the filters set the same fields.
+    AVCodecContext* context = nullptr;
+    HRESULT hr = OpenContext(format, [&format](AVCodecContext& ctx) {
+        ctx.thread_count = 1;
+        if (format.mediaKind == 1) {
+            ctx.codec_type = AVMEDIA_TYPE_AUDIO;
+            ctx.sample_rate = format.sampleRate;
+            av_channel_layout_default(&ctx.ch_layout, format.channels);
+            ctx.sample_fmt = static_cast<AVSampleFormat>(format.format);
+            ctx.bit_rate = format.bitRate;
+            ctx.block_align = format.blockAlign;
+            ctx.frame_size = format.frameSize;
+        } else {
+            ctx.codec_type = AVMEDIA_TYPE_VIDEO;
+            ctx.width = format.width;
+            ctx.height = format.height;
+            ctx.pix_fmt = static_cast<AVPixelFormat>(format.format);
+            ctx.level = format.level;
+            ctx.sample_aspect_ratio = AVRational{format.sampleAspectNum, format.sampleAspectDen};
+        }
+    }, &context);
+    avcodec_free_context(&context);
+    return hr;
 }
 
 HRESULT DecoderSession::Send(const MediaSample& sample, const Deliver& deliver) {
@@ -74,7 +113,7 @@ HRESULT DecoderSession::Send(const MediaSample& sample, const Deliver& deliver) 
         // Damaged data: skip the packet; tell the graph once if it keeps happening.
         if (++errors_ >= kErrorsBeforeReport && !errorReported_) {
             errorReported_ = true;
-            owner_.NotifyEvent(EC_ERROR_STILLPLAYING, FfmpegError::ToHResult(ret), 0);
+            owner_.NotifyEvent(EC_ERROR_STILLPLAYING, FfmpegError::ToHResult(ret, FfmpegError::Stage::Packet), 0);
         }
         return S_OK;
     }

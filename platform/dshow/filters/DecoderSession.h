@@ -42,6 +42,14 @@ public:
     // lets `configure` fill in the context, copies the extradata and opens it.
     // VFW_E_NO_DECOMPRESSOR, E_OUTOFMEMORY or the library's error otherwise.
     HRESULT Open(const CODEC_FORMAT& format, const Configure& configure);
+    // Whether a decoder for `format` opens with the stream's codec header (the
+    // extradata): opens one on a single thread and closes it again. Filters call
+    // it while their input connects, so that a stream whose header is unusable
+    // is refused while the graph is built, not when it starts. S_OK, or
+    // VFW_E_NO_DECOMPRESSOR, VFW_E_INVALID_MEDIA_TYPE (a damaged header),
+    // VFW_E_UNSUPPORTED_AUDIO/VIDEO, or HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE)
+    // for a picture over the limit (PictureLimit.h).
+    static HRESULT CheckHeader(const CODEC_FORMAT& format);
     // Decodes one sample and hands every finished frame to `deliver`. A damaged
     // packet is skipped (S_OK); after many in a row the owner hears of it once.
     HRESULT Send(const MediaSample& sample, const Deliver& deliver);
@@ -55,6 +63,9 @@ public:
     AVFrame* Frame() const { return frame_; }
 
 private:
+    // Allocates *context (freed by the caller in every case) and opens it.
+    static HRESULT OpenContext(const CODEC_FORMAT& format, const Configure& configure, AVCodecContext** context);
+
     FilterBase& owner_;
     const KeyFrames keyFrames_;
     AVCodecContext* context_ = nullptr;

@@ -105,6 +105,7 @@ HRESULT FFmpegAudioDecoder::ConnectPin(PinBase* pin, IPin*) {
     const AM_MEDIA_TYPE& mt = pin->MediaType();
     const CODEC_FORMAT* f = CodecFormatOf(mt);
     if (!f) return VFW_E_TYPE_NOT_ACCEPTED;
+    if (HRESULT hr = DecoderSession::CheckHeader(*f); FAILED(hr)) return hr;
     format_.assign(mt.pbFormat, mt.pbFormat + mt.cbFormat);
     sampleRate_ = f->sampleRate;
     channels_ = f->channels == 1 ? 1 : 2;

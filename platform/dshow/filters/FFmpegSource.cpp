@@ -7,21 +7,20 @@
 #include "platform/dshow/Errors.h"
 #include "platform/dshow/EventCodes.h"
 #include "platform/dshow/FfmpegError.h"
+#include "platform/dshow/FfmpegLog.h"
 #include "platform/dshow/MediaType.h"
 #include "platform/dshow/OutputPinBase.h"
 #include "platform/dshow/SamplePool.h"
+#include "platform/dshow/SourceSelection.h"
 #include "platform/dshow/Uuids.h"
+#include "platform/dshow/filters/PictureLimit.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
 }
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -34,26 +33,6 @@ constexpr AVRational kRefTime{1, 10000000};
 constexpr std::size_t kVideoQueue = 48;  // compressed packets waiting per pin
 constexpr std::size_t kAudioQueue = 96;
 constexpr std::size_t kHardLimit = 2048;  // a full queue may grow to this while another starves
-
-HRESULT CheckFile(const std::string& path) {
-    if (path.empty()) return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
-    struct stat st{};
-    if (stat(path.c_str(), &st) != 0) {
-        switch (errno) {
-        case ENOENT: return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
-        case ENOTDIR: return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
-        case EACCES: return E_ACCESSDENIED;
-        case ENAMETOOLONG: return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
-        default: return E_FAIL;
-        }
-    }
-    if (S_ISDIR(st.st_mode)) return HRESULT_FROM_WIN32(ERROR_DIRECTORY);
-    // Pipes and devices could block the caller for ever; only plain files play.
-    if (!S_ISREG(st.st_mode)) return VFW_E_UNKNOWN_FILE_TYPE;
-    if (access(path.c_str(), R_OK) != 0) return E_ACCESSDENIED;
-    if (st.st_size == 0) return VFW_E_UNKNOWN_FILE_TYPE;
-    return S_OK;
-}
 
 }  // namespace
 
@@ -68,7 +47,9 @@ struct FFmpegSource::Demuxer {
 
     ~Demuxer() {
         for (auto& s : streams) FreeMediaType(s.type);
-        avformat_close_input(&format);
+        avformat_close_input(&format);  // frees a format context that never opened, too
+        if (io) av_freep(&io->buffer);
+        avio_context_free(&io);
     }
 
     Stream* ForIndex(int index) {
@@ -82,6 +63,9 @@ struct FFmpegSource::Demuxer {
         return nullptr;
     }
 
+    std::unique_ptr<ByteSource> bytes;  // custom input, when not read from a path
+    const std::atomic<bool>* abort = nullptr;  // the reader is to stop: reads give up
+    AVIOContext* io = nullptr;          // the library's reader over bytes
     AVFormatContext* format = nullptr;
     std::vector<Stream> streams;
     LONGLONG startOffset = 0;  // the file's first time stamp, 100-ns
@@ -144,7 +128,7 @@ HRESULT MakeStreamType(const AVStream* st, AM_MEDIA_TYPE* mt) {
 
 }  // namespace
 
-FFmpegSource::FFmpegSource() : FilterBase(CLSID_FFmpegSource) {}
+FFmpegSource::FFmpegSource() : FilterBase(CLSID_FFmpegSource) { FfmpegLog::Install(); }
 
 FFmpegSource::~FFmpegSource() {
     Shutdown();
@@ -163,32 +147,94 @@ HRESULT FFmpegSource::Load(LPCWSTR pszFileName, const AM_MEDIA_TYPE*) {
     if (!pszFileName) return E_POINTER;
     if (State() != State_Stopped) return VFW_E_NOT_STOPPED;
     if (demux_) return VFW_E_WRONG_STATE;  // one file per source filter
-    auto path = Utf16ToUtf8(WideView(pszFileName));
-    if (!path) return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
-    HRESULT hr = CheckFile(*path);
+    HRESULT hr = CheckMediaFile(pszFileName);
     if (FAILED(hr)) return hr;
+    auto path = Utf16ToUtf8(WideView(pszFileName));
 
-    auto demux = std::make_unique<Demuxer>();
     // The name is a local path: "file:" keeps the library from reading it as a
     // URL or another protocol, and the whitelist keeps nested opens local too.
+    return Open(std::make_unique<Demuxer>(), "file:" + *path, pszFileName);
+}
+
+namespace {
+
+int ReadBytes(void* opaque, uint8_t* buffer, int size) {
+    auto* demux = static_cast<FFmpegSource::Demuxer*>(opaque);
+    if (demux->abort && *demux->abort) return AVERROR_EXIT;  // stopping: give up between blocks
+    std::ptrdiff_t n = demux->bytes->Read(buffer, static_cast<std::size_t>(size));
+    if (n < 0) return AVERROR(EIO);
+    return n == 0 ? AVERROR_EOF : static_cast<int>(n);
+}
+
+int64_t SeekBytes(void* opaque, int64_t offset, int whence) {
+    ByteSource* bytes = static_cast<FFmpegSource::Demuxer*>(opaque)->bytes.get();
+    if (whence == AVSEEK_SIZE) return bytes->Size();
+    if ((whence & ~AVSEEK_FORCE) != SEEK_SET) return AVERROR(EINVAL);
+    return bytes->Seek(offset) ? offset : AVERROR(EIO);
+}
+
+}  // namespace
+
+HRESULT FFmpegSource::LoadFrom(std::unique_ptr<ByteSource> bytes, LPCWSTR name) {
+    if (!bytes || !name) return E_POINTER;
+    if (State() != State_Stopped) return VFW_E_NOT_STOPPED;
+    if (demux_) return VFW_E_WRONG_STATE;
+    constexpr int kBufferSize = 32 * 1024;
+    auto demux = std::make_unique<Demuxer>();
+    demux->bytes = std::move(bytes);
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
+    if (!buffer) return E_OUTOFMEMORY;
+    demux->abort = &stopReading_;
+    demux->io = avio_alloc_context(buffer, kBufferSize, 0, demux.get(), ReadBytes, nullptr, SeekBytes);
+    if (!demux->io) {
+        av_free(buffer);
+        return E_OUTOFMEMORY;
+    }
+    demux->format = avformat_alloc_context();
+    if (!demux->format) return E_OUTOFMEMORY;
+    demux->format->pb = demux->io;
+    demux->format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    return Open(std::move(demux), "", name);
+}
+
+namespace {
+
+// The library asks this between blocking steps of reading a file.
+int Interrupted(void* opaque) { return static_cast<const std::atomic<bool>*>(opaque)->load() ? 1 : 0; }
+
+}  // namespace
+
+HRESULT FFmpegSource::Open(std::unique_ptr<Demuxer> demux, const std::string& url, LPCWSTR fileName) {
+    if (!demux->format && !(demux->format = avformat_alloc_context())) return E_OUTOFMEMORY;
+    demux->format->interrupt_callback = AVIOInterruptCB{Interrupted, &stopReading_};
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
-    std::string url = "file:" + *path;
     int ret = avformat_open_input(&demux->format, url.c_str(), nullptr, &options);
     av_dict_free(&options);
-    if (ret < 0) return FfmpegError::ToHResult(ret) == E_FAIL ? VFW_E_INVALID_FILE_FORMAT : FfmpegError::ToHResult(ret);
-    ret = avformat_find_stream_info(demux->format, nullptr);
-    if (ret < 0) return FfmpegError::ToHResult(ret) == E_FAIL ? VFW_E_INVALID_FILE_FORMAT : FfmpegError::ToHResult(ret);
+    if (ret < 0) return FfmpegError::ToHResult(ret, FfmpegError::Stage::Open);
+    // Learning the streams may decode a first picture: none over the limit.
+    std::vector<AVDictionary*> probeOptions(demux->format->nb_streams, nullptr);
+    for (auto& o : probeOptions) av_dict_set_int(&o, "max_pixels", kMaxPicturePixels, 0);
+    FfmpegLog::TakePictureRefused();
+    ret = avformat_find_stream_info(demux->format, probeOptions.empty() ? nullptr : probeOptions.data());
+    const bool pictureRefused = FfmpegLog::TakePictureRefused();
+    for (auto& o : probeOptions) av_dict_free(&o);
+    if (ret < 0) return FfmpegError::ToHResult(ret, FfmpegError::Stage::Probe);
 
     AVFormatContext* fmt = demux->format;
     int videoCount = 0;
     int audioCount = 0;
+    int damaged = 0;   // video streams whose header gives no picture size
+    int tooLarge = 0;  // video streams whose first picture was refused for its size
     for (unsigned i = 0; i < fmt->nb_streams; ++i) {
         AVStream* st = fmt->streams[i];
         AVMediaType kind = st->codecpar->codec_type;
         if (st->codecpar->codec_id == AV_CODEC_ID_NONE) continue;
         if (kind == AVMEDIA_TYPE_VIDEO && (st->disposition & AV_DISPOSITION_ATTACHED_PIC)) continue;  // cover art
-        if (kind == AVMEDIA_TYPE_VIDEO && (st->codecpar->width <= 0 || st->codecpar->height <= 0)) continue;
+        if (kind == AVMEDIA_TYPE_VIDEO && (st->codecpar->width <= 0 || st->codecpar->height <= 0)) {
+            ++(pictureRefused ? tooLarge : damaged);
+            continue;
+        }
         if (kind != AVMEDIA_TYPE_VIDEO && kind != AVMEDIA_TYPE_AUDIO) continue;
         bool video = kind == AVMEDIA_TYPE_VIDEO;
         int n = video ? ++videoCount : ++audioCount;
@@ -200,7 +246,7 @@ HRESULT FFmpegSource::Load(LPCWSTR pszFileName, const AM_MEDIA_TYPE*) {
         Demuxer::Stream stream;
         stream.index = static_cast<int>(i);
         stream.timeBase = st->time_base;
-        hr = MakeStreamType(st, &stream.type);
+        HRESULT hr = MakeStreamType(st, &stream.type);
         if (FAILED(hr)) return hr;
         auto pin = std::make_unique<OutputPinBase>(this, name, video ? kVideoQueue : kAudioQueue);
         stream.pin = pin.get();
@@ -210,7 +256,8 @@ HRESULT FFmpegSource::Load(LPCWSTR pszFileName, const AM_MEDIA_TYPE*) {
     }
     if (demux->streams.empty()) {
         RemovePins();
-        return VFW_E_UNKNOWN_FILE_TYPE;
+        if (tooLarge) return HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
+        return damaged ? VFW_E_INVALID_MEDIA_TYPE : HRESULT_FROM_WIN32(ERROR_NO_DATA);
     }
     for (unsigned i = 0; i < fmt->nb_streams; ++i)
         if (!demux->ForIndex(static_cast<int>(i))) fmt->streams[i]->discard = AVDISCARD_ALL;
@@ -228,8 +275,10 @@ HRESULT FFmpegSource::Load(LPCWSTR pszFileName, const AM_MEDIA_TYPE*) {
     }
     seekable_ = fmt->pb && (fmt->pb->seekable & AVIO_SEEKABLE_NORMAL);
     stop_ = duration_;
+    stopAtEnd_ = true;
+    furthest_ = 0;
     position_ = 0;
-    fileName_ = std::u16string(WideView(pszFileName));
+    fileName_ = std::u16string(WideView(fileName));
     demux_ = std::move(demux);
     return S_OK;
 }
@@ -284,7 +333,7 @@ void FFmpegSource::OnInactive() {
         REFERENCE_TIME delivered = NewestDeliveredTime();
         if (delivered >= 0) {
             LONGLONG reached = position_ + static_cast<LONGLONG>(PlayedTime(delivered) * rate_);
-            position_ = std::min(reached, duration_ > 0 ? duration_ : reached);
+            position_ = std::min(reached, Duration() > 0 ? Duration() : reached);
         }
     }
     running_ = false;
@@ -311,9 +360,9 @@ HRESULT FFmpegSource::Restart() {
         int64_t target = (position_ + demux_->startOffset) / 10;  // to AV_TIME_BASE (microseconds)
         int ret = avformat_seek_file(fmt, -1, INT64_MIN, target, target, 0);
         if (ret < 0 && position_ == 0) ret = av_seek_frame(fmt, -1, demux_->startOffset / 10, AVSEEK_FLAG_BACKWARD);
-        if (ret < 0 && position_ > 0) return FfmpegError::ToHResult(ret) == E_FAIL ? E_FAIL : FfmpegError::ToHResult(ret);
+        if (ret < 0 && position_ > 0) return FfmpegError::ToHResult(ret, FfmpegError::Stage::Seek);
     }
-    LONGLONG stop = stop_;
+    LONGLONG stop = StopPosition();
     for (auto& s : demux_->streams) s.pin->DeliverNewSegment(position_, stop, rate_);
     return S_OK;
 }
@@ -325,8 +374,9 @@ void FFmpegSource::StartReader() {
 }
 
 void FFmpegSource::StopReader() {
-    stopReading_ = true;
+    stopReading_ = true;  // reads give up between blocks, so this waits one block at most
     if (reader_.joinable()) reader_.join();
+    stopReading_ = false;  // the file is usable again (seeking, the next run)
 }
 
 void FFmpegSource::ReadLoop() {
@@ -382,13 +432,14 @@ void FFmpegSource::ReadLoop() {
         int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
         if (ts != AV_NOPTS_VALUE) {
             LONGLONG media = av_rescale_q(ts, stream->timeBase, kRefTime) - demux_->startOffset;
-            LONGLONG stop = stop_;
-            if (stop < duration_ && media > stop) {
+            if (!stopAtEnd_ && media > stop_) {
                 av_packet_unref(pkt);
                 endStream(i);
                 continue;
             }
             LONGLONG length = pkt->duration > 0 ? av_rescale_q(pkt->duration, stream->timeBase, kRefTime) : 0;
+            for (LONGLONG end = media + length, seen = furthest_; end > seen && !furthest_.compare_exchange_weak(seen, end);) {
+            }
             auto start = static_cast<REFERENCE_TIME>((media - position) / rate);
             sample->SetTime(start, start + static_cast<REFERENCE_TIME>(length / rate));
         }
@@ -419,7 +470,7 @@ void FFmpegSource::ReadLoop() {
 HRESULT FFmpegSource::GetCapabilities(DWORD* pCapabilities) {
     if (!pCapabilities) return E_POINTER;
     DWORD caps = AM_SEEKING_CanGetCurrentPos | AM_SEEKING_CanGetStopPos;
-    if (duration_ > 0) caps |= AM_SEEKING_CanGetDuration;
+    if (Duration() > 0) caps |= AM_SEEKING_CanGetDuration;
     if (seekable_) caps |= AM_SEEKING_CanSeekAbsolute | AM_SEEKING_CanSeekForwards | AM_SEEKING_CanSeekBackwards;
     *pCapabilities = caps;
     return S_OK;
@@ -454,13 +505,13 @@ HRESULT FFmpegSource::SetTimeFormat(const GUID* pFormat) {
 HRESULT FFmpegSource::GetDuration(LONGLONG* pDuration) {
     if (!pDuration) return E_POINTER;
     if (!demux_) return E_FAIL;
-    *pDuration = duration_;
-    return duration_ > 0 ? S_OK : E_NOTIMPL;
+    *pDuration = Duration();
+    return *pDuration > 0 ? S_OK : E_NOTIMPL;
 }
 
 HRESULT FFmpegSource::GetStopPosition(LONGLONG* pStop) {
     if (!pStop) return E_POINTER;
-    *pStop = stop_;
+    *pStop = StopPosition();
     return S_OK;
 }
 
@@ -485,7 +536,8 @@ LONGLONG FFmpegSource::CurrentPosition() const {
     REFERENCE_TIME delivered = NewestDeliveredTime();
     if (delivered < 0) return position;
     LONGLONG reached = position + static_cast<LONGLONG>(PlayedTime(delivered) * rate_.load());
-    return duration_ > 0 ? std::min(reached, duration_) : reached;
+    LONGLONG end = Duration();
+    return end > 0 ? std::min(reached, end) : reached;
 }
 
 HRESULT FFmpegSource::GetCurrentPosition(LONGLONG* pCurrent) {
@@ -507,15 +559,18 @@ HRESULT FFmpegSource::SetPositions(LONGLONG* pCurrent, DWORD dwCurrentFlags, LON
     LONGLONG newCurrent = current;
     if (currentMode == AM_SEEKING_AbsolutePositioning) newCurrent = *pCurrent;
     if (currentMode == AM_SEEKING_RelativePositioning) newCurrent = current + *pCurrent;
-    LONGLONG newStop = stop_;
+    LONGLONG newStop = StopPosition();
     if (stopMode == AM_SEEKING_AbsolutePositioning) newStop = *pStop;
-    if (stopMode == AM_SEEKING_RelativePositioning) newStop = stop_ + *pStop;
+    if (stopMode == AM_SEEKING_RelativePositioning) newStop = newStop + *pStop;
     if (stopMode == AM_SEEKING_IncrementalPositioning) newStop = newCurrent + *pStop;
-    LONGLONG end = duration_ > 0 ? duration_ : std::max(newCurrent, newStop);
+    LONGLONG end = Duration() > 0 ? Duration() : std::max(newCurrent, newStop);
     newCurrent = std::clamp<LONGLONG>(newCurrent, 0, end);
     newStop = std::clamp<LONGLONG>(newStop, 0, end);
 
-    stop_ = newStop;
+    if (stopMode) {
+        stop_ = newStop;
+        stopAtEnd_ = newStop >= Duration();
+    }
     if (currentMode) {
         pausedAt_ = 0;
         if (State() == State_Stopped) {
@@ -537,13 +592,13 @@ HRESULT FFmpegSource::SetPositions(LONGLONG* pCurrent, DWORD dwCurrentFlags, LON
 
 HRESULT FFmpegSource::GetPositions(LONGLONG* pCurrent, LONGLONG* pStop) {
     if (pCurrent) *pCurrent = CurrentPosition();
-    if (pStop) *pStop = stop_;
+    if (pStop) *pStop = StopPosition();
     return S_OK;
 }
 
 HRESULT FFmpegSource::GetAvailable(LONGLONG* pEarliest, LONGLONG* pLatest) {
     if (pEarliest) *pEarliest = 0;
-    if (pLatest) *pLatest = duration_;
+    if (pLatest) *pLatest = Duration();
     return S_OK;
 }
 

@@ -18,6 +18,11 @@
 // new start) so that renderers do not rush the new segment.
 // Stopping keeps the position reached, so the next run continues from there.
 //
+// Timeline: a file whose time stamps run on past the duration its header
+// states plays on; the duration then grows with the data read, so that the
+// position, the stop position and the application's slider follow the real
+// timeline, and the end comes when the data ends.
+//
 // Reading: one thread reads packets and feeds the pins' bounded queues. When
 // one queue is full while another is empty (badly interleaved files, or one
 // renderer holding a sample in pause), it lets the full one grow up to a hard
@@ -26,7 +31,9 @@
 
 #include "platform/dshow/FilterBase.h"
 #include "platform/dshow/GraphInterfaces.h"
+#include "platform/dshow/filters/ByteSource.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -45,6 +52,9 @@ public:
 
     // IFileSourceFilter: once per filter, while stopped. pmt is ignored.
     HRESULT Load(LPCWSTR pszFileName, const AM_MEDIA_TYPE* pmt) override;
+    // Like Load, but the bytes come from `bytes` (taken over); `name` is what
+    // GetCurFile reports.
+    HRESULT LoadFrom(std::unique_ptr<ByteSource> bytes, LPCWSTR name);
     HRESULT GetCurFile(LPWSTR* ppszFileName, AM_MEDIA_TYPE* pmt) override;
 
     // IMediaSeeking (TIME_FORMAT_MEDIA_TIME only)
@@ -68,6 +78,8 @@ public:
     HRESULT CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) override;
     HRESULT GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) override;
 
+    struct Demuxer;  // the open file (named here for the library's reading callbacks)
+
 protected:
     void* QueryOther(REFIID riid) override;
     HRESULT OnActive() override;
@@ -76,7 +88,9 @@ protected:
     HRESULT OnPause() override;
 
 private:
-    struct Demuxer;
+    // Opens the file (demux->format already set up for custom input, or null for
+    // the url) and takes over its streams.
+    HRESULT Open(std::unique_ptr<Demuxer> demux, const std::string& url, LPCWSTR fileName);
 
     // Repositions the open file at position_ and announces the new segment.
     HRESULT Restart();
@@ -101,7 +115,15 @@ private:
     std::atomic<double> rate_{1.0};
     std::atomic<bool> running_{false};
     std::atomic<REFERENCE_TIME> pausedAt_{0};  // stream time where playback paused
-    LONGLONG duration_ = 0;
+    // The file's length: what its header states, grown to the end of the last
+    // packet read when the data runs on past that (damaged or wrong headers).
+    LONGLONG Duration() const { return std::max<LONGLONG>(duration_, furthest_.load()); }
+    // Where playback ends: the stop the application set, else the end of the data.
+    LONGLONG StopPosition() const { return stopAtEnd_ ? Duration() : stop_.load(); }
+
+    LONGLONG duration_ = 0;                // as the file's header states it
+    std::atomic<LONGLONG> furthest_{0};    // end of the furthest packet read, media time
+    std::atomic<bool> stopAtEnd_{true};    // no stop position set: play to the end of the data
     bool seekable_ = false;
     bool atStart_ = true;  // nothing read since the file was opened
 };

@@ -223,6 +223,7 @@ HRESULT FFmpegVideoDecoder::ConnectPin(PinBase* pin, IPin*) {
     if (pin == input_) {
         const CODEC_FORMAT* f = CodecFormatOf(mt);
         if (!f) return VFW_E_TYPE_NOT_ACCEPTED;
+        if (HRESULT hr = DecoderSession::CheckHeader(*f); FAILED(hr)) return hr;
         format_.assign(mt.pbFormat, mt.pbFormat + mt.cbFormat);
         frameTime_ = f->frameRateNum > 0 ? 10000000LL * f->frameRateDen / f->frameRateNum : 0;
         // What the pictures will be, as far as the stream says before decoding; the

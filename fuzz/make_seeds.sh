@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Makes the seed corpus of every fuzz target: small valid inputs for the fuzzer
+# to start from. Usage: make_seeds.sh <output-dir>; makes <output-dir>/<target>/.
+# Existing seeds are kept.
+set -euo pipefail
+out=${1:?output directory}
+top=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "$out"/{source,compound_file,rot_protocol,form_resource}
+
+# Media: tiny clips (a few kB each) in the containers and codecs users meet.
+cd "$out/source"
+ff() { ffmpeg -hide_banner -loglevel error -nostdin -y "$@"; }
+seed() {  # seed <file> <ffmpeg args...>
+    local file=$1; shift
+    [ -s "$file" ] && return 0
+    ff "$@" "partial.$file" && mv "partial.$file" "$file"
+}
+video=(-f lavfi -i testsrc=size=32x24:rate=5:duration=0.6)
+audio=(-f lavfi -i sine=frequency=440:sample_rate=8000:duration=0.3)
+seed h264.mp4 "${video[@]}" "${audio[@]}" -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 16k -shortest
+seed vp8.webm "${video[@]}" "${audio[@]}" -c:v libvpx -b:v 20k -c:a libvorbis -shortest
+seed theora.ogg "${video[@]}" "${audio[@]}" -c:v libtheora -c:a libvorbis -shortest
+seed mpeg2.ts "${video[@]}" "${audio[@]}" -c:v mpeg2video -c:a mp2 -shortest
+seed mjpeg.avi "${video[@]}" -c:v mjpeg
+seed h264.mkv "${video[@]}" -c:v libx264 -preset ultrafast -pix_fmt yuv420p
+seed pcm.wav "${audio[@]}"
+seed mp3.mp3 "${audio[@]}" -c:a libmp3lame -b:a 16k
+seed flac.flac "${audio[@]}" -c:a flac
+seed picture.png -f lavfi -i testsrc=size=16x16 -frames:v 1
+
+# Compound files: bookmark-like files with one or more streams.
+cd "$out/compound_file"
+if [ ! -s bookmark.cfb ]; then
+    tmp=$(mktemp -d)
+    printf 'DVD bookmark state: title 1 chapter 2 at 00:01:02' > "$tmp/BookMark"
+    head -c 1200 /dev/zero | tr '\0' 'x' > "$tmp/Second"
+    (cd "$tmp" && gsf createole partial.cfb BookMark && gsf createole two.cfb BookMark Second) >/dev/null 2>&1
+    mv "$tmp/two.cfb" two_streams.cfb
+    mv "$tmp/partial.cfb" bookmark.cfb
+    rm -rf "$tmp"
+fi
+
+# Protocol messages: first byte even = a request to the server, odd = an answer to parse.
+cd "$out/rot_protocol"
+printf '\0LIST\n' > list_request
+printf '\0DESCRIBE FilterGraph 0015A2C8 pid 1F4\n' > describe_request
+printf '\0DESCRIBE Failing\\nobject\n' > describe_escaped
+printf '\1OK\nFilterGraph 0015A2C8 pid 1F4\nline\\nbreak\\\\slash\n' > list_answer
+printf '\1OK\na graph\nwith two lines\n' > describe_answer
+printf '\1ERR nothing is registered under that name\n' > error_answer
+
+# Form resources: the player's own forms and a few shapes of values.
+cd "$out/form_resource"
+cp "$top"/app/*.vfm .
+cat > values.vfm <<'VFM'
+object Form1: TForm
+  Left = -12
+  Caption = 'It''s a '#39'test'#39 +
+    ' continued'
+  Scale = 1.5E2
+  Visible = True
+  Anchors = [akLeft, akTop]
+  Items.Strings = (
+    'one'
+    'two')
+  Data = {0A0B0C}
+  Bookmarks = <
+    item
+      Name = 'first'
+    end>
+  object Child: TPanel
+  end
+end
+VFM
