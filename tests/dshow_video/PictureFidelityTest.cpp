@@ -47,7 +47,7 @@ TEST(PictureFidelity, EachClipShowsTheColourItWasMadeFrom) {
     for (const ColourClip& clip : kColourClips) {
         SCOPED_TRACE(clip.file);
         Playback play(clip.file);
-        ASSERT_EQ(S_OK, play.window->SetWindowPosition(40, 40, 160, 120));
+        ASSERT_EQ(S_OK, play.window->SetWindowPosition(40, 40, 161, 120));  // odd: the two-pass path
         ASSERT_EQ(S_OK, play.Pause());
         QRgb seen = 0;
         EXPECT_TRUE(WaitUntil([&] { return Near(seen = PixelIn(play.hwnd, 80, 60), clip.r, clip.g, clip.b); }))
