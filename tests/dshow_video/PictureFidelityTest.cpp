@@ -47,7 +47,7 @@ TEST(PictureFidelity, EachClipShowsTheColourItWasMadeFrom) {
     for (const ColourClip& clip : kColourClips) {
         SCOPED_TRACE(clip.file);
         Playback play(clip.file);
-        ASSERT_EQ(S_OK, play.window->SetWindowPosition(40, 40, 160, 120));
+        ASSERT_EQ(S_OK, play.window->SetWindowPosition(40, 40, 161, 120));  // odd: the two-pass path
         ASSERT_EQ(S_OK, play.Pause());
         QRgb seen = 0;
         EXPECT_TRUE(WaitUntil([&] { return Near(seen = PixelIn(play.hwnd, 80, 60), clip.r, clip.g, clip.b); }))
@@ -111,16 +111,20 @@ double Combing(const QImage& image) {
     return n ? sum / n : 0;
 }
 
-TEST(PictureFidelity, AnInterlacedClipIsShownWithoutCombing) {
-    Playback play("fidelity/interlaced.mpg");
-    ASSERT_EQ(S_OK, play.window->SetWindowPosition(40, 40, 320, 240));
-    play.SetNoClock();
-    ASSERT_EQ(S_OK, play.Run());
-    ASSERT_TRUE(WaitUntil([&] { return play.sink->Has(EC_COMPLETE); }, 20000));
-    // The last picture stays: deinterlaced, the bars' edges are straight.
-    QImage shot;
-    ASSERT_TRUE(WaitUntil([&] { return DistinctColours(shot = GrabScreen(ScreenRectOf(play.hwnd))) >= 2; }));
-    EXPECT_LT(Combing(shot), 6.0);
+TEST(PictureFidelity, InterlacedClipsAreShownWithoutCombing) {
+    for (const char* file : {"fidelity/interlaced.mpg", "fidelity/interlaced_h264.mkv"}) {
+        SCOPED_TRACE(file);
+        Playback play(file);
+        ASSERT_EQ(S_OK, play.window->SetWindowPosition(40, 40, 320, 240));
+        play.SetNoClock();
+        ASSERT_EQ(S_OK, play.Run());
+        ASSERT_TRUE(WaitUntil([&] { return play.sink->Has(EC_COMPLETE); }, 20000));
+        // The last picture stays: deinterlaced, the bars' edges are straight (woven,
+        // this measure is about 128).
+        QImage shot;
+        ASSERT_TRUE(WaitUntil([&] { return DistinctColours(shot = GrabScreen(ScreenRectOf(play.hwnd))) >= 2; }));
+        EXPECT_LT(Combing(shot), 6.0);
+    }
 }
 
 }  // namespace

@@ -81,18 +81,19 @@ TEST_F(PictureFidelity, EveryMatrixRangeAndDepthShowsTheColourItWasMadeFrom) {
     }
 }
 
-TEST_F(PictureFidelity, AnHdrClipIsToneMappedToAPlausibleRed) {
-    // RGB(200, 50, 50) at 100 nits in PQ: read as if SDR it would be a dull
-    // greyish pink; tone-mapped it stays a clear red, a little darker.
+TEST_F(PictureFidelity, HdrClipsAreToneMappedToAPlausibleRed) {
+    // RGB(200, 50, 50) at 100 nits in PQ and in HLG: read as if SDR it would be a
+    // dull greyish pink; tone-mapped it stays a clear red, a little darker.
     auto plausible = [](COLORREF c) {
         const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
         return r > 110 && r - g > 70 && r - b > 70;
     };
-    const COLORREF seen = Show("fidelity/pq_bt2020.mkv", plausible);
-    const int r = GetRValue(seen), g = GetGValue(seen), b = GetBValue(seen);
-    EXPECT_GT(r, 110) << Describe(seen);
-    EXPECT_GT(r - g, 70) << Describe(seen);
-    EXPECT_GT(r - b, 70) << Describe(seen);
+    for (const char* file : {"fidelity/pq_bt2020.mkv", "fidelity/hlg_bt2020.mkv"}) {
+        SCOPED_TRACE(file);
+        Again();
+        const COLORREF seen = Show(file, plausible);
+        EXPECT_TRUE(plausible(seen)) << Describe(seen);
+    }
 }
 
 TEST_F(PictureFidelity, AnamorphicAndTurnedClipsAreReportedAndFittedInTheirShownShape) {

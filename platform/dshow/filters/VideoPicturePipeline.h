@@ -3,7 +3,9 @@
 // scale the shown part to its place, apply the colour controls and sharpness, and
 // write RGB32.
 //
-//   neutral controls   one pass of the scaling library, source straight to RGB32;
+//   neutral controls   one pass of the scaling library, source straight to RGB32
+//                      (for 8-bit 4:2:0 at an odd width, the two passes below:
+//                      they are faster there);
 //   otherwise          the source is scaled to 8-bit 4:2:0 at the destination size
 //                      (its matrix and range kept), the colour tables and the
 //                      sharpener work there, then one unscaled pass to RGB32.
