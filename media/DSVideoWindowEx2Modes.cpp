@@ -21,6 +21,7 @@
 #include "platform/vcl/Screen.h"
 #include "platform/win/DesktopRecovery.h"
 #include "platform/win/Monitor.h"
+#include "platform/win/RegistryStore.h"
 #include "platform/win/ScreenSaverWatch.h"
 #include "platform/win/SystemColors.h"
 #include "platform/win/SystemParameters.h"
@@ -101,7 +102,11 @@ void TDSVideoWindowEx2::StartDesktopPlayBack(TMonitor* Monitor) {
     if (!Monitor) return;
     FSavedWallpaper = ReadWallpaper();
     FSavedDesktopColor = GetSysColor(COLOR_BACKGROUND);
-    DesktopRecovery::Save();  // before anything of the desktop changes
+    try {
+        DesktopRecovery::Save();  // before anything of the desktop changes
+    } catch (const RegistryStoreError& e) {
+        throw ERegistryException(e.what());  // nothing changed: no desktop playback without a record
+    }
     WriteWallpaper("");
     SetDesktopColor(ColorToRGB(static_cast<TColor>(FColorKey)));
     if (FFullScreen) NormalPlayback();

@@ -143,8 +143,8 @@ void BM_SwitchModes(benchmark::State& state) {
     s.graph->Play();
     s.PumpUntil([&] { return s.graph->GetState() == gsPlaying; }, 5);
     s.PumpUntil([] { return false; }, 0.3);
-    double worst = 0;
-    int within = 0, switches = 0, failed = 0, step = 0;
+    double worst = 0, total[3] = {0, 0, 0}, callTotal[3] = {0, 0, 0};
+    int within = 0, switches = 0, failed = 0, step = 0, count[3] = {0, 0, 0};
     std::uint64_t skipped = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -162,6 +162,8 @@ void BM_SwitchModes(benchmark::State& state) {
             s.window->StartDesktopPlayback();
         else
             s.window->NormalPlayback();
+        const double callSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        callTotal[mode] += callSeconds;
         const RECT area = Sample(s, mode);
         const bool shown = s.PumpUntil([&] { return PictureOnScreen(area, s.window->ColorKey()); }, 2);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -169,6 +171,8 @@ void BM_SwitchModes(benchmark::State& state) {
         ++switches;
         if (!shown) ++failed;
         worst = std::max(worst, seconds);
+        total[mode] += seconds;
+        ++count[mode];
         if (seconds <= kFrameInterval) ++within;
         skipped += s.mixer->FramesSkipped() - skippedBefore;
     }
@@ -178,6 +182,12 @@ void BM_SwitchModes(benchmark::State& state) {
     state.counters["within_one_frame"] = switches ? double(within) / switches : 0;
     state.counters["frames_dropped"] = double(skipped);
     state.counters["not_shown"] = failed;
+    const char* names[3] = {"to_normal_ms", "to_full_ms", "to_desktop_ms"};
+    const char* callNames[3] = {"call_normal_ms", "call_full_ms", "call_desktop_ms"};
+    for (int m = 0; m < 3; ++m) {
+        state.counters[names[m]] = count[m] ? total[m] / count[m] * 1000 : 0;
+        state.counters[callNames[m]] = count[m] ? callTotal[m] / count[m] * 1000 : 0;
+    }
 }
 BENCHMARK(BM_SwitchModes)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
 
@@ -192,7 +202,10 @@ void BM_FrameCost(benchmark::State& state) {
     const bool desktop = state.range(0) == 1;
     s.window->SetAlign(alNone);
     s.window->SetBounds(0, 0, 446, 290);
-    if (desktop) s.window->StartDesktopPlayBack(Screen->Monitors(0));
+    if (desktop) {
+        s.window->StartDesktopPlayBack(Screen->Monitors(0));
+        s.form->SetLeft(700);  // off the picture: only the desktop shows it
+    }
     s.graph->Pause();
     s.PumpUntil([&] { return s.graph->GetState() == gsPaused && s.mixer->Surface().Snapshot().frame; }, 5);
     s.PumpUntil([] { return false; }, 0.3);
@@ -206,7 +219,10 @@ void BM_FrameCost(benchmark::State& state) {
     }
     state.counters["desktop_draws"] = double(DesktopOverlay::Instance().DrawCount() - drawsBefore);
     state.SetLabel(desktop ? "desktop" : "video form");
-    if (desktop) s.window->NormalPlayback();
+    if (desktop) {
+        s.window->NormalPlayback();
+        s.form->SetLeft(20);
+    }
     s.window->SetAlign(alClient);
 }
 BENCHMARK(BM_FrameCost)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

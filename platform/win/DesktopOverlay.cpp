@@ -164,6 +164,8 @@ void DesktopOverlay::Draw(const RECT& screenArea) {
                     std::min(DisplayHeight(display, screen), screenArea.bottom)};
     const int width = area.right - area.left, height = area.bottom - area.top;
     if (width <= 0 || height <= 0) return;
+    // Only video keyed by the desktop's colour shows on the desktop.
+    if (!OverlayCompositor::Instance().TouchesWithKey(area, *colour_)) return;
     if (!canvas_) canvas_ = std::make_unique<Canvas>();
     std::uint32_t* pixels = canvas_->Prepare(display, width, height);
     if (!pixels) return;

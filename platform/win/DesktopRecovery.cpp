@@ -53,15 +53,14 @@ bool OwnerAlive(const std::string& owner) {
 }
 
 void Write(const Record& r) {
-    RegistryStore& store = RegistryStore::CurrentUser();
-    store.DeleteKey(kRecordKey);
-    store.WriteString(kRecordKey, "Owner", r.owner);
-    store.WriteString(kRecordKey, "Display", r.display);
-    store.WriteString(kRecordKey, "HasWallpaper", r.hasWallpaper ? "1" : "0");
-    store.WriteString(kRecordKey, "Wallpaper", r.wallpaper);
-    store.WriteString(kRecordKey, "Colour", std::to_string(r.colour));
-    store.WriteString(kRecordKey, "RootPixmap", std::to_string(r.published.rootPixmap));
-    store.WriteString(kRecordKey, "SetRootPixmap", std::to_string(r.published.setRootPixmap));
+    RegistryStore::CurrentUser().ReplaceValues(
+        kRecordKey, {{"Owner", r.owner},
+                     {"Display", r.display},
+                     {"HasWallpaper", r.hasWallpaper ? "1" : "0"},
+                     {"Wallpaper", r.wallpaper},
+                     {"Colour", std::to_string(r.colour)},
+                     {"RootPixmap", std::to_string(r.published.rootPixmap)},
+                     {"SetRootPixmap", std::to_string(r.published.setRootPixmap)}});
 }
 
 std::optional<Record> Read() {
@@ -119,17 +118,26 @@ void DesktopRecovery::Save() {
 void DesktopRecovery::Restore() {
     if (!kept) return;
     if (kept->published.rootPixmap) DesktopBackground::Instance().PutBack(kept->published);
-    if (auto existing = Read(); existing && existing->owner == kept->owner)
-        RegistryStore::CurrentUser().DeleteKey(kRecordKey);
+    const std::string owner = kept->owner;
     kept.reset();
+    try {
+        if (auto existing = Read(); existing && existing->owner == owner)
+            RegistryStore::CurrentUser().DeleteKey(kRecordKey);
+    } catch (const RegistryStoreError&) {
+        // The desktop is back; a record left behind only describes it as it is now.
+    }
 }
 
 bool DesktopRecovery::RecoverAbandoned() {
-    std::optional<Record> r = Read();
-    if (!r || OwnerAlive(r->owner) || r->display != X11DisplayName() || r->display.empty()) return false;
-    PutBack(*r);
-    RegistryStore::CurrentUser().DeleteKey(kRecordKey);
-    return true;
+    try {
+        std::optional<Record> r = Read();
+        if (!r || OwnerAlive(r->owner) || r->display != X11DisplayName() || r->display.empty()) return false;
+        PutBack(*r);
+        RegistryStore::CurrentUser().DeleteKey(kRecordKey);
+        return true;
+    } catch (const RegistryStoreError&) {
+        return false;  // an unreadable store keeps its record for a later start
+    }
 }
 
 }  // namespace vantaro

@@ -15,6 +15,8 @@
 // record whose owner died (on this display) and restores the desktop from it: the
 // wallpaper value, the desktop colour (applied to the root window), then the
 // published background; then drops the record. Records of running owners are left.
+// Save raises RegistryStoreError when the record cannot be written (nothing of the
+// desktop has changed then); Restore and RecoverAbandoned raise nothing.
 // GUI thread only.
 #pragma once
 

@@ -85,6 +85,17 @@ bool OverlayCompositor::Touches(const RECT& screenRect) const {
     return false;
 }
 
+bool OverlayCompositor::TouchesWithKey(const RECT& screenRect, COLORREF key) const {
+    std::lock_guard lock(mutex_);
+    for (const OverlaySurface* surface : surfaces_) {
+        OverlaySurface::State state = surface->Snapshot();
+        if (state.frame && state.key == Rgb32FromColorRef(key & 0x00FFFFFF) &&
+            !Empty(Intersect(screenRect, state.destination)))
+            return true;
+    }
+    return false;
+}
+
 void OverlayCompositor::RunPendingRepaint(OverlaySurface* surface) {
     RECT area;
     {

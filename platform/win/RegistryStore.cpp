@@ -247,6 +247,17 @@ void RegistryStore::WriteString(const std::string& key, const std::string& name,
     });
 }
 
+void RegistryStore::ReplaceValues(const std::string& key,
+                                  const std::vector<std::pair<std::string, std::string>>& values) {
+    Modify([&](Tree& tree) {
+        AddKey(tree, key);
+        Key& k = tree[Fold(TidyKey(key))];
+        k.values.clear();
+        for (const auto& [name, data] : values) k.values[Fold(name)] = Value{name, data};
+        return std::make_pair(0, true);
+    });
+}
+
 bool RegistryStore::DeleteValue(const std::string& key, const std::string& name) {
     return Modify([&](Tree& tree) {
         auto k = tree.find(Fold(TidyKey(key)));

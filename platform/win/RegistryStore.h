@@ -17,6 +17,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantaro {
@@ -46,6 +47,8 @@ public:
     std::optional<std::string> ReadString(const std::string& key, const std::string& name) const;
     // Creates the key when needed.
     void WriteString(const std::string& key, const std::string& name, const std::string& value);
+    // Makes the key hold exactly these values (subkeys stay), in one change.
+    void ReplaceValues(const std::string& key, const std::vector<std::pair<std::string, std::string>>& values);
     bool DeleteValue(const std::string& key, const std::string& name);
     std::vector<std::string> ValueNames(const std::string& key) const;
 

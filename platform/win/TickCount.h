@@ -1,7 +1,7 @@
 // Milliseconds since the system started (CLOCK_BOOTTIME, which counts on through
-// suspend), as a 32-bit count that
-// wraps to 0 after 2^32 - 1 (about 49.7 days). Elapsed times are differences in
-// unsigned 32-bit arithmetic, which stays right across the wrap.
+// suspend), as a 32-bit count that wraps to 0 after 2^32 - 1 (about 49.7 days).
+// Elapsed times are differences in unsigned 32-bit arithmetic, which stays right
+// across the wrap.
 #pragma once
 
 #include "platform/com/Types.h"

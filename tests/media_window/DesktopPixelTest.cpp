@@ -48,6 +48,14 @@ TEST_F(DesktopPixels, VideoPlaysOnTheDesktopAroundAWindowAndTheDesktopComesBackE
     EXPECT_EQ(ScreenPixel(inside.x, inside.y), formColour);
     // Outside the picture the desktop shows its (key) colour.
     EXPECT_EQ(ScreenPixel(600, 600), window->ColorKey());
+    // Paused, no new frame comes: the part of the picture the form uncovers when
+    // it moves away is drawn again at once.
+    EXPECT_EQ(ScreenPixel(165, 100), formColour);
+    form->SetLeft(500);
+    EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(165, 100) != formColour && IsVideo(ScreenPixel(165, 100)); }, 2000))
+        << std::hex << ScreenPixel(165, 100);
+    form->SetLeft(60);
+    Settle(200);
 
     window->NormalPlayback();
     Settle(300);

@@ -119,6 +119,31 @@ INSTANTIATE_TEST_SUITE_P(
                       Transition{"DFD", Mode::Desktop, {false, true, true, false}}),
     [](const ::testing::TestParamInfo<Transition>& p) { return std::string("Ops_") + p.param.ops; });
 
+// Switching straight from one mode to the other: the desktop is changed before full
+// screen is left, and given back before full screen shows again.
+TEST_F(Modes, TheDesktopChangesBeforeAndComesBackBeforeTheOtherMode) {
+    Store().WriteString(kDesktopKey, "WallPaper", "/pictures/sea.png");
+    std::vector<COLORREF> colourAtEvent;
+    std::vector<std::string> wallpaperAtEvent;
+    window->SetOnOverlayVisible([&](TObject*, bool) {
+        colourAtEvent.push_back(GetSysColor(COLOR_BACKGROUND));
+        wallpaperAtEvent.push_back(Store().ReadString(kDesktopKey, "WallPaper").value_or("?"));
+    });
+    window->StartFullScreen();
+    window->StartDesktopPlayback();  // leaving full screen: OnOverlayVisible(true), then false
+    const COLORREF key = window->ColorKey();
+    EXPECT_EQ(colourAtEvent, (std::vector<COLORREF>{key, key}));
+    EXPECT_EQ(wallpaperAtEvent, (std::vector<std::string>{"", ""}));
+
+    colourAtEvent.clear();
+    wallpaperAtEvent.clear();
+    window->StartFullScreen();  // NormalPlayback first: OnOverlayVisible(true) with the desktop back
+    EXPECT_EQ(colourAtEvent, std::vector<COLORREF>{desktopBefore});
+    EXPECT_EQ(wallpaperAtEvent, std::vector<std::string>{"/pictures/sea.png"});
+    EXPECT_TRUE(window->FullScreen());
+    window->NormalPlayback();
+}
+
 TEST_F(Modes, DesktopPlaybackEmptiesAnExistingWallpaperValueAndWritesItBack) {
     Store().WriteString(kDesktopKey, "WallPaper", "/no/such/picture.png");
     EXPECT_EQ(window->ReadWallpaper(), "/no/such/picture.png") << "read as \"Wallpaper\", found as \"WallPaper\"";

@@ -85,7 +85,12 @@ TEST_F(FullScreenOnTwoMonitors, NearestMonitorNullMonitorAndTheMouse) {
     window->NormalPlayback();
     window->StartFullScreen(Screen->Monitors(1));
     EXPECT_EQ(host->Left(), 640);
+    window->StartDesktopPlayBack(Screen->Monitors(1));  // the desktop of the second monitor
+    EXPECT_EQ(host->Left(), 640);
+    EXPECT_EQ(host->Width(), 640);
+    EXPECT_FALSE(host->Visible());
     window->NormalPlayback();
+    EXPECT_EQ(window->Parent(), form.get());
 }
 
 }  // namespace
