@@ -4,7 +4,7 @@
 //
 //  - MoveSoak: 1000 moves of the picture between the two hosts while playing
 //    (as "Change Display" does, one every 50 ms); counters: frames mixed but
-//    never shown, resident memory growth over the run.
+//    never shown, resident memory growth after the first 50 moves.
 //  - PlaybackSoak: an hour of playback simulated at high rate: no clock, so the
 //    graph decodes and presents as fast as it can, the clip played again from
 //    its start each time it ends, until VANTARO_SOAK_MEDIA_SECONDS (3600 by
@@ -18,7 +18,6 @@
 #include "media/Vantaro.h"
 
 #include "platform/com/Utf16.h"
-#include "platform/dshow/EventCodes.h"
 #include "platform/dshow/MediaClasses.h"
 #include "platform/dshow/Uuids.h"
 #include "platform/dshow/filters/OverlayMixer.h"
@@ -64,7 +63,6 @@ struct Player {
     std::unique_ptr<TFilterGraph> graph = std::make_unique<TFilterGraph>(nullptr);
     OverlayMixer* mixer = nullptr;  // held by the graph
     ComPtr<IMediaSeeking> seeking;
-    ComPtr<IMediaEventEx> events;
     bool ok = false;
 
     explicit Player(bool withClock) {
@@ -87,7 +85,6 @@ struct Player {
         std::u16string clip = Utf8ToUtf16(std::string(VANTARO_FIXTURE_DIR) + "/bench_640x480.mp4").value_or(u"");
         if (FAILED(graph->RenderFile(clip)) || !window->OverlayActive()) return;
         graph->QueryInterface(IMediaSeeking::iid, seeking.PutVoid());
-        graph->QueryInterface(IMediaEventEx::iid, events.PutVoid());
         ComPtr<IFilterGraph> g;
         graph->QueryInterface(IFilterGraph::iid, g.PutVoid());
         ComPtr<IBaseFilter> found;
@@ -98,7 +95,7 @@ struct Player {
             graph->QueryInterface(IMediaFilter::iid, filter.PutVoid());
             if (!filter || FAILED(filter->SetSyncSource(nullptr))) return;
         }
-        ok = mixer && seeking && events;
+        ok = mixer && seeking;
     }
     ~Player() {
         graph->Stop();
@@ -121,23 +118,13 @@ struct Player {
         window->RefreshVideoWindow();
     }
     void SeekTo(LONGLONG where) { seeking->SetPositions(&where, AM_SEEKING_AbsolutePositioning, nullptr, 0); }
-    // Drains the graph's events; true when the clip has ended.
-    bool Ended() {
-        bool ended = false;
-        LONG code;
-        LONG_PTR p1, p2;
-        while (events->GetEvent(&code, &p1, &p2, 0) == S_OK) {
-            if (code == EC_COMPLETE) ended = true;
-            events->FreeEventParams(code, p1, p2);
-        }
-        return ended;
-    }
-    // Back to the start when little of the clip is left (or it has ended).
+    // Back to the start when little of the clip is left. (The graph's events go
+    // to the component, which drains them itself.)
     void KeepPlaying() {
         LONGLONG now = 0, duration = 0;
         seeking->GetCurrentPosition(&now);
         seeking->GetDuration(&duration);
-        if (!Ended() && duration - now > 2 * kSecond) return;
+        if (duration - now > 2 * kSecond) return;
         SeekTo(0);
     }
 };
@@ -150,17 +137,19 @@ void BM_MoveSoak(benchmark::State& state) {
     }
     p.graph->Play();
     p.Pump(1.0);
-    const double rssStart = ResidentMegabytes();
     const std::uint64_t skippedStart = p.mixer->FramesSkipped();
     const std::uint64_t presentedStart = p.mixer->FramesPresented();
+    double rssStart = 0;
+    int moves = 0;
     for (auto _ : state) {
         p.KeepPlaying();
         p.MoveTo(p.window->Parent() == p.slot ? p.panel : p.slot);
         p.Pump(0.05);
+        if (++moves == 50) rssStart = ResidentMegabytes();  // both hosts' buffers made by now
     }
     state.counters["frames_presented"] = double(p.mixer->FramesPresented() - presentedStart);
     state.counters["frames_dropped"] = double(p.mixer->FramesSkipped() - skippedStart);
-    state.counters["rss_start_mb"] = rssStart;
+    state.counters["rss_after_50_moves_mb"] = rssStart;
     state.counters["rss_growth_mb"] = ResidentMegabytes() - rssStart;
 }
 BENCHMARK(BM_MoveSoak)->Iterations(1000)->Unit(benchmark::kMillisecond);
@@ -179,11 +168,10 @@ void BM_PlaybackSoak(benchmark::State& state) {
         LONGLONG last = 0;
         while (played < target) {
             p.Pump(0.02);
-            LONGLONG now = 0;
+            LONGLONG now = 0, duration = 0;
             p.seeking->GetCurrentPosition(&now);
-            if (p.Ended()) {
-                LONGLONG duration = 0;
-                p.seeking->GetDuration(&duration);
+            p.seeking->GetDuration(&duration);
+            if (now >= duration - kSecond / 10) {  // at the last frame: the clip has ended
                 played += static_cast<double>(duration - last) / kSecond;
                 last = 0;
                 p.SeekTo(0);
@@ -224,7 +212,6 @@ void BM_SeekSoak(benchmark::State& state) {
     for (auto _ : state) {
         p.SeekTo(place(random));
         p.Pump(0.02);
-        p.Ended();
         if (++seeks == 50) rssStart = ResidentMegabytes();  // after the pools have filled
     }
     state.counters["rss_after_50_seeks_mb"] = rssStart;

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <set>
+#include <string>
 
 namespace vantaro {
 namespace {
@@ -43,6 +46,27 @@ TEST(GetErrorString, KnownCodesHaveTheirOwnSentence) {
         ASSERT_FALSE(text.empty());
         EXPECT_EQ(text.back(), '.');
         EXPECT_EQ(text.find("0x"), std::string::npos) << text;
+    }
+}
+
+// Files that cannot play each say why, in the usual message form.
+TEST(GetErrorString, FileProblemsHaveTheirOwnSentences) {
+    const HRESULT codes[] = {HRESULT_FROM_WIN32(ERROR_BAD_FILE_TYPE), HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE),
+                             HRESULT_FROM_WIN32(ERROR_CANT_RESOLVE_FILENAME), HRESULT_FROM_WIN32(ERROR_NO_DATA),
+                             HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE), VFW_E_INVALID_MEDIA_TYPE,
+                             VFW_E_INVALID_FILE_FORMAT, HRESULT_FROM_WIN32(ERROR_INVALID_NAME)};
+    std::set<std::string> sentences;
+    for (HRESULT hr : codes) {
+        std::string text = GetErrorString(hr);
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(text.find("0x"), std::string::npos) << text;
+        sentences.insert(text);
+    }
+    EXPECT_EQ(sentences.size(), std::size(codes));  // no two share a sentence
+    try {
+        CheckDSError(HRESULT_FROM_WIN32(ERROR_NO_DATA));
+    } catch (const EDirectShowException& e) {
+        EXPECT_EQ(e.Message(), "The file holds no audio or video stream to play. ($800700E8).");
     }
 }
 
