@@ -1,6 +1,6 @@
 #include "FFmpegSource.h"
 
-#include "VideoStreamFilters.h"
+#include "DisplayOrientation.h"
 
 #include "platform/com/TaskMem.h"
 #include "platform/com/Utf16.h"

@@ -15,6 +15,7 @@
 // a turned picture must be reported with its turned size from the connection on.
 #pragma once
 
+#include "DisplayOrientation.h"
 #include "VideoFilterGraph.h"
 #include "platform/com/HResult.h"
 
@@ -26,10 +27,6 @@
 struct AVFrame;
 
 namespace vantaro {
-
-// Quarter turns clockwise and whether the picture is mirrored left to right before
-// turning, for the decoding library's 3×3 display matrix.
-void OrientationFromMatrix(const std::int32_t matrix[9], int* turns, bool* mirror);
 
 class VideoStreamFilters {
 public:
