@@ -19,7 +19,13 @@ mkdir -p "$work/corpus/$target" "$work/crashes"
     [ -e "$work/seeds/complete" ] || { "$here/make_seeds.sh" "$work/seeds" && touch "$work/seeds/complete"; }
 ) 9>"$work/seeds.lock"
 
-options=(-timeout=25 -rss_limit_mb=1024 -max_len=65536 -print_final_stats=1
+# Leaks inside the libraries we call are listed in lsan.supp. A finding exits 1:
+# libFuzzer's own default (77) is the skip code above.
+# (Full stacks for allocations: the libraries are built without frame pointers,
+# and a suppression must see the library's function to match.)
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+options=(-timeout=25 -rss_limit_mb=1024 -max_len=65536 -print_final_stats=1 -error_exitcode=1
          -artifact_prefix="$work/crashes/$target-")
 regressions=()
 for f in "$here/regressions/$target"/*; do [ -f "$f" ] && regressions+=("$f"); done
