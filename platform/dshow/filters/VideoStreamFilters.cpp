@@ -7,7 +7,6 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
-
 namespace vantaro {
 
 namespace {
