@@ -108,8 +108,8 @@ for file in 720p25.mp4 1080p60.mp4 2160p30.mkv; do
         vc=$(median <"$build/v.cpu"); mc=$(median <"$build/m.cpu")
         vm=$(median <"$build/v.mem"); mm=$(median <"$build/m.mem")
         printf '%-12s %-9s %9.3f %9.3f %6.2f %9.1f %9.1f %6.2f %14s %10s\n' "$file" "$host" "$vc" "$mc" \
-            "$(awk -v a="$vc" -v b="$mc" 'BEGIN { print b > 0 ? a / b : 0 }')" "$vm" "$mm" \
-            "$(awk -v a="$vm" -v b="$mm" 'BEGIN { print b > 0 ? a / b : 0 }')" \
+            "$(awk -v a="$vc" -v b="$mc" 'BEGIN { print (b > 0 ? a / b : 0) }')" "$vm" "$mm" \
+            "$(awk -v a="$vm" -v b="$mm" 'BEGIN { print (b > 0 ? a / b : 0) }')" \
             "$(tail -n1 "$build/v.frames")" "$(sort -n "$build/m.drops" | tail -n1)"
     done
 done
