@@ -13,6 +13,7 @@
 //
 // Run under an X server (xvfb-run) from a Release build; the fixture clip comes
 // from tests/fixtures/make_fixtures.sh.
+#include "BenchPlayback.h"
 #include "media/Vantaro.h"
 
 #include "platform/com/Utf16.h"
@@ -62,17 +63,7 @@ struct Session {
         window->SetParent(form.get());
         window->SetAlign(alClient);
         form->Show();
-        window->SetFilterGraph(graph.get());
-        graph->SetActive(true);
-        std::u16string clip = Utf8ToUtf16(std::string(VANTARO_FIXTURE_DIR) + "/bench_640x480.mp4").value_or(u"");
-        if (FAILED(graph->RenderFile(clip)) || !window->OverlayActive()) return;
-        graph->QueryInterface(IMediaSeeking::iid, seeking.PutVoid());
-        ComPtr<IFilterGraph> g;
-        graph->QueryInterface(IFilterGraph::iid, g.PutVoid());
-        ComPtr<IBaseFilter> found;
-        if (g) g->FindFilterByName(u"Overlay Mixer", found.Put());
-        mixer = dynamic_cast<OverlayMixer*>(found.Get());
-        ok = mixer && seeking;
+        ok = RenderBenchClip(*graph, *window, seeking, mixer);
     }
     ~Session() {
         window->NormalPlayback();

@@ -15,6 +15,7 @@
 //
 // Run under an X server (xvfb-run) from a Release build:
 //   build/release/bench/media/bench_soak
+#include "BenchPlayback.h"
 #include "media/Vantaro.h"
 
 #include "platform/com/Utf16.h"
@@ -54,42 +55,14 @@ double ResidentMegabytes() {
 }
 
 // The player's two hosts, the video window and its graph, playing the clip.
-struct Player {
-    std::unique_ptr<TForm> mainForm = std::make_unique<TForm>(nullptr);
-    std::unique_ptr<TForm> videoForm = std::make_unique<TForm>(nullptr);
-    TPanel* slot = nullptr;
-    TPanel* panel = nullptr;
-    TDSVideoWindowEx2* window = nullptr;
+struct Player : TwoHosts {
     std::unique_ptr<TFilterGraph> graph = std::make_unique<TFilterGraph>(nullptr);
     OverlayMixer* mixer = nullptr;  // held by the graph
     ComPtr<IMediaSeeking> seeking;
     bool ok = false;
 
     explicit Player(bool withClock) {
-        mainForm->SetBounds(20, 20, 300, 240);
-        slot = new TPanel(mainForm.get());
-        slot->SetParent(mainForm.get());
-        slot->SetBounds(40, 40, 182, 129);
-        videoForm->SetBounds(360, 20, 446, 290);
-        panel = new TPanel(videoForm.get());
-        panel->SetParent(videoForm.get());
-        panel->SetBounds(0, 0, 446, 290);
-        window = new TDSVideoWindowEx2(videoForm.get());
-        window->SetName("VideoWindow");
-        window->SetParent(slot);
-        window->SetBounds(0, 0, 182, 129);
-        mainForm->Show();
-        videoForm->Show();
-        window->SetFilterGraph(graph.get());
-        graph->SetActive(true);
-        std::u16string clip = Utf8ToUtf16(std::string(VANTARO_FIXTURE_DIR) + "/bench_640x480.mp4").value_or(u"");
-        if (FAILED(graph->RenderFile(clip)) || !window->OverlayActive()) return;
-        graph->QueryInterface(IMediaSeeking::iid, seeking.PutVoid());
-        ComPtr<IFilterGraph> g;
-        graph->QueryInterface(IFilterGraph::iid, g.PutVoid());
-        ComPtr<IBaseFilter> found;
-        if (g) g->FindFilterByName(u"Overlay Mixer", found.Put());
-        mixer = dynamic_cast<OverlayMixer*>(found.Get());
+        if (!RenderBenchClip(*graph, *window, seeking, mixer)) return;
         if (!withClock) {
             ComPtr<IMediaFilter> filter;
             graph->QueryInterface(IMediaFilter::iid, filter.PutVoid());

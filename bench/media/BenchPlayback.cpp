@@ -1,0 +1,41 @@
+#include "BenchPlayback.h"
+
+#include "platform/com/Utf16.h"
+
+#include <string>
+
+namespace vantaro {
+
+TwoHosts::TwoHosts() {
+    mainForm->SetBounds(20, 20, 300, 240);
+    slot = new TPanel(mainForm.get());
+    slot->SetParent(mainForm.get());
+    slot->SetBounds(40, 40, 182, 129);
+    videoForm->SetBounds(360, 20, 446, 290);
+    panel = new TPanel(videoForm.get());
+    panel->SetParent(videoForm.get());
+    panel->SetBounds(0, 0, 446, 290);
+    window = new TDSVideoWindowEx2(videoForm.get());
+    window->SetName("VideoWindow");
+    window->SetParent(slot);
+    window->SetBounds(0, 0, 182, 129);
+    mainForm->Show();
+    videoForm->Show();
+}
+
+bool RenderBenchClip(TFilterGraph& graph, TDSVideoWindowEx2& window, ComPtr<IMediaSeeking>& seeking,
+                     OverlayMixer*& mixer) {
+    window.SetFilterGraph(&graph);
+    graph.SetActive(true);
+    std::u16string clip = Utf8ToUtf16(std::string(VANTARO_FIXTURE_DIR) + "/bench_640x480.mp4").value_or(u"");
+    if (FAILED(graph.RenderFile(clip)) || !window.OverlayActive()) return false;
+    graph.QueryInterface(IMediaSeeking::iid, seeking.PutVoid());
+    ComPtr<IFilterGraph> g;
+    graph.QueryInterface(IFilterGraph::iid, g.PutVoid());
+    ComPtr<IBaseFilter> found;
+    if (g) g->FindFilterByName(u"Overlay Mixer", found.Put());
+    mixer = dynamic_cast<OverlayMixer*>(found.Get());
+    return mixer && seeking;
+}
+
+}  // namespace vantaro

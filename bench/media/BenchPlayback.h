@@ -1,0 +1,33 @@
+// What the video window benchmarks share: the player's two hosts (the main form's
+// 182×129 slot and the video form's 446×290 panel) with the control in the slot, and
+// the benchmark clip rendered through the control onto the overlay path.
+#pragma once
+
+#include "media/Vantaro.h"
+#include "platform/com/ComPtr.h"
+#include "platform/dshow/filters/OverlayMixer.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/Panel.h"
+
+#include <memory>
+
+namespace vantaro {
+
+struct TwoHosts {
+    std::unique_ptr<TForm> mainForm = std::make_unique<TForm>(nullptr);
+    std::unique_ptr<TForm> videoForm = std::make_unique<TForm>(nullptr);
+    TPanel* slot = nullptr;
+    TPanel* panel = nullptr;
+    TDSVideoWindowEx2* window = nullptr;  // owned by the video form, shown in the slot
+
+    // Makes both forms, shown, with the control in the slot.
+    TwoHosts();
+};
+
+// Attaches `window` to `graph`, activates it and renders the 10 s 640×480 fixture
+// clip. True when the overlay path was built; `seeking` and `mixer` (held by the
+// graph) are then set.
+bool RenderBenchClip(TFilterGraph& graph, TDSVideoWindowEx2& window, ComPtr<IMediaSeeking>& seeking,
+                     OverlayMixer*& mixer);
+
+}  // namespace vantaro
