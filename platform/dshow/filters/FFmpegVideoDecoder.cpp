@@ -330,11 +330,14 @@ FFmpegVideoDecoder::Shape FFmpegVideoDecoder::ShapeOf(const AVFrame& frame) cons
 HRESULT FFmpegVideoDecoder::ReceiveSample(InputPinBase*, const SamplePtr& sample) {
     std::lock_guard lock(codecMutex_);
     if (!codec_) return VFW_E_WRONG_STATE;
-    return codec_->session.Send(*sample, [this] {
-        AVFrame* frame = codec_->session.Frame();
-        Prepare(frame);
-        return codec_->filters.Process(frame, [this](AVFrame* shown) { return DeliverFrame(shown); });
-    });
+    return codec_->session.Send(*sample, [this] { return FilterDecoded(); });
+}
+
+// The picture the decoder has just given, through the stream filters to the output.
+HRESULT FFmpegVideoDecoder::FilterDecoded() {
+    AVFrame* frame = codec_->session.Frame();
+    Prepare(frame);
+    return codec_->filters.Process(frame, [this](AVFrame* shown) { return DeliverFrame(shown); });
 }
 
 HRESULT FFmpegVideoDecoder::DeliverFrame(AVFrame* frame) {
@@ -402,13 +405,8 @@ HRESULT FFmpegVideoDecoder::ReceiveEndOfStream(InputPinBase*) {
     {
         std::lock_guard lock(codecMutex_);
         if (codec_) {
-            auto deliver = [this](AVFrame* shown) { return DeliverFrame(shown); };
-            codec_->session.Finish([this, &deliver] {
-                AVFrame* frame = codec_->session.Frame();
-                Prepare(frame);
-                return codec_->filters.Process(frame, deliver);
-            });
-            codec_->filters.Finish(deliver);
+            codec_->session.Finish([this] { return FilterDecoded(); });
+            codec_->filters.Finish([this](AVFrame* shown) { return DeliverFrame(shown); });
         }
     }
     return output_->DeliverEndOfStream();

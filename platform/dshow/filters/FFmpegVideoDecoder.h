@@ -71,6 +71,7 @@ private:
     HRESULT MakeOutputType(const GUID& subtype, const Shape& shape, AM_MEDIA_TYPE* mt) const;
     Shape ShapeOf(const AVFrame& frame) const;
     void Prepare(AVFrame* frame) const;
+    HRESULT FilterDecoded();  // codecMutex_ held
     HRESULT DeliverFrame(AVFrame* frame);
     const CODEC_FORMAT* Format() const;
 
