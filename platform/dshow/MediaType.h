@@ -18,6 +18,11 @@ inline constexpr GUID MEDIASUBTYPE_YV12 = MakeGuid("{32315659-0000-0010-8000-00A
 inline constexpr GUID MEDIASUBTYPE_I420 = MakeGuid("{30323449-0000-0010-8000-00AA00389B71}");
 inline constexpr GUID MEDIASUBTYPE_PCM = MakeGuid("{00000001-0000-0010-8000-00AA00389B71}");
 inline constexpr GUID MEDIASUBTYPE_IEEE_FLOAT = MakeGuid("{00000003-0000-0010-8000-00AA00389B71}");
+// 32-bit pictures with straight (not premultiplied) alpha, B G R A in memory: what
+// sub-picture and caption decoders give a mixer to lay over the main picture.
+inline constexpr GUID MEDIASUBTYPE_ARGB32 = MakeGuid("{773C9AC0-3274-11D0-B724-00AA006C1A01}");
+// Closed-caption byte pairs (line 21, two bytes per field) under MEDIATYPE_AUXLine21Data.
+inline constexpr GUID MEDIASUBTYPE_Line21_BytePair = MakeGuid("{6E8D4A22-310C-11D0-B79A-00AA003767A7}");
 
 // Compressed streams passed from our demultiplexer to our decoders. The format
 // block is a CODEC_FORMAT (FORMAT_CodecParameters) followed by its extradata.

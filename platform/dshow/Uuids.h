@@ -39,5 +39,9 @@ inline constexpr CLSID CLSID_FFmpegVideoDecoder = MakeGuid("{E1E03605-6D70-475A-
 inline constexpr CLSID CLSID_FFmpegAudioDecoder = MakeGuid("{2DC04FD6-F27B-48CA-AF48-3C4433EA2796}");
 inline constexpr CLSID CLSID_AudioRenderer = MakeGuid("{551FD53A-917C-4BB6-8224-8DAB93339B9D}");
 inline constexpr CLSID CLSID_DvdNavigator = MakeGuid("{9B8C4620-2C1A-11D0-8493-00A02438AD48}");
+// Draws DVD sub-picture units (palette, highlight) into pictures with alpha for a mixer.
+inline constexpr CLSID CLSID_DvdSubpictureDecoder = MakeGuid("{3C9E51A3-6B7D-4F0E-8D21-5A4C7B9E0F13}");
+// The navigator's saved state (IDvdState with IPersistStream), as bookmarks store it.
+inline constexpr CLSID CLSID_DvdState = MakeGuid("{3C9E51A4-6B7D-4F0E-8D21-5A4C7B9E0F13}");
 
 }  // namespace vantaro
