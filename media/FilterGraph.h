@@ -301,6 +301,23 @@ public:
     // Re-applies volume, balance and rate to the current graph.
     void UpdateGraph();
 
+    // ---- DVD (FilterGraphDVD.cpp) ------------------------------------------------
+    // Renders a DVD volume (empty name: let the platform find one) through the DVD
+    // graph builder with the platform's Flags: ceDVDRendering, the build, then on
+    // S_OK or S_FALSE ceDVDRendered and the settings re-applied. Without a DVD
+    // builder (inactive, or not gmDVD) VFW_E_DVD_RENDERFAIL and nothing sent; a
+    // failed build raises EDirectShowException.
+    HRESULT RenderDVD(AM_DVD_RENDERSTATUS& Status, const std::u16string& FileName, int Flags);
+    // Writes the navigator's state to FileName as a compound file with the one
+    // stream "BookMark". Only when active in gmDVD with a navigator; any step that
+    // fails before the state is written gives up quietly.
+    void DVDSaveBookmark(const std::u16string& FileName);
+    // Reads a bookmark written by DVDSaveBookmark and resumes from it, returning
+    // when the navigator has done so. Gives up quietly without a navigator or
+    // when the file cannot be read as a bookmark; raises EDirectShowException when
+    // the navigator refuses the state (another disc, say).
+    void DVDRestoreBookmark(const std::u16string& FileName);
+
     // ---- media -----------------------------------------------------------------
     int GetDuration();  // milliseconds; 0 without a seekable graph
     TSeekingCaps GetSeekCaps();

@@ -111,6 +111,37 @@ inline constexpr DWORD DVD_CMD_FLAG_Flush = 0x01;
 inline constexpr DWORD DVD_CMD_FLAG_SendEvents = 0x02;
 inline constexpr DWORD DVD_CMD_FLAG_Block = 0x04;
 
+// Menus ShowMenu can call.
+enum DVD_MENU_ID : int {
+    DVD_MENU_Title = 2,
+    DVD_MENU_Root = 3,
+    DVD_MENU_Subpicture = 4,
+    DVD_MENU_Audio = 5,
+    DVD_MENU_Angle = 6,
+    DVD_MENU_Chapter = 7,
+};
+
+// SelectRelativeButton directions.
+enum DVD_RELATIVE_BUTTON : int {
+    DVD_Relative_Upper = 1,
+    DVD_Relative_Lower = 2,
+    DVD_Relative_Left = 3,
+    DVD_Relative_Right = 4,
+};
+
+// GetTotalTitleTime: the time code's frame rate.
+inline constexpr ULONG DVD_TC_FLAG_25fps = 0x1;
+inline constexpr ULONG DVD_TC_FLAG_30fps = 0x2;
+
+// Where the navigator is: domain-independent title and chapter numbers (1-based;
+// 0 in menus), the title time played, and the rate of its frames.
+struct DVD_PLAYBACK_LOCATION2 {
+    ULONG TitleNum = 0;
+    ULONG ChapterNum = 0;
+    DVD_HMSF_TIMECODE TimeCode{};
+    ULONG TimeCodeFlags = 0;
+};
+
 // A command given to the navigator; lets the caller wait for it.
 struct IDvdCmd : IUnknown {
     VANTARO_INTERFACE("{5A4A97E4-94EE-4A55-9751-74B5643AA27D}", IUnknown)
@@ -125,18 +156,65 @@ struct IDvdState : IUnknown {
     virtual HRESULT GetParentalLevel(ULONG* pulParentalLevel) = 0;
 };
 
+// Stream numbers are 0-based as the volume numbers them; title and chapter
+// numbers 1-based. Calls that the current domain forbids fail with
+// VFW_E_DVD_INVALIDDOMAIN, numbers out of range with E_INVALIDARG.
 struct IDvdInfo2 : IUnknown {
     VANTARO_INTERFACE("{34151510-EEC0-11D2-8201-00A0C9D74842}", IUnknown)
     virtual HRESULT GetCurrentDomain(DVD_DOMAIN* pDomain) = 0;
     virtual HRESULT GetAudioLanguage(ULONG ulStream, LCID* pLanguage) = 0;
     virtual HRESULT GetSubpictureLanguage(ULONG ulStream, LCID* pLanguage) = 0;
     virtual HRESULT GetState(IDvdState** pStateData) = 0;
+    virtual HRESULT GetCurrentLocation(DVD_PLAYBACK_LOCATION2* pLocation) { (void)pLocation; return E_NOTIMPL; }
+    // The length of the current title.
+    virtual HRESULT GetTotalTitleTime(DVD_HMSF_TIMECODE* pTotalTime, ULONG* ulTimeCodeFlags) {
+        (void)pTotalTime, (void)ulTimeCodeFlags;
+        return E_NOTIMPL;
+    }
+    virtual HRESULT GetCurrentAudio(ULONG* pulStreamsAvailable, ULONG* pulCurrentStream) {
+        (void)pulStreamsAvailable, (void)pulCurrentStream;
+        return E_NOTIMPL;
+    }
+    virtual HRESULT GetCurrentSubpicture(ULONG* pulStreamsAvailable, ULONG* pulCurrentStream, BOOL* pbIsDisabled) {
+        (void)pulStreamsAvailable, (void)pulCurrentStream, (void)pbIsDisabled;
+        return E_NOTIMPL;
+    }
+    virtual HRESULT GetCurrentButton(ULONG* pulButtonsAvailable, ULONG* pulCurrentButton) {
+        (void)pulButtonsAvailable, (void)pulCurrentButton;
+        return E_NOTIMPL;
+    }
+    virtual HRESULT GetNumberOfTitles(ULONG* pulTitles) { (void)pulTitles; return E_NOTIMPL; }
+    virtual HRESULT GetNumberOfChapters(ULONG ulTitle, ULONG* pulChapters) {
+        (void)ulTitle, (void)pulChapters;
+        return E_NOTIMPL;
+    }
+    // The identity of the open volume (a digest of its information files).
+    virtual HRESULT GetDiscID(LPCWSTR pszwPath, ULONGLONG* pullDiscID) {
+        (void)pszwPath, (void)pullDiscID;
+        return E_NOTIMPL;
+    }
 };
 
+// Every call is a command; with ppCmd it returns an IDvdCmd whose WaitForEnd
+// returns once the navigator has carried the command out.
 struct IDvdControl2 : IUnknown {
     VANTARO_INTERFACE("{33BC7430-EEC0-11D2-8201-00A0C9D74842}", IUnknown)
     // Resumes from a saved state; *ppCmd (optional) follows the command.
     virtual HRESULT SetState(IDvdState* pState, DWORD dwFlags, IDvdCmd** ppCmd) = 0;
+    virtual HRESULT PlayTitle(ULONG ulTitle, DWORD dwFlags, IDvdCmd** ppCmd) = 0;
+    virtual HRESULT PlayChapterInTitle(ULONG ulTitle, ULONG ulChapter, DWORD dwFlags, IDvdCmd** ppCmd) = 0;
+    virtual HRESULT PlayAtTimeInTitle(ULONG ulTitle, DVD_HMSF_TIMECODE* pStartTime, DWORD dwFlags, IDvdCmd** ppCmd) = 0;
+    virtual HRESULT PlayAtTime(DVD_HMSF_TIMECODE* pTime, DWORD dwFlags, IDvdCmd** ppCmd) = 0;
+    virtual HRESULT PlayNextChapter(DWORD dwFlags, IDvdCmd** ppCmd) = 0;
+    virtual HRESULT PlayPrevChapter(DWORD dwFlags, IDvdCmd** ppCmd) = 0;
+    virtual HRESULT ShowMenu(DVD_MENU_ID MenuID, DWORD dwFlags, IDvdCmd** ppCmd) = 0;
+    virtual HRESULT SelectRelativeButton(DVD_RELATIVE_BUTTON buttonDir) = 0;
+    virtual HRESULT SelectButton(ULONG ulButton) = 0;
+    virtual HRESULT ActivateButton() = 0;
+    virtual HRESULT SelectAndActivateButton(ULONG ulButton) = 0;
+    virtual HRESULT SelectAudioStream(ULONG ulAudio, DWORD dwFlags, IDvdCmd** ppCmd) = 0;
+    virtual HRESULT SelectSubpictureStream(ULONG ulSubPicture, DWORD dwFlags, IDvdCmd** ppCmd) = 0;
+    virtual HRESULT SetSubpictureState(BOOL bState, DWORD dwFlags, IDvdCmd** ppCmd) = 0;
 };
 
 struct IDvdGraphBuilder : IUnknown {

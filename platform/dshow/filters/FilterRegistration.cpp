@@ -2,6 +2,9 @@
 
 #include "AudioRenderer.h"
 #include "CaptureGraphBuilder.h"
+#include "DvdGraphBuilder.h"
+#include "DvdNavigator.h"
+#include "DvdState.h"
 #include "FFmpegAudioDecoder.h"
 #include "FFmpegSource.h"
 #include "FFmpegVideoDecoder.h"
@@ -37,6 +40,10 @@ void RegisterFilterClasses() {
                            FactoryOf<OverlayMixer>()});
         registry.Register({CLSID_CaptureGraphBuilder2, "", u"Capture Graph Builder", 0,
                            FactoryOf<CaptureGraphBuilder>()});
+        // DVD playback: the builder makes the navigator; the state object is what bookmarks hold.
+        registry.Register({CLSID_DvdGraphBuilder, "", u"DVD Graph Builder", 0, FactoryOf<DvdGraphBuilder>()});
+        registry.Register({CLSID_DvdNavigator, "", u"DVD Navigator", 0, FactoryOf<DvdNavigator>()});
+        registry.Register({CLSID_DvdState, "", u"DVD State", 0, FactoryOf<DvdState>()});
         registry.Register({CLSID_SystemClock, "", u"System Clock", 0, FactoryOf<SystemClock>()});
     });
 }
