@@ -73,6 +73,13 @@ LONG PackHmsf(const DVD_HMSF_TIMECODE& tc) {
                              static_cast<std::uint32_t>(tc.bFrames) << 24);
 }
 
+// The reading libraries' chatter (missing decryption, device names of image
+// files, ...) is not for the user: failures reach callers as results.
+void Quiet(void*, dvd_logger_level_t, const char*, va_list) {}
+void QuietNav(void*, dvdnav_logger_level_t, const char*, va_list) {}
+const dvd_logger_cb kQuietReader{Quiet};
+const dvdnav_logger_cb kQuietNavigation{QuietNav};
+
 }  // namespace
 
 struct DvdNavigator::Volume {
@@ -108,7 +115,7 @@ struct VolumeFacts {
 // What the information files say about the first title set, and the disc id
 // (the first 8 bytes of the library's digest of the information files).
 std::optional<VolumeFacts> ReadFacts(const std::string& path) {
-    dvd_reader_t* dvd = DVDOpen(path.c_str());
+    dvd_reader_t* dvd = DVDOpen2(nullptr, &kQuietReader, path.c_str());
     if (!dvd) return std::nullopt;
     VolumeFacts facts;
     unsigned char digest[16]{};
@@ -168,7 +175,7 @@ HRESULT DvdNavigator::OpenVolume(const std::string& path) {
     auto facts = ReadFacts(path);
     if (!facts) return VFW_E_DVD_INVALID_DISC;
     auto volume = std::make_unique<Volume>();
-    if (dvdnav_open(&volume->nav, path.c_str()) != DVDNAV_STATUS_OK || !volume->nav) return VFW_E_DVD_INVALID_DISC;
+    if (dvdnav_open2(&volume->nav, nullptr, &kQuietNavigation, path.c_str()) != DVDNAV_STATUS_OK || !volume->nav) return VFW_E_DVD_INVALID_DISC;
     dvdnav_set_readahead_flag(volume->nav, 1);
     dvdnav_set_PGC_positioning_flag(volume->nav, 1);
     char english[] = "en";
@@ -382,6 +389,14 @@ void DvdNavigator::ReadLoop() {
                 nav.unlock();
                 FlushAssemblers(false);
                 domain_ = DVD_DOMAIN_Stop;
+                {
+                    Mark stopped;
+                    stopped.at = Next100ns();
+                    stopped.domain = DVD_DOMAIN_Stop;
+                    std::lock_guard lock(marksMutex_);
+                    marks_.push_back(stopped);
+                    latest_ = stopped;
+                }
                 Raise(EC_DVD_DOMAIN_CHANGE, DVD_DOMAIN_Stop);
                 Raise(EC_DVD_PLAYBACK_STOPPED);
                 EndOfStream();
@@ -389,6 +404,16 @@ void DvdNavigator::ReadLoop() {
             default:
                 break;
         }
+    }
+}
+
+bool DvdNavigator::PlaysCoding(int format) const {
+    switch (audio_->coding) {
+        case DvdStreamAssembler::Coding::Ac3: return format == DVD_AUDIO_FORMAT_AC3;
+        case DvdStreamAssembler::Coding::MpegAudio:
+            return format == DVD_AUDIO_FORMAT_MPEG || format == DVD_AUDIO_FORMAT_MPEG2_EXT;
+        case DvdStreamAssembler::Coding::Lpcm: return format == DVD_AUDIO_FORMAT_LPCM;
+        default: return false;
     }
 }
 
@@ -854,8 +879,13 @@ HRESULT DvdNavigator::SelectAndActivateButton(ULONG ulButton) {
 HRESULT DvdNavigator::SelectAudioStream(ULONG ulAudio, DWORD dwFlags, IDvdCmd** ppCmd) {
     return Command(dwFlags, ppCmd, [&](dvdnav_t* nav) -> HRESULT {
         if (!dvdnav_is_domain_vts(nav)) return VFW_E_DVD_INVALIDDOMAIN;
+        if (ulAudio > 7) return E_INVALIDARG;
         for (int physical = 0; physical < 8; ++physical)
             if (dvdnav_get_audio_logical_stream(nav, static_cast<uint8_t>(physical)) == static_cast<int>(ulAudio)) {
+                // The audio decoder was connected for one coding and stays with it.
+                if (!PlaysCoding(dvdnav_audio_stream_format(nav, static_cast<uint8_t>(ulAudio)))) {
+                    return VFW_E_DVD_STREAM_DISABLED;
+                }
                 audioChoice_ = static_cast<int>(ulAudio);
                 return S_OK;
             }

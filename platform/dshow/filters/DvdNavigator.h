@@ -29,7 +29,9 @@
 //
 // Commands (IDvdControl2) act on the navigation at once and return an IDvdCmd
 // that ends when the first block of the new place has been read (at once while
-// stopped). The user's audio and sub-picture choice holds until changed.
+// stopped). The user's audio and sub-picture choice holds until changed. The
+// audio decoder is connected for the coding of the first title set's first
+// audio stream; streams of another coding cannot be chosen.
 #pragma once
 
 #include "platform/dshow/DvdInterfaces.h"
@@ -144,6 +146,7 @@ private:
     REFERENCE_TIME Next100ns() const;  // stream time of the next data
     DVD_DOMAIN DomainNow() const;      // of the navigation (nav lock held)
     std::optional<int> PhysicalAudio() const;
+    bool PlaysCoding(int format) const;  // the audio pin carries streams of this disc coding
     std::optional<int> PhysicalSubpicture() const;
 
     std::unique_ptr<Volume> volume_;
