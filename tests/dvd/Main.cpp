@@ -8,6 +8,7 @@
 #include "platform/win/Gui.h"
 
 #include "DvdTestSupport.h"
+#include "../support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@ int RestoreBookmark(const char* bookmark, const char* volume) {
     try {
         graph.RenderDVD(status, test::Utf16(volume), 0);
         graph.Play();
+        // As a player would: the message loop runs while the DVD starts.
+        test::Settle(1000);
         graph.DVDRestoreBookmark(test::Utf16(bookmark));
     } catch (const std::exception& e) {
         std::cout << "error " << e.what() << "\n";

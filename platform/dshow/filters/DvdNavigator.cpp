@@ -296,6 +296,9 @@ void DvdNavigator::OnInactive() {
     std::lock_guard lock(navMutex_);
     readerRunning_ = false;
     EndCommands(VFW_E_DVD_CMD_CANCELLED);
+    std::lock_guard marks(marksMutex_);
+    for (auto& r : reaching_) r.cmd->End(S_OK);  // they took effect; playback just stopped first
+    reaching_.clear();
 }
 
 HRESULT DvdNavigator::EndCommands(HRESULT result) {
@@ -351,7 +354,6 @@ void DvdNavigator::ReadLoop() {
             }
             case DVDNAV_NAV_PACKET:
                 HandleNavPacket();
-                EndCommands(S_OK);
                 break;
             case DVDNAV_STILL_FRAME: {
                 int seconds = reinterpret_cast<dvdnav_still_event_t*>(block)->length;
@@ -555,6 +557,8 @@ void DvdNavigator::HandleNavPacket() {
     std::lock_guard lock(marksMutex_);
     marks_.push_back(mark);
     latest_ = mark;
+    for (auto& cmd : pending_) reaching_.push_back({cmd, mark.at, std::chrono::steady_clock::now()});
+    pending_.clear();
 }
 
 void DvdNavigator::HandleStill(int seconds) {
@@ -715,6 +719,16 @@ void DvdNavigator::PumpEvents() {
         while (marks_.size() > 2 && marks_[1].at <= played) marks_.pop_front();
     }
     for (auto& e : due) NotifyEvent(e.code, e.p1, e.p2);
+    {
+        const bool running = State() == State_Running;
+        const auto now = std::chrono::steady_clock::now();
+        std::lock_guard lock(marksMutex_);
+        std::erase_if(reaching_, [&](const Reaching& r) {
+            if (running && played < r.at && now - r.read < std::chrono::seconds(3)) return false;
+            r.cmd->End(S_OK);
+            return true;
+        });
+    }
     Mark mark = PlayedMark();
     if (mark.domain != DVD_DOMAIN_Title || played < 0) return;
     const std::uint64_t second = static_cast<std::uint64_t>(mark.titleTime / 90000);

@@ -28,8 +28,8 @@
 // EC_DVD_STILL_OFF.
 //
 // Commands (IDvdControl2) act on the navigation at once and return an IDvdCmd
-// that ends when the first block of the new place has been read (at once while
-// stopped). The user's audio and sub-picture choice holds until changed. The
+// that ends when playback has reached the new place (at once while stopped; when
+// the new place has been read while paused; after 3 s at most otherwise). The user's audio and sub-picture choice holds until changed. The
 // audio decoder is connected for the coding of the first title set's first
 // audio stream; streams of another coding cannot be chosen.
 #pragma once
@@ -39,6 +39,7 @@
 #include "platform/dshow/filters/DvdState.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -187,6 +188,12 @@ private:
     mutable std::mutex marksMutex_;
     std::deque<Mark> marks_;
     std::deque<TimedEvent> events_;
+    struct Reaching {  // a command whose new place has been read, until it plays
+        ComPtr<DvdCommand> cmd;
+        REFERENCE_TIME at = 0;
+        std::chrono::steady_clock::time_point read;
+    };
+    std::vector<Reaching> reaching_;
     Mark latest_;  // the place read most recently
 };
 
