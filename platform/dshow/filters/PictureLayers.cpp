@@ -18,6 +18,9 @@ namespace vantaro {
 namespace {
 
 constexpr std::size_t kKeptPictures = 32;  // per input; older ones are long past
+// Times of streams with different clocks round differently (90 kHz, milliseconds,
+// 100 ns): a picture this close before its start counts as at it.
+constexpr REFERENCE_TIME kDueSlack = 10000;
 
 std::atomic<std::uint64_t> nextSerial{1};
 
@@ -47,7 +50,7 @@ inline std::uint32_t Over(std::uint32_t s, std::uint32_t d) {
 }
 
 bool Due(const LayerPicture& p, std::optional<REFERENCE_TIME> time) {
-    return !time || !p.start || *p.start <= *time;
+    return !time || !p.start || *p.start <= *time + kDueSlack;
 }
 
 }  // namespace

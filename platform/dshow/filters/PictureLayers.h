@@ -13,7 +13,9 @@
 // ends it (nothing is drawn from then on), else it lasts until a later picture of the
 // same input takes over. Of the pictures due, the one with the latest start wins, a
 // later arrival over an earlier one with the same start (a redraw, such as a new
-// button highlight). Untimed pictures are due at once. A flush clears an input.
+// button highlight). Untimed pictures are due at once; a picture counts as due up to
+// a millisecond before its start (time stamps of different clocks round apart). A
+// flush clears an input.
 #pragma once
 
 #include "platform/com/Types.h"
