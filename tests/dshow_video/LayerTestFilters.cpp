@@ -1,6 +1,5 @@
 #include "LayerTestFilters.h"
 
-#include "VideoTestSupport.h"
 #include "platform/dshow/Errors.h"
 #include "platform/dshow/OutputPinBase.h"
 #include "platform/dshow/filters/PictureLayers.h"
@@ -19,6 +18,7 @@ const CLSID kPacketSourceClass = MakeGuid("{5C0A7E11-0000-4000-8000-00000000B001
 const CLSID kLayerSinkClass = MakeGuid("{5C0A7E11-0000-4000-8000-00000000B002}");
 constexpr int kDvdSubtitleCodec = 94208;  // the decoding library's id of the DVD sub-title codec
 constexpr REFERENCE_TIME kFrame = 333667;
+std::string FixturePath(const std::string& name) { return std::string(VANTARO_FIXTURE_DIR) + "/" + name; }
 }  // namespace
 
 PacketSource::PacketSource(const AM_MEDIA_TYPE& type, std::vector<Packet> packets)
