@@ -12,7 +12,9 @@ pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 pkg_check_modules(GSF REQUIRED IMPORTED_TARGET libgsf-1)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
 pkg_check_modules(DVDNAV REQUIRED IMPORTED_TARGET dvdnav dvdread)
+# Caption text drawn for the line-21 decoders.
+pkg_check_modules(LIBASS REQUIRED IMPORTED_TARGET libass)
 
 # What the layers link privately, all of which a static link of them needs.
 set(VANTARO_PRIVATE_DEPS Qt6::Widgets X11::X11 X11::Xext X11::Xss X11::Xrandr X11::Xinerama X11::xcb PkgConfig::FFMPEG PkgConfig::ALSA PkgConfig::GSF
-                         PkgConfig::ICU PkgConfig::DVDNAV Threads::Threads)
+                         PkgConfig::ICU PkgConfig::DVDNAV PkgConfig::LIBASS Threads::Threads)

@@ -46,6 +46,13 @@ bool MayAccept(IPin* out, IBaseFilter* filter) {
     return accepted;
 }
 
+// An output a filter offers for whoever wants it (its name starts with "~"):
+// rendering a filter onward leaves it alone; it is connected only on purpose.
+bool IsOptional(IPin* out) {
+    const std::u16string name = NameOf(out);
+    return !name.empty() && name[0] == u'~';
+}
+
 template <class I>
 ComPtr<I> SiteAs(GraphBuildHost& host) {
     ComPtr<I> result;
@@ -139,6 +146,7 @@ HRESULT IntelligentConnect::Through(IPin* out, IBaseFilter* filter, IPin* target
         bool reached = false;
         bool joinedChain = false;  // e.g. a further input of a mixer whose output already goes on
         for (auto& next : outputs) {
+            if (IsOptional(next.Get())) continue;
             if (IsConnected(next.Get())) {
                 joinedChain = true;
                 continue;

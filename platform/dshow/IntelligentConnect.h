@@ -11,6 +11,10 @@
 // cannot be rendered is offered to the site's IAMFilterGraphCallback
 // (UnableToRender); S_OK from it makes the graph try that pin once more.
 //
+// Outputs whose name starts with "~" are not rendered onward from a filter the
+// chain passes through (a decoder's optional caption output); an explicit Render or
+// Connect of such a pin works as for any other.
+//
 // When no chain is found and some filter took the stream's type but refused
 // the stream itself (a damaged codec header: IsStreamFault), that refusal is
 // the result instead of the generic "cannot render/connect", so the caller can

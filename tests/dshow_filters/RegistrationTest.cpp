@@ -34,7 +34,8 @@ TEST(FilterRegistration, EveryFilterIsCreatableWithAFriendlyName) {
     RegisterFilterClasses();
     RegisterFilterClasses();  // idempotent
     for (const CLSID& clsid : {CLSID_FFmpegSource, CLSID_FFmpegVideoDecoder, CLSID_FFmpegAudioDecoder,
-                               CLSID_AudioRenderer}) {
+                               CLSID_AudioRenderer, CLSID_DvdSubpictureDecoder, CLSID_Line21Decoder,
+                               CLSID_Line21Decoder2}) {
         ComPtr<IBaseFilter> filter;
         ASSERT_EQ(S_OK, CoCreateInstanceAs(clsid, filter.Put())) << GuidToString(clsid);
         CLSID reported{};

@@ -58,7 +58,7 @@ TEST(OverlayMixer, PinsComeInputsFirstAndUnconnectedPinsSaySo) {
         if (info.pFilter) info.pFilter->Release();
         names.emplace_back(info.achName);
     }
-    EXPECT_EQ((std::vector<std::u16string>{u"Input0", u"Input1", u"Output"}), names);
+    EXPECT_EQ((std::vector<std::u16string>{u"Input0", u"Input1", u"Input2", u"Output"}), names);
     ComPtr<IPin> peer;
     EXPECT_EQ(VFW_E_NOT_CONNECTED, PinNamed(mixer.Get(), u"Input0")->ConnectedTo(peer.Put()));
     // The second class id makes the same filter.

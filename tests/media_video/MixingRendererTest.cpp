@@ -44,7 +44,7 @@ protected:
         own = window->GetFilter();
         ASSERT_TRUE(own);
         ASSERT_EQ(g->RemoveFilter(own.Get()), S_OK);
-        vmr = MakeCom<TestMixingRenderer>(3);
+        vmr = MakeCom<TestMixingRenderer>(std::max<int>(3, static_cast<int>(streams.size())));
         Add(vmr.Get(), "Video Mixing Renderer");
         char16_t index = u'0';
         for (const std::string& stream : streams) {
@@ -87,7 +87,7 @@ TEST_F(MixingRenderer, AFailedBuildPutsEveryStreamBackAndDrivesItsWindow) {
         bool refuseOutput;
     };
     const Case cases[] = {
-        {"more streams than mixer inputs", {"video", "captions", "subpicture"}, false},
+        {"more streams than mixer inputs", {"video", "captions", "subpicture", "second subpicture"}, false},
         {"mixer output refused by the renderer", {"video", "captions"}, true},
         {"nothing connected to it", {}, false},
     };

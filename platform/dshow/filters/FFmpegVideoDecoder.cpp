@@ -106,10 +106,13 @@ struct FFmpegVideoDecoder::Codec {
 FFmpegVideoDecoder::FFmpegVideoDecoder() : FilterBase(CLSID_FFmpegVideoDecoder) {
     auto input = std::make_unique<InputPinBase>(this, u"Input");
     auto output = std::make_unique<OutputPinBase>(this, u"Output", kFrameQueue);
+    auto captions = std::make_unique<OutputPinBase>(this, u"~Line21", kFrameQueue);
     input_ = input.get();
     output_ = output.get();
+    captions_ = captions.get();
     AddPin(std::move(input));
     AddPin(std::move(output));
+    AddPin(std::move(captions));
 }
 
 FFmpegVideoDecoder::~FFmpegVideoDecoder() {
@@ -186,6 +189,12 @@ HRESULT FFmpegVideoDecoder::MakeOutputType(const GUID& subtype, const Shape& sha
 }
 
 HRESULT FFmpegVideoDecoder::CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) {
+    if (pin == captions_) {
+        if (!input_->IsConnected()) return VFW_E_NOT_CONNECTED;
+        return mt.majortype == MEDIATYPE_AUXLine21Data && mt.subtype == MEDIASUBTYPE_Line21_BytePair
+                   ? S_OK
+                   : VFW_E_TYPE_NOT_ACCEPTED;
+    }
     if (mt.majortype != MEDIATYPE_Video) return VFW_E_TYPE_NOT_ACCEPTED;
     if (pin == input_) {
         const CODEC_FORMAT* f = CodecFormatOf(mt);
@@ -213,6 +222,18 @@ HRESULT FFmpegVideoDecoder::CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) 
 
 HRESULT FFmpegVideoDecoder::GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) {
     if (!mt) return E_POINTER;
+    if (pin == captions_ && index == 0 && input_->IsConnected()) {
+        *mt = AM_MEDIA_TYPE{};
+        mt->majortype = MEDIATYPE_AUXLine21Data;
+        mt->subtype = MEDIASUBTYPE_Line21_BytePair;
+        mt->formattype = FORMAT_VideoInfo;
+        auto* vih = reinterpret_cast<VIDEOINFOHEADER*>(AllocFormatBuffer(*mt, sizeof(VIDEOINFOHEADER)));
+        if (!vih) return E_OUTOFMEMORY;
+        *vih = VIDEOINFOHEADER{};
+        vih->bmiHeader.biWidth = shape_.width;
+        vih->bmiHeader.biHeight = shape_.height;
+        return S_OK;
+    }
     if (pin != output_ || !input_->IsConnected() || index < 0 || index > 2) return VFW_S_NO_MORE_ITEMS;
     static const GUID* const kSubtypes[3] = {&MEDIASUBTYPE_DecodedPicture, &MEDIASUBTYPE_I420, &MEDIASUBTYPE_RGB32};
     return MakeOutputType(*kSubtypes[index], shape_, mt);
@@ -246,7 +267,7 @@ HRESULT FFmpegVideoDecoder::ConnectPin(PinBase* pin, IPin*) {
         }
         shape.colour = ResolveColour(tagged, shape.width, shape.height, shape.pixelFormat, IsJpegFamily(f->codecId));
         shape_ = shape;
-    } else {
+    } else if (pin == output_) {
         outputSubtype_ = mt.subtype;
     }
     return S_OK;
@@ -336,6 +357,7 @@ HRESULT FFmpegVideoDecoder::ReceiveSample(InputPinBase*, const SamplePtr& sample
 // The picture the decoder has just given, through the stream filters to the output.
 HRESULT FFmpegVideoDecoder::FilterDecoded() {
     AVFrame* frame = codec_->session.Frame();
+    if (captions_->IsConnected()) DeliverCaptions(*frame);
     Prepare(frame);
     return codec_->filters.Process(frame, [this](AVFrame* shown) { return DeliverFrame(shown); });
 }
@@ -401,6 +423,26 @@ HRESULT FFmpegVideoDecoder::DeliverFrame(AVFrame* frame) {
     return output_->Deliver(std::move(sample));
 }
 
+HRESULT FFmpegVideoDecoder::DeliverCaptions(const AVFrame& frame) {
+    const AVFrameSideData* cc = av_frame_get_side_data(&frame, AV_FRAME_DATA_A53_CC);
+    if (!cc || cc->size < 3) return S_OK;
+    // Triplets: flags (valid 0x04, type in the low two bits; 0 = field 1), then a pair.
+    auto sample = std::make_shared<MediaSample>();
+    std::vector<BYTE> pairs;
+    for (std::size_t i = 0; i + 3 <= cc->size; i += 3) {
+        const BYTE flags = cc->data[i];
+        if (!(flags & 0x04) || (flags & 0x03) != 0) continue;
+        pairs.push_back(cc->data[i + 1]);
+        pairs.push_back(cc->data[i + 2]);
+    }
+    if (pairs.empty()) return S_OK;
+    sample->Assign(pairs.data(), pairs.size());
+    const int64_t ts = frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pts;
+    if (ts != AV_NOPTS_VALUE) sample->SetTime(ts, ts + std::max<REFERENCE_TIME>(frameTime_, 1));
+    sample->SetSyncPoint(true);
+    return captions_->Deliver(std::move(sample));
+}
+
 HRESULT FFmpegVideoDecoder::ReceiveEndOfStream(InputPinBase*) {
     {
         std::lock_guard lock(codecMutex_);
@@ -409,6 +451,7 @@ HRESULT FFmpegVideoDecoder::ReceiveEndOfStream(InputPinBase*) {
             codec_->filters.Finish([this](AVFrame* shown) { return DeliverFrame(shown); });
         }
     }
+    if (captions_->IsConnected()) captions_->DeliverEndOfStream();
     return output_->DeliverEndOfStream();
 }
 
@@ -421,6 +464,7 @@ HRESULT FFmpegVideoDecoder::ReceiveEndFlush(InputPinBase*) {
             codec_->discontinuity = true;
         }
     }
+    if (captions_->IsConnected()) captions_->DeliverEndFlush();
     return output_->DeliverEndFlush();
 }
 

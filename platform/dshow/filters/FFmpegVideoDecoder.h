@@ -26,6 +26,14 @@
 // bits, height in the high 16).
 // Pictures that end before the segment start (decoded only to reach a seek
 // position) are dropped. Damaged packets are skipped; playback goes on.
+//
+// A second output, "~Line21", carries the closed captions that come with the
+// pictures (the caption user data of MPEG-2 and H.264, as the decoding library
+// hands it over): MEDIATYPE_AUXLine21Data / MEDIASUBTYPE_Line21_BytePair, the
+// field-1 byte pairs of each picture in one sample stamped with the picture's time,
+// FORMAT_VideoInfo giving the picture's size. It is only fed while connected, and
+// graph building never renders it on its own (the "~" of its name): a DVD graph
+// connects it to a line-21 decoder on purpose.
 #pragma once
 
 #include "VideoFormat.h"
@@ -73,10 +81,12 @@ private:
     void Prepare(AVFrame* frame) const;
     HRESULT FilterDecoded();  // codecMutex_ held
     HRESULT DeliverFrame(AVFrame* frame);
+    HRESULT DeliverCaptions(const AVFrame& frame);
     const CODEC_FORMAT* Format() const;
 
     InputPinBase* input_ = nullptr;
     OutputPinBase* output_ = nullptr;
+    OutputPinBase* captions_ = nullptr;
     std::vector<BYTE> format_;  // CODEC_FORMAT and extradata of the input
     Shape shape_;               // the pictures going out
     REFERENCE_TIME frameTime_ = 0;

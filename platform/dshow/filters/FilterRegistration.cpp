@@ -5,10 +5,13 @@
 #include "DvdGraphBuilder.h"
 #include "DvdNavigator.h"
 #include "DvdState.h"
+#include "DvdSubpictureDecoder.h"
 #include "FFmpegAudioDecoder.h"
 #include "FFmpegSource.h"
 #include "FFmpegVideoDecoder.h"
+#include "Line21Decoder.h"
 #include "OverlayMixer.h"
+#include "VideoMixingRenderer.h"
 #include "VideoRenderer.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/dshow/SystemClock.h"
@@ -38,6 +41,21 @@ void RegisterFilterClasses() {
                            FactoryOf<OverlayMixer>()});
         registry.Register({CLSID_OverlayMixer2, kFilterCategory, u"Overlay Mixer", MERIT_DO_NOT_USE,
                            FactoryOf<OverlayMixer>()});
+        // The mixing renderer is made on purpose (a DVD graph), never picked to end a chain.
+        registry.Register({CLSID_VideoMixingRenderer, kFilterCategory, u"Video Mixing Renderer",
+                           MERIT_DO_NOT_USE - 1, FactoryOf<VideoMixingRenderer>()});
+        // Layer sources: they take only streams a DVD navigator or a decoder's caption
+        // output gives, and lead only into a mixer's layer input already in the graph.
+        registry.Register({CLSID_DvdSubpictureDecoder, kFilterCategory, u"DVD Sub-picture Decoder", MERIT_NORMAL,
+                           FactoryOf<DvdSubpictureDecoder>()});
+        registry.Register({CLSID_Line21Decoder2, kFilterCategory, u"Line21 Decoder 2", MERIT_NORMAL,
+                           [](REFIID riid, void** ppv) {
+                               return MakeCom<Line21Decoder>(CLSID_Line21Decoder2)->QueryInterface(riid, ppv);
+                           }});
+        registry.Register({CLSID_Line21Decoder, kFilterCategory, u"Line21 Decoder", MERIT_UNLIKELY,
+                           [](REFIID riid, void** ppv) {
+                               return MakeCom<Line21Decoder>(CLSID_Line21Decoder)->QueryInterface(riid, ppv);
+                           }});
         registry.Register({CLSID_CaptureGraphBuilder2, "", u"Capture Graph Builder", 0,
                            FactoryOf<CaptureGraphBuilder>()});
         // DVD playback: the builder makes the navigator; the state object is what bookmarks hold.

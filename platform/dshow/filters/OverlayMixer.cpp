@@ -19,6 +19,7 @@ namespace {
 constexpr UINT kUpdateSize = WM_APP + 0x311;
 constexpr UINT kUpdateColorKey = WM_APP + 0x312;
 constexpr UINT kUpdateOverlay = WM_APP + 0x313;
+constexpr UINT kLayerChanged = WM_APP + 0x314;
 constexpr std::uint32_t kBlack = 0xFF000000;
 constexpr std::size_t kOutputQueue = 3;
 constexpr std::size_t kPendingFrames = 16;
@@ -56,18 +57,24 @@ OverlayMixer::OverlayMixer()
       outputSamples_(kOutputQueue + 2),
       key_(RGB(16, 0, 16)) {
     auto in0 = std::make_unique<OverlayMixerPin>(this, u"Input0");
-    auto in1 = std::make_unique<OverlayMixerPin>(this, u"Input1");
-    auto out = std::make_unique<OutputPinBase>(this, u"Output", kOutputQueue);
     input0_ = in0.get();
-    input1_ = in1.get();
-    output_ = out.get();
     AddPin(std::move(in0));
-    AddPin(std::move(in1));
+    for (std::size_t i = 0; i < kLayerInputs; ++i) {
+        auto in = std::make_unique<OverlayMixerPin>(this, u"Input" + std::u16string(1, static_cast<char16_t>(u'1' + i)));
+        layers_[i].pin = in.get();
+        AddPin(std::move(in));
+    }
+    auto out = std::make_unique<OutputPinBase>(this, u"Output", kOutputQueue);
+    output_ = out.get();
     AddPin(std::move(out));
     surface_.SetColorKey(key_);
 
     EnsureGui();
     notify_ = AllocateHWnd([this](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (msg == kLayerChanged) {
+            Remix();
+            return 0;
+        }
         if (msg == kUpdateSize || msg == kUpdateColorKey || msg == kUpdateOverlay) return Dispatch(msg);
         return DefWindowProc(hwnd, msg, wParam, lParam);
     });
@@ -223,12 +230,14 @@ HRESULT OverlayMixer::Present(const MediaSample& sample) {
     std::shared_ptr<const OverlayFrame> frame;
     SamplePtr input;
     Settings now;
+    std::uint64_t mixedWith = 0;
     {
         std::lock_guard lock(mutex_);
         for (auto it = pending_.begin(); it != pending_.end(); ++it) {
             if (it->serial != header.serial) continue;
             frame = std::move(it->frame);
             input = it->input;
+            mixedWith = it->layersVersion;
             last_ = it->input;
             skipped_ += static_cast<std::uint64_t>(it - pending_.begin());
             pending_.erase(pending_.begin(), it + 1);
@@ -239,7 +248,9 @@ HRESULT OverlayMixer::Present(const MediaSample& sample) {
     if (!frame) return E_INVALIDARG;  // not ours, or dropped by a flush
     // Mixed for a place the picture has left while the frame waited for its time:
     // mix it again for where it shows now rather than show it misfitted for a frame.
-    if (input && now.width > 0 && now.height > 0 && (frame->width != now.width || frame->height != now.height))
+    // Likewise when a layer changed since (a caption or sub-picture came in late).
+    if (input && ((now.width > 0 && now.height > 0 && (frame->width != now.width || frame->height != now.height)) ||
+                  mixedWith != LayersVersion()))
         if (auto again = Mix(*input, now, present_)) frame = std::move(again);
     surface_.SetFrame(std::move(frame));
     ++presented_;
@@ -269,23 +280,17 @@ std::shared_ptr<const OverlayFrame> OverlayMixer::Mix(const MediaSample& sample,
     FillBars(pixels, width, height, place.into);
     if (!tools.picture.Render(*picture, place.crop, &s.controls, pixels, width * 4, place.into)) return nullptr;
 
-    // A second stream: its non-black pixels over the picture's rectangle.
-    if (s.second && s.secondFormat) {
-        auto overlay = DescribePicture(*s.secondFormat, s.second->GetPointer(), s.second->GetSize());
-        const int w = place.into.right - place.into.left;
-        const int h = place.into.bottom - place.into.top;
-        std::vector<std::uint32_t>& layer = tools.layer;
-        layer.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-        if (overlay && tools.second.Render(*overlay, RECT{0, 0, overlay->width, overlay->height}, nullptr,
-                                               layer.data(), w * 4, RECT{0, 0, w, h})) {
-            for (int y = 0; y < h; ++y) {
-                std::uint32_t* row = pixels + static_cast<std::size_t>(place.into.top + y) * width + place.into.left;
-                const std::uint32_t* src = layer.data() + static_cast<std::size_t>(y) * w;
-                for (int x = 0; x < w; ++x)
-                    if ((src[x] & 0x00FFFFFF) != 0) row[x] = src[x];
-            }
-        }
+    // The layers due at the picture's time, over the picture's rectangle.
+    tools.due.clear();
+    bool any = false;
+    REFERENCE_TIME start = 0, stop = 0;
+    const bool timed = sample.GetTime(&start, &stop);
+    for (LayerInput& layer : layers_) {
+        if (!layer.pin->IsConnected()) continue;
+        tools.due.push_back(layer.timeline.At(timed ? std::optional<REFERENCE_TIME>(start) : std::nullopt));
+        any = any || tools.due.back();
     }
+    if (any) tools.layers.Draw(tools.due, s.format->width, s.format->height, place.crop, place.into, pixels, width * 4);
 
     return out;
 }
@@ -307,6 +312,7 @@ HRESULT OverlayMixer::CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) {
         return mt.majortype == MEDIATYPE_Video && mt.subtype == MEDIASUBTYPE_OverlayFrame ? S_OK
                                                                                            : VFW_E_TYPE_NOT_ACCEPTED;
     }
+    if (pin != input0_ && ReadLayerFormat(mt)) return S_OK;
     return ReadVideoFormat(mt) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
@@ -335,17 +341,64 @@ HRESULT OverlayMixer::GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) {
     return S_OK;
 }
 
+OverlayMixer::LayerInput* OverlayMixer::LayerOf(PinBase* pin) {
+    for (LayerInput& layer : layers_)
+        if (layer.pin == pin) return &layer;
+    return nullptr;
+}
+
+std::uint64_t OverlayMixer::LayersVersion() const {
+    std::uint64_t sum = 0;
+    for (const LayerInput& layer : layers_) sum += layer.timeline.Version();
+    return sum;
+}
+
 HRESULT OverlayMixer::ConnectPin(PinBase* pin, IPin*) {
     if (pin == output_) return S_OK;
+    if (LayerInput* layer = LayerOf(pin)) {
+        std::lock_guard lock(layer->typeMutex);
+        layer->argb = ReadLayerFormat(pin->MediaType());
+        layer->raw = layer->argb ? std::nullopt : ReadVideoFormat(pin->MediaType());
+        layer->timeline.Clear();
+        return S_OK;
+    }
     auto format = ReadVideoFormat(pin->MediaType());
     std::lock_guard lock(mutex_);
-    if (pin == input0_) {
-        settings_.format = format;
-        settings_.sourceSet = false;
-        Post(kUpdateSize);
-    } else {
-        settings_.secondFormat = format;
+    settings_.format = format;
+    settings_.sourceSet = false;
+    Post(kUpdateSize);
+    return S_OK;
+}
+
+HRESULT OverlayMixer::ReceiveLayer(LayerInput& layer, const MediaSample& sample) {
+    std::lock_guard lock(layer.typeMutex);
+    if (const AM_MEDIA_TYPE* mt = sample.GetMediaType()) {
+        layer.argb = ReadLayerFormat(*mt);
+        layer.raw = layer.argb ? std::nullopt : ReadVideoFormat(*mt);
+        if (!layer.argb && !layer.raw) return VFW_E_TYPE_NOT_ACCEPTED;
     }
+    std::shared_ptr<const LayerPicture> picture;
+    if (layer.argb) {
+        picture = ReadLayerSample(*layer.argb, sample);
+    } else if (layer.raw) {
+        auto source = DescribePicture(*layer.raw, sample.GetPointer(), sample.GetSize());
+        if (!source) return S_OK;
+        const int w = layer.raw->width;
+        const int h = layer.raw->height;
+        layer.converted.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        if (!layer.convert.Render(*source, RECT{0, 0, w, h}, nullptr, layer.converted.data(), w * 4, RECT{0, 0, w, h}))
+            return S_OK;
+        auto made = MakeLayerPicture(reinterpret_cast<const BYTE*>(layer.converted.data()), w, h, w * 4, true);
+        if (made) {
+            auto timed = std::const_pointer_cast<LayerPicture>(made);
+            REFERENCE_TIME start = 0, stop = 0;
+            if (sample.GetTime(&start, &stop)) timed->start = start;
+            picture = std::move(timed);
+        }
+    }
+    if (!picture) return S_OK;  // a short sample: skip it
+    layer.timeline.Add(std::move(picture));
+    Post(kLayerChanged);
     return S_OK;
 }
 
@@ -361,38 +414,35 @@ void OverlayMixer::DisconnectPin(PinBase* pin) {
         surface_.ClearFrame();
         return;
     }
-    std::lock_guard lock(mutex_);
-    if (pin == input0_) {
-        settings_.format.reset();
-        last_.reset();
-        pending_.clear();
-    } else {
-        settings_.secondFormat.reset();
-        settings_.second.reset();
+    if (LayerInput* layer = LayerOf(pin)) {
+        {
+            std::lock_guard lock(layer->typeMutex);
+            layer->argb.reset();
+            layer->raw.reset();
+        }
+        layer->timeline.Clear();
+        return;
     }
+    std::lock_guard lock(mutex_);
+    settings_.format.reset();
+    last_.reset();
+    pending_.clear();
 }
 
 HRESULT OverlayMixer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample) {
+    if (LayerInput* layer = LayerOf(pin)) return ReceiveLayer(*layer, *sample);
     if (const AM_MEDIA_TYPE* mt = sample->GetMediaType()) {
         auto format = ReadVideoFormat(*mt);
         if (!format) return VFW_E_TYPE_NOT_ACCEPTED;
         std::lock_guard lock(mutex_);
-        if (pin == input0_) {
-            settings_.format = format;
-            settings_.sourceSet = false;
-            typeChanged_ = true;
-            Post(kUpdateSize);
-        } else {
-            settings_.secondFormat = format;
-        }
-    }
-    if (pin == input1_) {
-        std::lock_guard lock(mutex_);
-        settings_.second = sample;
-        return S_OK;
+        settings_.format = format;
+        settings_.sourceSet = false;
+        typeChanged_ = true;
+        Post(kUpdateSize);
     }
 
     Settings settings = Snapshot();
+    const std::uint64_t layersVersion = LayersVersion();
     std::shared_ptr<const OverlayFrame> mixed = Mix(*sample, settings, stream_);
     if (!mixed) return S_OK;  // a damaged or short picture: skip it
     SamplePtr out = outputSamples_.Get();
@@ -401,7 +451,7 @@ HRESULT OverlayMixer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample) 
     {
         std::lock_guard lock(mutex_);
         header.serial = nextSerial_++;
-        pending_.push_back(Pending{header.serial, sample, std::move(mixed)});
+        pending_.push_back(Pending{header.serial, sample, std::move(mixed), layersVersion});
         if (pending_.size() > kPendingFrames) pending_.pop_front();
         if (!last_) last_ = sample;
         announce = typeChanged_;
@@ -430,7 +480,10 @@ HRESULT OverlayMixer::ReceiveEndOfStream(InputPinBase* pin) {
 }
 
 HRESULT OverlayMixer::ReceiveBeginFlush(InputPinBase* pin) {
-    if (pin != input0_) return S_OK;
+    if (LayerInput* layer = LayerOf(pin)) {
+        layer->timeline.Clear();
+        return S_OK;
+    }
     {
         std::lock_guard lock(mutex_);
         pending_.clear();

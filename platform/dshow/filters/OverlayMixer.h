@@ -1,9 +1,13 @@
 // The overlay mixer: puts video on a colour-keyed overlay surface that shows through
 // the downstream video renderer's window (OverlayPresenter.h has the protocol).
 //
-// Pins, in this order: "Input0" (the video), "Input1" (a second stream, such as
-// closed captions: raw video whose non-black pixels are drawn over the picture's
-// rectangle), then "Output", which connects only to a video renderer.
+// Pins, in this order: "Input0" (the video), "Input1" and "Input2" (layers laid over
+// the picture in that order, PictureLayers.h: ARGB32 pictures such as DVD
+// sub-pictures and captions, or raw video whose non-black pixels are drawn), then
+// "Output", which connects only to a video renderer. Layers scale with the picture's
+// fit; with none connected, or none showing, a frame costs what it did without them.
+// A layer that changes while the picture stands still (a paused graph, a menu)
+// mixes the current frame again.
 //
 // Each frame is mixed once, in the streaming thread of the input, to the size of the
 // renderer window on screen: the source rectangle the renderer asks for (digital
@@ -22,6 +26,7 @@
 // The mixer is made on the GUI thread and released there.
 #pragma once
 
+#include "PictureLayers.h"
 #include "VideoColorControls.h"
 #include "VideoFormat.h"
 #include "VideoFrameStash.h"
@@ -93,8 +98,6 @@ private:
     // What one mix needs, copied under the lock.
     struct Settings {
         std::optional<VideoFormat> format;
-        std::optional<VideoFormat> secondFormat;
-        SamplePtr second;
         RECT source{};
         bool sourceSet = false;
         AM_ASPECT_RATIO_MODE mode = AM_ARMODE_LETTER_BOX;
@@ -108,10 +111,25 @@ private:
     struct Tools {
         explicit Tools(std::size_t keep) : frames(keep) {}
         VideoPicturePipeline picture;
-        VideoPicturePipeline second;
-        std::vector<std::uint32_t> layer;  // the second stream at the picture's size
+        LayerBlender layers;
+        std::vector<std::shared_ptr<const LayerPicture>> due;
         VideoFrameStash frames;
     };
+    // One layer input: its type and its pictures over time.
+    struct LayerInput {
+        OverlayMixerPin* pin = nullptr;
+        std::mutex typeMutex;
+        std::optional<LayerFormat> argb;
+        std::optional<VideoFormat> raw;  // raw video: non-black pixels are drawn
+        VideoPicturePipeline convert;    // the input's streaming thread
+        std::vector<std::uint32_t> converted;
+        LayerTimeline timeline;
+    };
+    static constexpr std::size_t kLayerInputs = 2;
+    LayerInput* LayerOf(PinBase* pin);
+    HRESULT ReceiveLayer(LayerInput& layer, const MediaSample& sample);
+    // Sum of the layer inputs' versions: changes whenever any layer does.
+    std::uint64_t LayersVersion() const;
 
     // The frame for `sample`, fitted to the renderer window (or the video's size).
     std::shared_ptr<const OverlayFrame> Mix(const MediaSample& sample, const Settings& settings, Tools& tools);
@@ -120,7 +138,7 @@ private:
     LRESULT Dispatch(UINT message);
 
     OverlayMixerPin* input0_ = nullptr;
-    OverlayMixerPin* input1_ = nullptr;
+    LayerInput layers_[kLayerInputs];
     OutputPinBase* output_ = nullptr;
     OverlaySurface surface_;
     HWND notify_ = nullptr;  // message-only window on the GUI thread, for the callback
@@ -141,6 +159,7 @@ private:
         std::uint64_t serial = 0;
         SamplePtr input;
         std::shared_ptr<const OverlayFrame> frame;
+        std::uint64_t layersVersion = 0;  // the layers it was mixed with
     };
     std::deque<Pending> pending_;
     std::uint64_t nextSerial_ = 1;

@@ -36,8 +36,10 @@ LONG AsOaBool(bool value) { return value ? OATRUE : OAFALSE; }
 
 }  // namespace
 
-VideoRenderer::VideoRenderer() : FilterBase(CLSID_VideoRenderer) {
-    auto input = std::make_unique<InputPinBase>(this, u"Input");
+VideoRenderer::VideoRenderer() : VideoRenderer(CLSID_VideoRenderer, u"Input") {}
+
+VideoRenderer::VideoRenderer(const CLSID& clsid, std::u16string inputName) : FilterBase(clsid) {
+    auto input = std::make_unique<InputPinBase>(this, std::move(inputName));
     input_ = input.get();
     AddPin(std::move(input));
 
@@ -429,7 +431,7 @@ void VideoRenderer::PrerollDone() {
 // ---- streaming -------------------------------------------------------------------------------
 
 std::shared_ptr<const OverlayFrame> VideoRenderer::Scale(const MediaSample& sample, VideoPicturePipeline& pipeline,
-                                                         VideoFrameStash& stash) {
+                                                         VideoFrameStash& stash, bool gui) {
     std::optional<VideoFormat> format;
     RECT source{};
     {
@@ -446,6 +448,7 @@ std::shared_ptr<const OverlayFrame> VideoRenderer::Scale(const MediaSample& samp
     std::shared_ptr<OverlayFrame> image = stash.Take(width, height);
     if (!pipeline.Render(*picture, source, nullptr, image->pixels.data(), width * 4, RECT{0, 0, width, height}))
         return nullptr;
+    DrawOver(sample, format->width, format->height, source, image->pixels.data(), width, height, gui);
     return image;
 }
 
@@ -467,7 +470,7 @@ void VideoRenderer::Rescale() {
         last = lastSample_;
     }
     if (!last || presenter_ || !window_) return;
-    if (auto image = Scale(*last, guiPipeline_, guiFrames_)) window_->ShowImage(image);
+    if (auto image = Scale(*last, guiPipeline_, guiFrames_, true)) window_->ShowImage(image);
 }
 
 HRESULT VideoRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample) {
@@ -477,7 +480,7 @@ HRESULT VideoRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample)
     }
     std::shared_ptr<const OverlayFrame> image;
     if (!presenter_) {
-        image = Scale(*sample, streamPipeline_, streamFrames_);
+        image = Scale(*sample, streamPipeline_, streamFrames_, false);
         if (!image) return S_OK;  // a damaged or short picture: skip it, keep playing
     }
     {

@@ -103,6 +103,18 @@ public:
     HRESULT ReceiveEndFlush(InputPinBase* pin) override;
 
 protected:
+    // For a renderer with more inputs (the mixing renderer): its class, and the name
+    // of the picture's input pin.
+    VideoRenderer(const CLSID& clsid, std::u16string inputName);
+    // Called after each picture is scaled into `pixels` (width × height, stride
+    // width × 4), `crop` of the videoWidth × videoHeight picture stretched over all of
+    // it; `gui` tells the GUI thread's redraw from the streaming thread's. Nothing here.
+    virtual void DrawOver(const MediaSample& /*sample*/, int /*videoWidth*/, int /*videoHeight*/, const RECT& /*crop*/,
+                          std::uint32_t* /*pixels*/, int /*width*/, int /*height*/, bool /*gui*/) {}
+    // GUI thread: scale the last picture again and show it (window mode only).
+    void Rescale();
+    InputPinBase* PictureInput() const { return input_; }
+
     void* QueryOther(REFIID riid) override;
     HRESULT OnActive() override;
     HRESULT OnRun(REFERENCE_TIME tStart) override;
@@ -120,9 +132,8 @@ private:
     void PrerollDone();
     void TakeType(const AM_MEDIA_TYPE& mt);
     std::shared_ptr<const OverlayFrame> Scale(const MediaSample& sample, VideoPicturePipeline& pipeline,
-                                               VideoFrameStash& stash);
+                                               VideoFrameStash& stash, bool gui);
     void Show(const SamplePtr& sample, const std::shared_ptr<const OverlayFrame>& image);
-    void Rescale();  // GUI thread: the window size changed; show the last picture at the new size
     HRESULT CheckSource(const RECT& source) const;
     HRESULT ChangeSource(const RECT& source);
     RECT Source() const;

@@ -1,0 +1,173 @@
+// The filters that make layers: the DVD sub-picture decoder (palette colours where
+// the unit has pixels, the highlight inside the button area, forced units shown
+// when sub-pictures are hidden, the end of display as the stop time) and the line-21
+// decoder (caption text drawn low in the picture, gone after an erase).
+#include "LayerTestFilters.h"
+#include "VideoTestSupport.h"
+
+#include "platform/dshow/DvdSubpictureControl.h"
+#include "platform/dshow/Errors.h"
+#include "platform/dshow/Uuids.h"
+#include "platform/dshow/filters/PictureLayers.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace vantaro::test {
+namespace {
+
+// source -> filter of `clsid` -> layer sink, in a graph of their own.
+struct LayerChain {
+    LayerChain(const CLSID& clsid, const AM_MEDIA_TYPE& type, std::vector<Packet> packets)
+        : graph(MakeCom<EventSink>()), source(MakeCom<PacketSource>(type, std::move(packets))),
+          filter(Create(clsid)), sink(MakeCom<LayerSink>()) {
+        for (IBaseFilter* f : {static_cast<IBaseFilter*>(source.Get()), filter.Get(), static_cast<IBaseFilter*>(sink.Get())})
+            f->JoinFilterGraph(graph.Get(), u"filter");
+        connected = PinNamed(source.Get(), u"Output")->Connect(PinNamed(filter.Get(), u"Input").Get(), nullptr) == S_OK &&
+                    PinNamed(filter.Get(), u"Output")->Connect(PinNamed(sink.Get(), u"Input").Get(), nullptr) == S_OK;
+    }
+    ~LayerChain() {
+        for (IBaseFilter* f : {static_cast<IBaseFilter*>(sink.Get()), filter.Get(), static_cast<IBaseFilter*>(source.Get())})
+            f->Stop();
+        for (IBaseFilter* f : {static_cast<IBaseFilter*>(source.Get()), filter.Get(), static_cast<IBaseFilter*>(sink.Get())}) {
+            ComPtr<IEnumPins> pins;
+            f->EnumPins(pins.Put());
+            ComPtr<IPin> pin;
+            while (pins->Next(1, pin.Put(), nullptr) == S_OK) pin->Disconnect();
+            f->JoinFilterGraph(nullptr, nullptr);
+        }
+    }
+    void Start() {
+        for (IBaseFilter* f : {static_cast<IBaseFilter*>(sink.Get()), filter.Get(), static_cast<IBaseFilter*>(source.Get())})
+            f->Pause();
+    }
+    ComPtr<EventSink> graph;
+    ComPtr<PacketSource> source;
+    ComPtr<IBaseFilter> filter;
+    ComPtr<LayerSink> sink;
+    bool connected = false;
+};
+
+bool Near(std::uint32_t argb, int r, int g, int b, int tolerance = 4) {
+    return std::abs(static_cast<int>((argb >> 16) & 0xFF) - r) <= tolerance &&
+           std::abs(static_cast<int>((argb >> 8) & 0xFF) - g) <= tolerance &&
+           std::abs(static_cast<int>(argb & 0xFF) - b) <= tolerance;
+}
+
+// Sixteen clearly different colours.
+constexpr int kPalette[16][3] = {{0, 0, 0},     {255, 255, 255}, {255, 0, 0},   {0, 200, 0},  {0, 0, 255},  {255, 255, 0},
+                                 {0, 255, 255}, {255, 0, 255},   {128, 64, 0},  {64, 128, 255}, {200, 100, 50}, {50, 100, 200},
+                                 {100, 200, 50}, {160, 160, 160}, {40, 40, 40}, {250, 128, 10}};
+
+int PaletteIndexOf(std::uint32_t argb) {
+    for (int i = 0; i < 16; ++i)
+        if (Near(argb, kPalette[i][0], kPalette[i][1], kPalette[i][2])) return i;
+    return -1;
+}
+
+TEST(SubpictureDecoder, DrawsPaletteColoursAndTheHighlightInsideTheButton) {
+    std::vector<Packet> units = FixtureSubpictures();
+    ASSERT_EQ(units.size(), 1u) << "the fixture's sub-picture";
+    AM_MEDIA_TYPE type = SubpictureType(720, 480);
+    LayerChain chain(CLSID_DvdSubpictureDecoder, type, units);
+    FreeMediaType(type);
+    ASSERT_TRUE(chain.connected);
+    ComPtr<IDvdSubpictureControl> control;
+    ASSERT_EQ(PinNamed(chain.filter.Get(), u"Input")->QueryInterface(IDvdSubpictureControl::iid, control.PutVoid()),
+              S_OK);
+    DWORD palette[16];
+    for (int i = 0; i < 16; ++i) palette[i] = YCrCbOf(kPalette[i][0], kPalette[i][1], kPalette[i][2]);
+    ASSERT_EQ(control->SetPalette(palette), S_OK);
+
+    chain.Start();
+    ASSERT_TRUE(chain.sink->WaitForSamples(1));
+    const int w = chain.sink->Width();
+    EXPECT_EQ(w, 720);
+    EXPECT_EQ(chain.sink->Height(), 480);
+    SamplePtr plain = chain.sink->Samples()[0];
+    REFERENCE_TIME start = 0, stop = 0;
+    ASSERT_TRUE(plain->GetTime(&start, &stop));
+    EXPECT_NEAR(static_cast<double>(start), 5e6, 2e5) << "shown from 0.5 s";
+    EXPECT_NEAR(static_cast<double>(stop), 2e7, 2e5) << "its end of display is the stop time";
+
+    // The box and the square are opaque palette colours, different from each other;
+    // around them nothing is drawn.
+    const std::uint32_t box = PixelAt(*plain, w, 250, 330);
+    const std::uint32_t square = PixelAt(*plain, w, 140, 330);
+    EXPECT_EQ(box >> 24, 255u);
+    EXPECT_EQ(square >> 24, 255u);
+    EXPECT_GE(PaletteIndexOf(box), 0);
+    EXPECT_GE(PaletteIndexOf(square), 0);
+    EXPECT_NE(PaletteIndexOf(box), PaletteIndexOf(square));
+    EXPECT_EQ(PixelAt(*plain, w, 50, 50) >> 24, 0u);
+    EXPECT_EQ(PixelAt(*plain, w, 350, 330) >> 24, 0u);
+
+    // A button over the left part: its visible pixels take palette entry 15.
+    DVD_SUBPICTURE_HIGHLIGHT highlight;
+    highlight.Active = TRUE;
+    highlight.Area = RECT{100, 300, 200, 360};
+    for (int k = 0; k < 4; ++k) highlight.Color[k] = 15;
+    highlight.Contrast[0] = 0;
+    highlight.Contrast[1] = highlight.Contrast[2] = highlight.Contrast[3] = 15;
+    ASSERT_EQ(control->SetHighlight(&highlight), S_OK);
+    ASSERT_TRUE(chain.sink->WaitForSamples(2));
+    SamplePtr lit = chain.sink->Samples()[1];
+    ASSERT_TRUE(lit->GetTime(&start, &stop));
+    EXPECT_NEAR(static_cast<double>(start), 5e6, 2e5) << "the redraw keeps the unit's time";
+    EXPECT_EQ(PaletteIndexOf(PixelAt(*lit, w, 140, 330)), 15);
+    EXPECT_EQ(PaletteIndexOf(PixelAt(*lit, w, 110, 305)), 15);
+    EXPECT_EQ(PixelAt(*lit, w, 250, 330), box) << "outside the button nothing changes";
+
+    // The fixture's unit is forced: hiding sub-pictures keeps it.
+    ASSERT_EQ(control->ShowSubpictures(FALSE), S_OK);
+    ASSERT_TRUE(chain.sink->WaitForSamples(3));
+    EXPECT_EQ(PixelAt(*chain.sink->Samples()[2], w, 250, 330), box);
+}
+
+TEST(Line21Decoder, DrawsACaptionLowInThePictureAndClearsItOnErase) {
+    for (const CLSID& clsid : {CLSID_Line21Decoder, CLSID_Line21Decoder2}) {
+        SCOPED_TRACE(GuidToString(clsid));
+        std::vector<Packet> packets;
+        REFERENCE_TIME t = 0;
+        for (const auto& pair : PopOnCaption("HELLO")) {
+            packets.push_back(Packet{CaptionPairs({pair}), t});
+            t += 333667;
+        }
+        const REFERENCE_TIME shown = t - 333667;  // the flip
+        packets.push_back(Packet{CaptionPairs({{0x80, 0x80}}), t});
+        packets.push_back(Packet{CaptionPairs({kEraseDisplayed}), 20000000});
+        AM_MEDIA_TYPE type = CaptionType();
+        LayerChain chain(clsid, type, packets);
+        ASSERT_TRUE(chain.connected);
+
+        chain.Start();
+        ASSERT_TRUE(chain.sink->WaitForSamples(2));
+        const auto samples = chain.sink->Samples();
+        const int w = chain.sink->Width();
+        const int h = chain.sink->Height();
+        REFERENCE_TIME start = 0, stop = 0;
+        ASSERT_TRUE(samples[0]->GetTime(&start, &stop));
+        EXPECT_EQ(start, shown) << "the caption shows when the memories flip";
+        int upper = 0, lower = 0, white = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t p = PixelAt(*samples[0], w, x, y);
+                if (!(p >> 24)) continue;
+                (y < h / 2 ? upper : lower)++;
+                if ((p >> 24) == 255 && (p & 0xFFFFFF) == 0xFFFFFF) ++white;
+            }
+        EXPECT_EQ(upper, 0);
+        EXPECT_GT(lower, 500) << "a box with the text in the lower half";
+        EXPECT_GT(white, 50) << "white letters";
+
+        ASSERT_TRUE(samples[1]->GetTime(&start, &stop));
+        EXPECT_EQ(start, 20000000) << "the erase clears at its time";
+        bool clear = true;
+        for (std::size_t i = 0; i < samples[1]->GetSize() && clear; ++i) clear = samples[1]->GetPointer()[i] == 0;
+        EXPECT_TRUE(clear);
+    }
+}
+
+}  // namespace
+}  // namespace vantaro::test
