@@ -253,6 +253,7 @@ HRESULT FilterGraphManager::AddSourceFilter(LPCWSTR lpcwstrFileName, LPCWSTR lpc
                                             IBaseFilter** ppFilter) {
     if (!lpcwstrFileName || !ppFilter) return E_POINTER;
     *ppFilter = nullptr;
+    ComPtr<IFilterGraph2> keep(this);  // code run while the file opens may let the graph go
     BuildingScope building(*this);
     if (Opening()) return kBusyOpening;
     aborted_ = false;
@@ -265,6 +266,7 @@ HRESULT FilterGraphManager::AddSourceFilter(LPCWSTR lpcwstrFileName, LPCWSTR lpc
 HRESULT FilterGraphManager::RenderFile(LPCWSTR lpcwstrFile, LPCWSTR lpwstrPlayList) {
     if (!lpcwstrFile) return E_POINTER;
     if (lpwstrPlayList) return E_INVALIDARG;
+    ComPtr<IFilterGraph2> keep(this);  // code run while the file opens may let the graph go
     BuildingScope building(*this);
     HRESULT hr = BuildCheck();
     if (FAILED(hr)) return hr;
@@ -318,7 +320,6 @@ HRESULT FilterGraphManager::RenderFile(LPCWSTR lpcwstrFile, LPCWSTR lpwstrPlayLi
 
 HRESULT FilterGraphManager::OpenFileSource(LPCWSTR fileName, LPCWSTR filterName, ComPtr<IBaseFilter>* source) {
     *source = nullptr;
-    ComPtr<IFilterGraph2> keep(this);  // code the waiting loop runs may let the graph go
     auto loading = SourceLoading::Start(std::u16string(WideView(fileName)));
     {
         std::lock_guard lock(openingMutex_);
