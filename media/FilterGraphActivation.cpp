@@ -31,6 +31,9 @@ void TFilterGraph::Activate() {
 }
 
 void TFilterGraph::Deactivate() {
+    // Deactivated from the event loop while this component's build waits for a
+    // file to open: the opening is called off and the build returns aborted.
+    if (FBuildDepth > 0 && FGraphManager) FGraphManager->Abort();
     ControlEvents(ceActive, 0);
     ClearOwnFilters();
     ReleasePlatformObjects();

@@ -55,6 +55,7 @@ const std::unordered_map<HRESULT, const char*>& Texts() {
         {HRESULT_FROM_WIN32(ERROR_BAD_FILE_TYPE), "The name is a device, pipe or socket, not a media file."},
         {HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE), "The picture is too large to show: it has more than 4096 x 4096 pixels."},
         {HRESULT_FROM_WIN32(ERROR_NO_DATA), "The file holds no audio or video stream to play."},
+        {HRESULT_FROM_WIN32(ERROR_BUSY), "The graph is busy opening a file; try again when the opening has finished."},
         {HRESULT_FROM_WIN32(ERROR_CANT_RESOLVE_FILENAME), "The file name cannot be resolved: its symbolic links form a loop."},
         // media graph failures
         {VFW_E_INVALIDMEDIATYPE, "The media type is not valid."},

@@ -19,6 +19,7 @@ inline constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;    // a name longer tha
 inline constexpr DWORD ERROR_BAD_FILE_TYPE = 222;           // a device, pipe or socket where a file was expected
 inline constexpr DWORD ERROR_FILE_TOO_LARGE = 223;          // a picture over the decoding limit (PictureLimit.h)
 inline constexpr DWORD ERROR_NO_DATA = 232;                 // a file that holds no audio or video stream
+inline constexpr DWORD ERROR_BUSY = 170;                    // a graph still opening a file
 inline constexpr DWORD ERROR_CANT_RESOLVE_FILENAME = 1921;  // symbolic links that form a loop
 
 constexpr HRESULT HRESULT_FROM_WIN32(DWORD error) {

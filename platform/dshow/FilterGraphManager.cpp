@@ -8,7 +8,7 @@
 #include "IntelligentConnect.h"
 #include "MediaType.h"
 #include "MediaClasses.h"
-#include "SourceSelection.h"
+#include "SourceLoading.h"
 #include "Uuids.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Utf16.h"
@@ -24,6 +24,9 @@ namespace {
 
 // How long StopWhenReady lets the renderers fill before it stops.
 constexpr LONG kReadyWaitMs = 5000;
+
+// What changing a graph answers while it opens a file.
+constexpr HRESULT kBusyOpening = HRESULT_FROM_WIN32(ERROR_BUSY);
 
 }  // namespace
 
@@ -96,6 +99,7 @@ std::u16string FilterGraphManager::UniqueName(IBaseFilter* filter, LPCWSTR reque
 
 HRESULT FilterGraphManager::AddFilter(IBaseFilter* pFilter, LPCWSTR pName) {
     if (!pFilter) return E_POINTER;
+    if (Opening()) return kBusyOpening;
     if (Contains(pFilter)) return E_INVALIDARG;
     bool renamed = false;
     std::u16string name;
@@ -126,6 +130,7 @@ void FilterGraphManager::DisconnectAll(IBaseFilter* filter) {
 
 HRESULT FilterGraphManager::RemoveFilter(IBaseFilter* pFilter) {
     if (!pFilter) return E_POINTER;
+    if (Opening()) return kBusyOpening;
     if (!Contains(pFilter)) return VFW_E_NOT_FOUND;
     std::u16string name = NameOf(pFilter);
     bool connected = false;
@@ -181,6 +186,7 @@ FilterGraphManager::BuildingScope::~BuildingScope() {
 }
 
 HRESULT FilterGraphManager::BuildCheck() {
+    if (Opening()) return kBusyOpening;
     if (state_.Target() != State_Stopped) return VFW_E_NOT_STOPPED;
     aborted_ = false;
     return S_OK;
@@ -188,6 +194,7 @@ HRESULT FilterGraphManager::BuildCheck() {
 
 HRESULT FilterGraphManager::ConnectDirect(IPin* ppinOut, IPin* ppinIn, const AM_MEDIA_TYPE* pmt) {
     if (!ppinOut || !ppinIn) return E_POINTER;
+    if (Opening()) return kBusyOpening;
     if (state_.Target() != State_Stopped) return VFW_E_NOT_STOPPED;
     auto outOwner = OwnerOf(ppinOut), inOwner = OwnerOf(ppinIn);
     if (!outOwner || !inOwner || !Contains(outOwner.Get()) || !Contains(inOwner.Get())) return VFW_E_NOT_IN_GRAPH;
@@ -203,6 +210,7 @@ HRESULT FilterGraphManager::Reconnect(IPin* ppin) { return ReconnectEx(ppin, nul
 
 HRESULT FilterGraphManager::ReconnectEx(IPin* ppin, const AM_MEDIA_TYPE* pmt) {
     if (!ppin) return E_POINTER;
+    if (Opening()) return kBusyOpening;
     if (state_.Target() != State_Stopped) return VFW_E_NOT_STOPPED;
     ComPtr<IPin> peer;
     if (ppin->ConnectedTo(peer.Put()) != S_OK || !peer) return VFW_E_NOT_CONNECTED;
@@ -245,9 +253,12 @@ HRESULT FilterGraphManager::AddSourceFilter(LPCWSTR lpcwstrFileName, LPCWSTR lpc
                                             IBaseFilter** ppFilter) {
     if (!lpcwstrFileName || !ppFilter) return E_POINTER;
     *ppFilter = nullptr;
+    ComPtr<IFilterGraph2> keep(this);  // code run while the file opens may let the graph go
     BuildingScope building(*this);
+    if (Opening()) return kBusyOpening;
+    aborted_ = false;
     ComPtr<IBaseFilter> source;
-    HRESULT hr = AddFileSource(*this, lpcwstrFileName, lpcwstrFilterName, &source);
+    HRESULT hr = OpenFileSource(lpcwstrFileName, lpcwstrFilterName, &source);
     if (SUCCEEDED(hr)) *ppFilter = source.Detach();
     return hr;
 }
@@ -255,6 +266,7 @@ HRESULT FilterGraphManager::AddSourceFilter(LPCWSTR lpcwstrFileName, LPCWSTR lpc
 HRESULT FilterGraphManager::RenderFile(LPCWSTR lpcwstrFile, LPCWSTR lpwstrPlayList) {
     if (!lpcwstrFile) return E_POINTER;
     if (lpwstrPlayList) return E_INVALIDARG;
+    ComPtr<IFilterGraph2> keep(this);  // code run while the file opens may let the graph go
     BuildingScope building(*this);
     HRESULT hr = BuildCheck();
     if (FAILED(hr)) return hr;
@@ -262,8 +274,11 @@ HRESULT FilterGraphManager::RenderFile(LPCWSTR lpcwstrFile, LPCWSTR lpwstrPlayLi
     log_.Write("RenderFile " + Narrow(WideView(lpcwstrFile)));
 
     ComPtr<IBaseFilter> source;
-    hr = AddFileSource(*this, lpcwstrFile, nullptr, &source);
-    if (FAILED(hr)) return hr;
+    hr = OpenFileSource(lpcwstrFile, nullptr, &source);
+    if (FAILED(hr)) {
+        log_.Write("RenderFile " + Narrow(WideView(lpcwstrFile)) + ": " + HResultText(hr));
+        return hr;
+    }
 
     IntelligentConnect builder(*this);
     int rendered = 0, videoFailed = 0, audioFailed = 0, otherFailed = 0;
@@ -303,6 +318,39 @@ HRESULT FilterGraphManager::RenderFile(LPCWSTR lpcwstrFile, LPCWSTR lpwstrPlayLi
     return hr;
 }
 
+HRESULT FilterGraphManager::OpenFileSource(LPCWSTR fileName, LPCWSTR filterName, ComPtr<IBaseFilter>* source) {
+    *source = nullptr;
+    auto loading = SourceLoading::Start(std::u16string(WideView(fileName)));
+    {
+        std::lock_guard lock(openingMutex_);
+        loading_ = loading;
+    }
+    opening_ = true;
+    if (aborted_) loading->Cancel();
+    SourceLoading::Outcome outcome = loading->Wait();
+    opening_ = false;
+    {
+        std::lock_guard lock(openingMutex_);
+        loading_ = nullptr;
+    }
+    for (auto& line : outcome.log) log_.Write(line);
+    if (FAILED(outcome.result)) return outcome.result;
+    if (aborted_) return E_ABORT;
+    HRESULT hr = AddFilter(outcome.source.Get(), filterName ? filterName : fileName);
+    if (FAILED(hr)) return hr;
+    *source = outcome.source;
+    return S_OK;
+}
+
+void FilterGraphManager::CancelOpening() {
+    std::shared_ptr<SourceLoading> loading;
+    {
+        std::lock_guard lock(openingMutex_);
+        loading = loading_;
+    }
+    if (loading) loading->Cancel();
+}
+
 HRESULT FilterGraphManager::SetLogFile(DWORD_PTR hFile) {
     if (hFile == 0) {
         FfmpegLog::RemoveSink(&log_);
@@ -318,6 +366,7 @@ HRESULT FilterGraphManager::SetLogFile(DWORD_PTR hFile) {
 
 HRESULT FilterGraphManager::Abort() {
     aborted_ = true;
+    CancelOpening();
     return S_OK;
 }
 
@@ -325,11 +374,17 @@ HRESULT FilterGraphManager::ShouldOperationContinue() { return aborted_ ? S_FALS
 
 // ---- running -------------------------------------------------------------------
 
-HRESULT FilterGraphManager::Run() { return state_.Run(); }
-HRESULT FilterGraphManager::Pause() { return state_.Pause(); }
-HRESULT FilterGraphManager::Stop() { return state_.Stop(); }
+HRESULT FilterGraphManager::Run() { return Opening() ? kBusyOpening : state_.Run(); }
+HRESULT FilterGraphManager::Pause() { return Opening() ? kBusyOpening : state_.Pause(); }
+
+// Stopping also gives up a file being opened: the user no longer wants it.
+HRESULT FilterGraphManager::Stop() {
+    CancelOpening();
+    return state_.Stop();
+}
 
 HRESULT FilterGraphManager::StopWhenReady() {
+    if (Opening()) return kBusyOpening;
     HRESULT hr = state_.Pause();
     if (FAILED(hr)) return hr;
     FILTER_STATE ignored;
@@ -351,7 +406,7 @@ HRESULT FilterGraphManager::GetClassID(CLSID* pClassID) {
     return S_OK;
 }
 
-HRESULT FilterGraphManager::Run(REFERENCE_TIME) { return state_.Run(); }
+HRESULT FilterGraphManager::Run(REFERENCE_TIME) { return Opening() ? kBusyOpening : state_.Run(); }
 
 HRESULT FilterGraphManager::GetState(DWORD dwMilliSecsTimeout, FILTER_STATE* State) {
     LONG timeout = dwMilliSecsTimeout > static_cast<DWORD>(INT_MAX) ? -1 : static_cast<LONG>(dwMilliSecsTimeout);

@@ -11,6 +11,12 @@
 // filters; filters hold none back. The site (IObjectWithSite) is asked about
 // each filter while building and receives QueryService requests.
 //
+// Opening a file (RenderFile, AddSourceFilter) reads it on a thread of its own
+// (SourceLoading) while the caller waits responsively; on the GUI thread the
+// event loop runs meanwhile. Until the opening is done, calls that would change
+// the graph or its state answer HRESULT_FROM_WIN32(ERROR_BUSY); Stop and Abort
+// call the opening off, and it returns E_ABORT.
+//
 // IRunningObjectDescription tells an outside tool (through the running object
 // table) what the graph holds, from the table's serving thread: building holds
 // a lock that the description only tries, so a graph being built is described
@@ -28,6 +34,8 @@
 #include "platform/com/ObjectWithSite.h"
 #include "platform/com/RunningObjectDescription.h"
 #include "platform/com/ServiceProvider.h"
+
+#include <memory>
 
 #include <atomic>
 #include <mutex>
@@ -155,6 +163,13 @@ private:
         bool nested_;
     };
 
+    // Loads fileName into a source away from this thread and adds it under
+    // filterName (the file name when null).
+    HRESULT OpenFileSource(LPCWSTR fileName, LPCWSTR filterName, ComPtr<IBaseFilter>* source);
+    // Calls off an opening in progress.
+    void CancelOpening();
+    bool Opening() const { return opening_; }
+
     std::u16string UniqueName(IBaseFilter* filter, LPCWSTR requested, bool* renamed);
     void DisconnectAll(IBaseFilter* filter);
     std::vector<ComPtr<IBasicAudio>> AudioRenderers();
@@ -164,6 +179,9 @@ private:
     std::vector<Entry> filters_;
     ComPtr<IUnknown> site_;
     std::atomic<bool> aborted_{false};
+    std::atomic<bool> opening_{false};           // a file is being opened
+    std::mutex openingMutex_;
+    std::shared_ptr<class SourceLoading> loading_;  // the opening in progress
     std::shared_mutex buildingMutex_;      // exclusive while building, tried by Describe
     std::atomic<std::thread::id> builder_;  // the thread holding it exclusively
 

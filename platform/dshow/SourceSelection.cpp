@@ -1,5 +1,6 @@
 #include "SourceSelection.h"
 
+#include "BuildLog.h"
 #include "Errors.h"
 #include "GraphInterfaces.h"
 #include "Uuids.h"
@@ -36,13 +37,14 @@ HRESULT CheckMediaFile(LPCWSTR fileName) {
     return S_OK;
 }
 
-HRESULT AddFileSource(GraphBuildHost& host, LPCWSTR fileName, LPCWSTR filterName, ComPtr<IBaseFilter>* source) {
-    if (!source) return E_POINTER;
+HRESULT LoadFileSource(LPCWSTR fileName, const std::function<bool(IUnknown* source)>& starting,
+                       ComPtr<IBaseFilter>* source, std::vector<std::string>* log) {
+    if (!source || !log) return E_POINTER;
     *source = nullptr;
     HRESULT hr = CheckMediaFile(fileName);
     std::string shown = fileName ? Narrow(WideView(fileName)) : std::string("(none)");
     if (FAILED(hr)) {
-        host.Log().Write("Cannot open " + shown + ": " + HResultText(hr));
+        log->push_back("Cannot open " + shown + ": " + HResultText(hr));
         return hr;
     }
     HRESULT verdict = VFW_E_CANNOT_LOAD_SOURCE_FILTER;
@@ -53,16 +55,15 @@ HRESULT AddFileSource(GraphBuildHost& host, LPCWSTR fileName, LPCWSTR filterName
             continue;
         ComPtr<IFileSourceFilter> file;
         if (FAILED(QueryInterfaceAs(filter.Get(), file.Put())) || !file) continue;
-        hr = host.AddFilter(filter.Get(), filterName ? filterName : fileName);
-        if (FAILED(hr)) return hr;
+        if (starting && !starting(filter.Get())) return E_ABORT;
         hr = file->Load(fileName, nullptr);
         if (SUCCEEDED(hr)) {
-            host.Log().Write("Opened " + shown + " with " + Narrow(entry.friendlyName));
+            log->push_back("Opened " + shown + " with " + Narrow(entry.friendlyName));
             *source = filter;
             return S_OK;
         }
-        host.Log().Write(Narrow(entry.friendlyName) + " cannot open " + shown + ": " + HResultText(hr));
-        host.RemoveFilter(filter.Get());
+        log->push_back(Narrow(entry.friendlyName) + " cannot open " + shown + ": " + HResultText(hr));
+        if (hr == E_ABORT) return hr;
         if (!tried) verdict = hr;  // the best source's reason is the one reported
         tried = true;
     }

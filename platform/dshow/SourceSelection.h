@@ -4,13 +4,22 @@
 // directory, or the source's own verdict (unknown format, damaged file).
 #pragma once
 
-#include "GraphBuildHost.h"
+#include "FilterInterfaces.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace vantaro {
 
-// Adds a source for fileName to the graph under filterName (the file name when
-// null) and returns it in *source.
-HRESULT AddFileSource(GraphBuildHost& host, LPCWSTR fileName, LPCWSTR filterName, ComPtr<IBaseFilter>* source);
+// Checks fileName and loads it into the registered sources, best first, until
+// one takes it; returns that source in *source, not yet in any graph. This is
+// the part of opening that reads the file (SourceLoading runs it away from the
+// GUI thread). `starting` hears of each source just before its Load, so that a
+// canceller can reach it; false from it gives up with E_ABORT. The build log's
+// lines go to *log.
+HRESULT LoadFileSource(LPCWSTR fileName, const std::function<bool(IUnknown* source)>& starting,
+                       ComPtr<IBaseFilter>* source, std::vector<std::string>* log);
 
 // S_OK when path names a readable, non-empty regular file, else the failure that
 // says why: no such file or folder, a name too long or looping through symbolic

@@ -2,6 +2,7 @@
 // of rendering, the sound settings sent to the graph, duration, and events from a
 // real playback reaching the listeners and OnDSEvent.
 #include "TestComponents.h"
+#include "tests/support/SlowOpenSupport.h"
 
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/Utf16.h"
@@ -162,6 +163,22 @@ TEST_F(GraphPlayback, RenderingFailureRaisesAfterRenderingWasAnnounced) {
         EXPECT_NE(e.Message().find("($"), std::string::npos);
     }
     EXPECT_EQ(Take(), (Lines{"Probe:ceFileRendering"}));
+}
+
+// The graph is closed from the event loop while RenderFile waits for a slow
+// file: the opening is called off and RenderFile raises the aborted result.
+TEST_F(GraphPlayback, ClosingTheGraphWhileAFileOpensCallsTheOpeningOff) {
+    SlowSourceRegistration slow(30);
+    GuiTicker ticker;
+    graph->SetActive(true);
+    ticker.AtNextTick([this] { graph->SetActive(false); });
+    try {
+        graph->RenderFile(Fixture("av.mp4"));
+        FAIL() << "no exception";
+    } catch (const EDirectShowException& e) {
+        EXPECT_EQ(e.ErrorCode, E_ABORT);
+    }
+    EXPECT_FALSE(graph->Active());
 }
 
 struct SoundCase {

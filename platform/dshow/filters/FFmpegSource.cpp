@@ -22,6 +22,7 @@ extern "C" {
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <vector>
 
@@ -33,6 +34,10 @@ constexpr AVRational kRefTime{1, 10000000};
 constexpr std::size_t kVideoQueue = 48;  // compressed packets waiting per pin
 constexpr std::size_t kAudioQueue = 96;
 constexpr std::size_t kHardLimit = 2048;  // a full queue may grow to this while another starves
+// How long stopping waits for the reader before leaving it behind: about a frame.
+constexpr std::chrono::milliseconds kReaderStopWait{40};
+// How long seeking or starting waits for a reader left behind to come back.
+constexpr std::chrono::milliseconds kReclaimWait{100};
 
 }  // namespace
 
@@ -64,7 +69,13 @@ struct FFmpegSource::Demuxer {
     }
 
     std::unique_ptr<ByteSource> bytes;  // custom input, when not read from a path
-    const std::atomic<bool>* abort = nullptr;  // the reader is to stop: reads give up
+    std::atomic<bool> interrupt{false};  // opening or reading is to stop: reads give up
+    // Held by the reader while it hands a packet on; whoever leaves the reader
+    // behind sets leftBehind under it, so the reader never touches the filter after.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool leftBehind = false;
+    bool reading = false;  // a reader thread uses the file
     AVIOContext* io = nullptr;          // the library's reader over bytes
     AVFormatContext* format = nullptr;
     std::vector<Stream> streams;
@@ -138,6 +149,7 @@ FFmpegSource::~FFmpegSource() {
 void* FFmpegSource::QueryOther(REFIID riid) {
     if (IFileSourceFilter::Implements(riid)) return static_cast<IFileSourceFilter*>(this);
     if (IMediaSeeking::Implements(riid)) return static_cast<IMediaSeeking*>(this);
+    if (ICancelLoad::Implements(riid)) return static_cast<ICancelLoad*>(this);
     return nullptr;
 }
 
@@ -156,11 +168,18 @@ HRESULT FFmpegSource::Load(LPCWSTR pszFileName, const AM_MEDIA_TYPE*) {
     return Open(std::make_unique<Demuxer>(), "file:" + *path, pszFileName);
 }
 
+HRESULT FFmpegSource::CancelLoad() {
+    std::lock_guard lock(loadMutex_);
+    loadCancelled_ = true;
+    if (loading_) loading_->interrupt = true;
+    return S_OK;
+}
+
 namespace {
 
 int ReadBytes(void* opaque, uint8_t* buffer, int size) {
     auto* demux = static_cast<FFmpegSource::Demuxer*>(opaque);
-    if (demux->abort && *demux->abort) return AVERROR_EXIT;  // stopping: give up between blocks
+    if (demux->interrupt) return AVERROR_EXIT;  // stopping: give up between blocks
     std::ptrdiff_t n = demux->bytes->Read(buffer, static_cast<std::size_t>(size));
     if (n < 0) return AVERROR(EIO);
     return n == 0 ? AVERROR_EOF : static_cast<int>(n);
@@ -184,7 +203,6 @@ HRESULT FFmpegSource::LoadFrom(std::unique_ptr<ByteSource> bytes, LPCWSTR name) 
     demux->bytes = std::move(bytes);
     auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
     if (!buffer) return E_OUTOFMEMORY;
-    demux->abort = &stopReading_;
     demux->io = avio_alloc_context(buffer, kBufferSize, 0, demux.get(), ReadBytes, nullptr, SeekBytes);
     if (!demux->io) {
         av_free(buffer);
@@ -206,12 +224,25 @@ int Interrupted(void* opaque) { return static_cast<const std::atomic<bool>*>(opa
 
 HRESULT FFmpegSource::Open(std::unique_ptr<Demuxer> demux, const std::string& url, LPCWSTR fileName) {
     if (!demux->format && !(demux->format = avformat_alloc_context())) return E_OUTOFMEMORY;
-    demux->format->interrupt_callback = AVIOInterruptCB{Interrupted, &stopReading_};
+    demux->format->interrupt_callback = AVIOInterruptCB{Interrupted, &demux->interrupt};
+    {
+        std::lock_guard lock(loadMutex_);
+        if (loadCancelled_) return E_ABORT;
+        loading_ = demux.get();
+    }
+    struct Loaded {
+        FFmpegSource& source;
+        ~Loaded() {
+            std::lock_guard lock(source.loadMutex_);
+            source.loading_ = nullptr;
+        }
+    } loaded{*this};
+    auto cancelled = [&] { return demux->interrupt.load(); };
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     int ret = avformat_open_input(&demux->format, url.c_str(), nullptr, &options);
     av_dict_free(&options);
-    if (ret < 0) return FfmpegError::ToHResult(ret, FfmpegError::Stage::Open);
+    if (ret < 0) return cancelled() ? E_ABORT : FfmpegError::ToHResult(ret, FfmpegError::Stage::Open);
     // Learning the streams may decode a first picture: none over the limit.
     std::vector<AVDictionary*> probeOptions(demux->format->nb_streams, nullptr);
     for (auto& o : probeOptions) av_dict_set_int(&o, "max_pixels", kMaxPicturePixels, 0);
@@ -219,7 +250,7 @@ HRESULT FFmpegSource::Open(std::unique_ptr<Demuxer> demux, const std::string& ur
     ret = avformat_find_stream_info(demux->format, probeOptions.empty() ? nullptr : probeOptions.data());
     const bool pictureRefused = FfmpegLog::TakePictureRefused();
     for (auto& o : probeOptions) av_dict_free(&o);
-    if (ret < 0) return FfmpegError::ToHResult(ret, FfmpegError::Stage::Probe);
+    if (ret < 0 || cancelled()) return cancelled() ? E_ABORT : FfmpegError::ToHResult(ret, FfmpegError::Stage::Probe);
 
     AVFormatContext* fmt = demux->format;
     int videoCount = 0;
@@ -318,6 +349,7 @@ HRESULT FFmpegSource::GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) {
 HRESULT FFmpegSource::OnActive() {
     if (!demux_) return VFW_E_NOT_CONNECTED;
     std::lock_guard lock(seekMutex_);
+    if (!ReclaimFile()) return VFW_E_TIMEOUT;
     HRESULT hr = Restart();
     if (FAILED(hr)) return hr;
     StartReader();
@@ -368,24 +400,51 @@ HRESULT FFmpegSource::Restart() {
 }
 
 void FFmpegSource::StartReader() {
-    stopReading_ = false;
+    {
+        std::lock_guard lock(demux_->mutex);
+        demux_->interrupt = false;
+        demux_->leftBehind = false;
+        demux_->reading = true;
+    }
     atStart_ = false;
-    reader_ = std::thread([this] { ReadLoop(); });
+    reader_ = DetachableThread([this, demux = demux_] {
+        ReadLoop(*demux);
+        {
+            std::lock_guard lock(demux->mutex);
+            demux->reading = false;
+        }
+        demux->changed.notify_all();
+    });
 }
 
 void FFmpegSource::StopReader() {
-    stopReading_ = true;  // reads give up between blocks, so this waits one block at most
-    if (reader_.joinable()) reader_.join();
-    stopReading_ = false;  // the file is usable again (seeking, the next run)
+    if (!demux_ || !reader_.Joinable()) return;
+    demux_->interrupt = true;  // reads give up between blocks
+    if (reader_.JoinFor(kReaderStopWait)) {
+        demux_->interrupt = false;  // the file is usable again (seeking, the next run)
+        return;
+    }
+    // Stuck inside a read: leave it. Taking the lock waits at most for the
+    // hand-over of one packet, which gives up soon once interrupted.
+    std::lock_guard lock(demux_->mutex);
+    demux_->leftBehind = true;
+    reader_.LeaveBehind();
 }
 
-void FFmpegSource::ReadLoop() {
+bool FFmpegSource::ReclaimFile() {
+    std::unique_lock lock(demux_->mutex);
+    if (!demux_->changed.wait_for(lock, kReclaimWait, [this] { return !demux_->reading; })) return false;
+    demux_->interrupt = false;
+    return true;
+}
+
+void FFmpegSource::ReadLoop(Demuxer& demux) {
     AVPacket* pkt = av_packet_alloc();
     if (!pkt) {
         NotifyEvent(EC_ERRORABORT, E_OUTOFMEMORY, 0);
         return;
     }
-    auto& streams = demux_->streams;
+    auto& streams = demux.streams;
     std::vector<bool> ended(streams.size(), false);
     std::vector<bool> first(streams.size(), true);
     const LONGLONG position = position_;
@@ -408,20 +467,29 @@ void FFmpegSource::ReadLoop() {
         return false;
     };
 
-    while (!stopReading_ && endedCount < streams.size()) {
-        int ret = av_read_frame(demux_->format, pkt);
+    auto stopping = [&] { return demux.interrupt.load(); };
+    while (!stopping() && endedCount < streams.size()) {
+        int ret = av_read_frame(demux.format, pkt);
+        // What the read brought back is handed on under the lock, and only while
+        // the reader has not been left behind (the filter may be gone then).
+        std::unique_lock delivering(demux.mutex);
+        if (demux.leftBehind || stopping()) {
+            av_packet_unref(pkt);
+            break;
+        }
         if (ret == AVERROR(EAGAIN)) {
+            delivering.unlock();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
         }
         if (ret < 0) {
             // Damaged data: the demuxer resynchronises on most errors; give up
             // (ending the streams cleanly) only at the end or after many in a row.
-            if (ret != AVERROR_EOF && !avio_feof(demux_->format->pb) && ++readErrors < 64) continue;
+            if (ret != AVERROR_EOF && !avio_feof(demux.format->pb) && ++readErrors < 64) continue;
             break;
         }
         readErrors = 0;
-        Demuxer::Stream* stream = demux_->ForIndex(pkt->stream_index);
+        Demuxer::Stream* stream = demux.ForIndex(pkt->stream_index);
         std::size_t i = stream ? static_cast<std::size_t>(stream - streams.data()) : 0;
         if (!stream || ended[i] || pkt->size <= 0) {
             av_packet_unref(pkt);
@@ -431,7 +499,7 @@ void FFmpegSource::ReadLoop() {
         sample->Assign(pkt->data, static_cast<std::size_t>(pkt->size));
         int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
         if (ts != AV_NOPTS_VALUE) {
-            LONGLONG media = av_rescale_q(ts, stream->timeBase, kRefTime) - demux_->startOffset;
+            LONGLONG media = av_rescale_q(ts, stream->timeBase, kRefTime) - demux.startOffset;
             if (!stopAtEnd_ && media > stop_) {
                 av_packet_unref(pkt);
                 endStream(i);
@@ -453,15 +521,18 @@ void FFmpegSource::ReadLoop() {
         SampleQueue& queue = stream->pin->Queue();
         for (;;) {
             auto result = queue.Push(item, std::chrono::milliseconds(20));
-            if (result != SampleQueue::PushResult::TimedOut || stopReading_) break;
+            if (result != SampleQueue::PushResult::TimedOut || stopping()) break;
             if (starving(i) && queue.Size() < kHardLimit) {
                 queue.ForcePush(item);
                 break;
             }
         }
     }
-    if (!stopReading_)
-        for (std::size_t i = 0; i < streams.size(); ++i) endStream(i);
+    {
+        std::lock_guard delivering(demux.mutex);
+        if (!demux.leftBehind && !stopping())
+            for (std::size_t i = 0; i < streams.size(); ++i) endStream(i);
+    }
     av_packet_free(&pkt);
 }
 
@@ -580,6 +651,7 @@ HRESULT FFmpegSource::SetPositions(LONGLONG* pCurrent, DWORD dwCurrentFlags, LON
             StopReader();
             position_ = newCurrent;
             for (auto& s : demux_->streams) s.pin->DeliverEndFlush();
+            if (!ReclaimFile()) return VFW_E_TIMEOUT;
             HRESULT hr = Restart();
             StartReader();
             if (FAILED(hr)) return hr;

@@ -26,9 +26,19 @@
 // Reading: one thread reads packets and feeds the pins' bounded queues. When
 // one queue is full while another is empty (badly interleaved files, or one
 // renderer holding a sample in pause), it lets the full one grow up to a hard
-// limit instead of starving the other stream.
+// limit instead of starving the other stream. Stopping tells the reader to
+// give up between blocks and waits for it about a frame; a reader stuck inside
+// one read (a stalled mount, a pipe) is left to finish on its own: it owns the
+// open file (shared) and throws away what its read brings back, and the file is
+// used again once it has come back (seeking or starting before then fails
+// with VFW_E_TIMEOUT).
+//
+// Loading can be called off from another thread (ICancelLoad): the graph loads
+// away from the GUI thread and gives up when the application does.
 #pragma once
 
+#include "platform/dshow/CancelLoad.h"
+#include "platform/dshow/DetachableThread.h"
 #include "platform/dshow/FilterBase.h"
 #include "platform/dshow/GraphInterfaces.h"
 #include "platform/dshow/filters/ByteSource.h"
@@ -41,7 +51,7 @@
 
 namespace vantaro {
 
-class FFmpegSource : public FilterBase, public IFileSourceFilter, public IMediaSeeking {
+class FFmpegSource : public FilterBase, public IFileSourceFilter, public IMediaSeeking, public ICancelLoad {
 public:
     FFmpegSource();
     ~FFmpegSource() override;
@@ -56,6 +66,8 @@ public:
     // GetCurFile reports.
     HRESULT LoadFrom(std::unique_ptr<ByteSource> bytes, LPCWSTR name);
     HRESULT GetCurFile(LPWSTR* ppszFileName, AM_MEDIA_TYPE* pmt) override;
+    // ICancelLoad
+    HRESULT CancelLoad() override;
 
     // IMediaSeeking (TIME_FORMAT_MEDIA_TIME only)
     HRESULT GetCapabilities(DWORD* pCapabilities) override;
@@ -96,7 +108,12 @@ private:
     HRESULT Restart();
     void StartReader();
     void StopReader();
-    void ReadLoop();
+    // Waits a little for a reader left behind to come back; false while it is
+    // still stuck, when the open file cannot be used yet.
+    bool ReclaimFile();
+    // The reading thread's body; touches the filter only while holding the
+    // file's delivery lock and not left behind.
+    void ReadLoop(Demuxer& demux);
     LONGLONG CurrentPosition() const;
     // Stream time played in this segment: the clock's stream time while running,
     // frozen while paused, never beyond `delivered` (the newest sample time sent
@@ -105,11 +122,13 @@ private:
     REFERENCE_TIME PlayedTime(REFERENCE_TIME delivered) const;
     REFERENCE_TIME NewestDeliveredTime() const;
 
-    std::unique_ptr<Demuxer> demux_;
+    std::shared_ptr<Demuxer> demux_;  // shared with a reader left behind
     std::u16string fileName_;
     std::mutex seekMutex_;           // serialises seeking with state changes
-    std::thread reader_;
-    std::atomic<bool> stopReading_{false};
+    DetachableThread reader_;
+    std::mutex loadMutex_;           // guards loading_ and loadCancelled_
+    Demuxer* loading_ = nullptr;     // the file being opened by Load
+    bool loadCancelled_ = false;
     std::atomic<LONGLONG> position_{0};  // start of the current segment, media time
     std::atomic<LONGLONG> stop_{0};      // end of playback, media time
     std::atomic<double> rate_{1.0};
