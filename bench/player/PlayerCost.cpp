@@ -12,18 +12,12 @@
 //   cpu_per_s=<CPU seconds of all threads per second played> peak_rss_mb=<VmHWM>
 //   frames_shown=<the renderer's count> frames_due=<seconds played × FPS>
 //   wall_s=<seconds played>
-#include "app/DockingVideo.h"
-#include "app/MainForm.h"
-#include "app/Player.h"
+#include "PlayerDriver.h"
 
-#include "media/Vantaro.h"
-#include "platform/dshow/filters/VideoRenderer.h"
+#include "app/Player.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/OpenDialog.h"
-#include "platform/win/WindowWidgets.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -61,27 +55,8 @@ long PeakRssKb() {
     return 0;
 }
 
-bool Choose(TForm& form, const char* caption) {
-    QWidget* frame = WidgetFromHandle(form.FrameHandle());
-    if (!frame) return false;
-    for (QAction* action : frame->findChildren<QAction*>())
-        if (action->text() == QString::fromUtf8(caption)) {
-            action->trigger();
-            return true;
-        }
-    return false;
-}
-
-bool Press(TWinControl& control) {
-    auto* button = qobject_cast<QAbstractButton*>(WidgetFromHandle(control.Handle()));
-    if (!button) return false;
-    button->click();
-    return true;
-}
-
 std::uint64_t FramesShown() {
-    ComPtr<IBaseFilter> filter = frmVideoForm->VideoWindow->GetFilter();
-    auto* renderer = dynamic_cast<VideoRenderer*>(filter.Get());
+    VideoRenderer* renderer = driver::Renderer();
     return renderer ? renderer->FramesShown() : 0;
 }
 
@@ -93,16 +68,13 @@ struct Run {
     Clock::time_point t0;
 };
 
-void Fail(const char* what) {
-    std::fprintf(stderr, "player_cost: %s\n", what);
-    std::exit(1);
-}
+void Fail(const char* what) { driver::Fail("player_cost", what); }
 
 void Start(Run& run) {
     TOpenDialog::Answerer = [&run](TOpenDialog&) { return std::optional<std::string>(run.clip); };
-    if (!Choose(*MainForm, "&Open File ...")) Fail("no Open File menu item");
+    if (!driver::Choose(*MainForm, "&Open File ...")) Fail("no Open File menu item");
     if (run.host != "slot") {
-        if (!Press(*MainForm->BtnChange)) Fail("no Change Display button");
+        if (!driver::Press(*MainForm->BtnChange)) Fail("no Change Display button");
         if (run.host == "form1280") {
             frmVideoForm->SetClientWidth(1280);
             frmVideoForm->SetClientHeight(720);
@@ -120,7 +92,7 @@ void Start(Run& run) {
     });
     run.cpu0 = CpuSeconds();
     run.t0 = Clock::now();
-    if (!Press(*MainForm->tbPlay)) Fail("no Play button");
+    if (!driver::Press(*MainForm->tbPlay)) Fail("no Play button");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "WidgetHandle.h"
 #include "WindowTable.h"
 
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -40,6 +41,26 @@ bool RunPaintMessages(HWND hwnd) {
     return true;
 }
 
+// The image a widget painter draws into, when `area` lands on it pixel for pixel in
+// a 32-bit layout whose opaque pixels match the surface's: the raster back buffer of
+// the top-level window, at the widget's offset. Null otherwise (scaled screens, other
+// paint engines, other layouts).
+QImage* PaintedImage(QPainter& painter, const QRect& area) {
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster) return nullptr;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return nullptr;
+    if (image->devicePixelRatio() != 1.0 || painter.deviceTransform().type() > QTransform::TxTranslate) return nullptr;
+    const QRect at = painter.deviceTransform().mapRect(area);
+    if (!image->rect().contains(at)) return nullptr;
+    return image;
+}
+
 }  // namespace
 
 HostWidget::HostWidget(QWidget* parent) : QWidget(parent) {
@@ -67,13 +88,21 @@ void HostWidget::paintEvent(QPaintEvent* event) {
         if (part.isEmpty()) continue;
         QPoint origin = mapToGlobal(part.topLeft());
         RECT onScreen{origin.x(), origin.y(), origin.x() + part.width(), origin.y() + part.height()};
-        if (compositor.Touches(onScreen)) {
+        if (!compositor.Touches(onScreen)) {
+            painter.drawImage(part.topLeft(), record->surface, part);
+        } else if (QImage* target = PaintedImage(painter, part)) {
+            // Composed straight into the window's back buffer, in one pass.
+            const QRect at = painter.deviceTransform().mapRect(part);
+            auto* out = reinterpret_cast<std::uint32_t*>(target->bits() + at.y() * target->bytesPerLine()) + at.x();
+            const QImage& surface = record->surface;
+            const auto* in = reinterpret_cast<const std::uint32_t*>(surface.constScanLine(part.y())) + part.x();
+            compositor.ComposeInto(in, surface.bytesPerLine(), out, target->bytesPerLine(), part.width(), part.height(),
+                                   POINT{origin.x(), origin.y()});
+        } else {
             QImage composed = record->surface.copy(part);
             compositor.Compose(reinterpret_cast<std::uint32_t*>(composed.bits()), composed.bytesPerLine(),
                                composed.width(), composed.height(), POINT{origin.x(), origin.y()});
             painter.drawImage(part.topLeft(), composed);
-        } else {
-            painter.drawImage(part.topLeft(), record->surface, part);
         }
     }
 }

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <type_traits>
 
 namespace vantaro {
 
@@ -74,6 +76,51 @@ bool OverlayCompositor::Compose(std::uint32_t* pixels, std::ptrdiff_t strideByte
                    area.right - area.left, area.bottom - area.top, state.key);
     }
     return any;
+}
+
+bool OverlayCompositor::ComposeInto(const std::uint32_t* surface, std::ptrdiff_t surfaceStride, std::uint32_t* out,
+                                    std::ptrdiff_t outStride, int width, int height, POINT screenOrigin) const {
+    auto copyRows = [&](int left, int top, int right, int bottom) {
+        if (right <= left || bottom <= top) return;
+        for (int y = top; y < bottom; ++y)
+            std::memcpy(reinterpret_cast<unsigned char*>(out) + outStride * y + left * 4,
+                        reinterpret_cast<const unsigned char*>(surface) + surfaceStride * y + left * 4,
+                        static_cast<std::size_t>(right - left) * 4);
+    };
+    const RECT region{screenOrigin.x, screenOrigin.y, screenOrigin.x + width, screenOrigin.y + height};
+    std::vector<OverlaySurface::State> meeting;
+    {
+        std::lock_guard lock(mutex_);
+        for (const OverlaySurface* s : surfaces_) {
+            OverlaySurface::State state = s->Snapshot();
+            if (state.frame && !Empty(Intersect(region, state.destination))) meeting.push_back(std::move(state));
+        }
+    }
+    if (meeting.size() != 1) {  // none, or overlays that may overlap: copy, then compose in place
+        copyRows(0, 0, width, height);
+        return Compose(out, outStride, width, height, screenOrigin);
+    }
+    const OverlaySurface::State& state = meeting.front();
+    const RECT area = Intersect(region, state.destination);
+    // In region coordinates: what the overlay covers, and around it what is copied.
+    const int left = area.left - region.left, top = area.top - region.top;
+    const int right = area.right - region.left, bottom = area.bottom - region.top;
+    copyRows(0, 0, width, top);
+    copyRows(0, top, left, bottom);
+    copyRows(right, top, width, bottom);
+    copyRows(0, bottom, width, height);
+    const OverlayFrame& frame = *state.frame;
+    const std::uint32_t* video = frame.pixels.data() +
+                                 static_cast<std::size_t>(area.top - state.destination.top) * static_cast<std::size_t>(frame.width) +
+                                 (area.left - state.destination.left);
+    auto at = [left, top](auto* base, std::ptrdiff_t stride) {
+        using Byte = std::conditional_t<std::is_const_v<std::remove_pointer_t<decltype(base)>>, const unsigned char,
+                                        unsigned char>;
+        return reinterpret_cast<decltype(base)>(reinterpret_cast<Byte*>(base) + stride * top) + left;
+    };
+    ReplaceKey(at(surface, surfaceStride), surfaceStride, video, static_cast<std::ptrdiff_t>(frame.width) * 4,
+               at(out, outStride), outStride, right - left, bottom - top, state.key);
+    return true;
 }
 
 bool OverlayCompositor::Touches(const RECT& screenRect) const {

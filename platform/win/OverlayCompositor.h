@@ -41,6 +41,12 @@ public:
     bool Compose(std::uint32_t* pixels, std::ptrdiff_t strideBytes, int width, int height,
                  POINT screenOrigin) const;
 
+    // The same, reading the region from `surface` and writing the composed pixels to
+    // `out` (another image of the same region) in one pass where one overlay meets
+    // it. Returns whether any overlay met the region; `out` is written either way.
+    bool ComposeInto(const std::uint32_t* surface, std::ptrdiff_t surfaceStride, std::uint32_t* out,
+                     std::ptrdiff_t outStride, int width, int height, POINT screenOrigin) const;
+
     // Whether any visible overlay with a frame meets the screen rectangle.
     bool Touches(const RECT& screenRect) const;
     // The same, counting only overlays whose key is `key`.

@@ -99,6 +99,13 @@ HRESULT DecoderSession::Send(const MediaSample& sample, const Deliver& deliver) 
     pkt->pts = sample.HasTime() ? sample.Start() : AV_NOPTS_VALUE;
     pkt->duration = sample.HasTime() ? sample.Stop() - sample.Start() : 0;
     if (keyFrames_ == KeyFrames::Mark && sample.IsSyncPoint()) pkt->flags |= AV_PKT_FLAG_KEY;
+    if (context_->codec_type == AVMEDIA_TYPE_VIDEO) {
+        // A picture that ends before the segment starts (decoded after a seek only to
+        // reach the wanted one) is never shown; when no other picture refers to it
+        // either, the decoder need not decode it at all.
+        const bool beforeSegment = pkt->pts != AV_NOPTS_VALUE && pkt->duration > 0 && pkt->pts + pkt->duration <= 0;
+        context_->skip_frame = beforeSegment ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+    }
     int ret = avcodec_send_packet(context_, pkt);
     while (ret == AVERROR(EAGAIN)) {
         HRESULT hr = Drain(deliver);

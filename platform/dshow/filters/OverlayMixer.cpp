@@ -23,10 +23,9 @@ constexpr UINT kLayerChanged = WM_APP + 0x314;
 constexpr std::uint32_t kBlack = 0xFF000000;
 constexpr std::size_t kOutputQueue = 3;
 constexpr std::size_t kPendingFrames = 16;
-// Frames in flight on the streaming side: the output queue, the one the renderer
-// waits with, the one on the surface, the one being mixed, and a spare.
-constexpr std::size_t kStreamFrames = kOutputQueue + 4;
-constexpr std::size_t kGuiFrames = 2;
+// Frames at the window's size made by one thread: the one on the surface, one the
+// compositor may still be reading, and the one being mixed.
+constexpr std::size_t kMixedFrames = 3;
 
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -51,9 +50,8 @@ void FillBars(std::uint32_t* pixels, int width, int height, const RECT& into) {
 
 OverlayMixer::OverlayMixer()
     : FilterBase(CLSID_OverlayMixer),
-      stream_(kStreamFrames),
-      gui_(kGuiFrames),
-      present_(kGuiFrames),
+      gui_(kMixedFrames),
+      present_(kMixedFrames),
       outputSamples_(kOutputQueue + 2),
       key_(RGB(16, 0, 16)) {
     auto in0 = std::make_unique<OverlayMixerPin>(this, u"Input0");
@@ -227,7 +225,6 @@ HRESULT OverlayMixer::Present(const MediaSample& sample) {
     OverlayFrameHeader header;
     if (sample.GetSize() < sizeof(header)) return E_INVALIDARG;
     std::memcpy(&header, sample.GetPointer(), sizeof(header));
-    std::shared_ptr<const OverlayFrame> frame;
     SamplePtr input;
     Settings now;
     std::uint64_t mixedWith = 0;
@@ -235,23 +232,23 @@ HRESULT OverlayMixer::Present(const MediaSample& sample) {
         std::lock_guard lock(mutex_);
         for (auto it = pending_.begin(); it != pending_.end(); ++it) {
             if (it->serial != header.serial) continue;
-            frame = std::move(it->frame);
             input = it->input;
-            mixedWith = it->layersVersion;
-            last_ = it->input;
             skipped_ += static_cast<std::uint64_t>(it - pending_.begin());
             pending_.erase(pending_.begin(), it + 1);
             break;
         }
-        if (frame) now = settings_;
+        if (input) now = settings_;
     }
-    if (!frame) return E_INVALIDARG;  // not ours, or dropped by a flush
-    // Mixed for a place the picture has left while the frame waited for its time:
-    // mix it again for where it shows now rather than show it misfitted for a frame.
-    // Likewise when a layer changed since (a caption or sub-picture came in late).
-    if (input && ((now.width > 0 && now.height > 0 && (frame->width != now.width || frame->height != now.height)) ||
-                  mixedWith != LayersVersion()))
-        if (auto again = Mix(*input, now, present_)) frame = std::move(again);
+    if (!input) return E_INVALIDARG;  // not ours, or dropped by a flush
+    // Mixed now, at its time, for where the picture shows now: only the frame on
+    // screen and the one being mixed exist at the window's size, and pictures passed
+    // over are never mixed.
+    std::shared_ptr<const OverlayFrame> frame = Mix(*input, now, present_);
+    if (!frame) return S_FALSE;  // a damaged picture: the previous one stays
+    {
+        std::lock_guard lock(mutex_);
+        last_ = input;
+    }
     surface_.SetFrame(std::move(frame));
     ++presented_;
     return S_OK;
@@ -347,12 +344,6 @@ OverlayMixer::LayerInput* OverlayMixer::LayerOf(PinBase* pin) {
     return nullptr;
 }
 
-std::uint64_t OverlayMixer::LayersVersion() const {
-    std::uint64_t sum = 0;
-    for (const LayerInput& layer : layers_) sum += layer.timeline.Version();
-    return sum;
-}
-
 HRESULT OverlayMixer::ConnectPin(PinBase* pin, IPin*) {
     if (pin == output_) return S_OK;
     if (LayerInput* layer = LayerOf(pin)) {
@@ -442,16 +433,18 @@ HRESULT OverlayMixer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample) 
     }
 
     Settings settings = Snapshot();
-    const std::uint64_t layersVersion = LayersVersion();
-    std::shared_ptr<const OverlayFrame> mixed = Mix(*sample, settings, stream_);
-    if (!mixed) return S_OK;  // a damaged or short picture: skip it
+    // A damaged or short picture is skipped here; the frame itself is mixed when it
+    // is shown (Present).
+    if (!settings.format || !DescribePicture(*settings.format, sample->GetPointer(), sample->GetSize())) return S_OK;
+    const bool sized = settings.width > 0 && settings.height > 0;
     SamplePtr out = outputSamples_.Get();
-    OverlayFrameHeader header{mixed->width, mixed->height, 0};
+    OverlayFrameHeader header{sized ? settings.width : settings.format->width,
+                              sized ? settings.height : settings.format->height, 0};
     bool announce = false;
     {
         std::lock_guard lock(mutex_);
         header.serial = nextSerial_++;
-        pending_.push_back(Pending{header.serial, sample, std::move(mixed), layersVersion});
+        pending_.push_back(Pending{header.serial, sample});
         if (pending_.size() > kPendingFrames) pending_.pop_front();
         if (!last_) last_ = sample;
         announce = typeChanged_;

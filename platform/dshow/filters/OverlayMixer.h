@@ -76,8 +76,8 @@ public:
 
     // The surface the mixed video goes to (for tests and the benchmark).
     const OverlaySurface& Surface() const { return surface_; }
-    // Frames put on the surface at their time, and frames mixed but passed over
-    // because a later one was due first (for the benchmark).
+    // Frames put on the surface at their time, and pictures passed over because a
+    // later one was due first (for the benchmark).
     std::uint64_t FramesPresented() const { return presented_.load(); }
     std::uint64_t FramesSkipped() const { return skipped_.load(); }
 
@@ -128,8 +128,6 @@ private:
     static constexpr std::size_t kLayerInputs = 2;
     LayerInput* LayerOf(PinBase* pin);
     HRESULT ReceiveLayer(LayerInput& layer, const MediaSample& sample);
-    // Sum of the layer inputs' versions: changes whenever any layer does.
-    std::uint64_t LayersVersion() const;
 
     // The frame for `sample`, fitted to the renderer window (or the video's size).
     std::shared_ptr<const OverlayFrame> Mix(const MediaSample& sample, const Settings& settings, Tools& tools);
@@ -142,9 +140,8 @@ private:
     OutputPinBase* output_ = nullptr;
     OverlaySurface surface_;
     HWND notify_ = nullptr;  // message-only window on the GUI thread, for the callback
-    Tools stream_;  // the input's streaming thread
     Tools gui_;     // mixing again on the GUI thread
-    Tools present_; // mixing again on the renderer's thread when a frame is shown
+    Tools present_; // mixing on the renderer's thread when a frame is shown
     SamplePool outputSamples_;  // they carry only a header
 
     mutable std::mutex mutex_;
@@ -153,13 +150,11 @@ private:
     HWND rendererWindow_ = nullptr;
     RECT destination_{};
     SamplePtr last_;                 // the input frame now on the surface, for mixing again
-    // Frames mixed but not yet presented, oldest first, named by the serial their
-    // output sample carries.
+    // Pictures received but not yet presented, oldest first, named by the serial
+    // their output sample carries.
     struct Pending {
         std::uint64_t serial = 0;
         SamplePtr input;
-        std::shared_ptr<const OverlayFrame> frame;
-        std::uint64_t layersVersion = 0;  // the layers it was mixed with
     };
     std::deque<Pending> pending_;
     std::uint64_t nextSerial_ = 1;

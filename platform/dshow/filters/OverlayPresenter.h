@@ -2,13 +2,14 @@
 //
 // The mixer's output type is MEDIATYPE_Video / MEDIASUBTYPE_OverlayFrame with a
 // VIDEOINFOHEADER giving the native size of the mixed video. Each sample stands for a
-// frame the mixer has already fitted, colour-controlled and scaled to the renderer
-// window's size and keeps until it is shown; the sample carries only an
+// decoded picture the mixer keeps until it is shown; the sample carries only an
 // OverlayFrameHeader naming it, so the pixels are never copied on the way. The
 // renderer does what a renderer does with the sample (pre-roll, waiting for the clock,
 // end of stream) and at its time hands it back to the mixer's IOverlayPresenter, which
-// moves that frame onto the overlay surface; the renderer's window only shows the
-// colour key.
+// then fits, colour-controls and scales that picture to the renderer window's size,
+// once, straight into the frame it puts on the overlay surface; the renderer's window
+// only shows the colour key. Pictures passed over are never scaled, and only the
+// frames on screen exist at the window's size.
 //
 // The renderer tells the mixer where its window lies on screen and which part of the
 // video it shows (digital zoom); the mixer posts WM_OVERLAY_KEY_CHANGED to that
