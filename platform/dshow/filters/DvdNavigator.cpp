@@ -27,6 +27,7 @@ extern "C" {
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace vantaro {
 
@@ -355,6 +356,8 @@ void DvdNavigator::ReadLoop() {
             }
             case DVDNAV_NAV_PACKET:
                 HandleNavPacket();
+                nav.unlock();
+                if (std::exchange(flushHeld_, false)) FlushAssemblers(false);
                 break;
             case DVDNAV_STILL_FRAME: {
                 int seconds = reinterpret_cast<dvdnav_still_event_t*>(block)->length;
@@ -477,7 +480,11 @@ void DvdNavigator::HandleBlock(const std::uint8_t* block, std::size_t size) {
                 break;
         }
         if (!out || !out->pin->IsConnected() || jumped_) return;
-        out->assembler->Add(p.data, p.size, p.pts, [&](const std::uint8_t* data, std::size_t n, auto pts) {
+        // Times go in already on the stream clock, so that a unit the parser still
+        // holds when the timeline moves on keeps the time it was read with.
+        std::optional<std::int64_t> mapped;
+        if (p.pts && timelineStarted_) mapped = *p.pts + offset_;
+        out->assembler->Add(p.data, p.size, mapped, [&](const std::uint8_t* data, std::size_t n, auto pts) {
             Send(*out, data, n, pts);
         });
     });
@@ -486,8 +493,8 @@ void DvdNavigator::HandleBlock(const std::uint8_t* block, std::size_t size) {
 void DvdNavigator::Send(Output& out, const std::uint8_t* data, std::size_t size, std::optional<std::int64_t> pts) {
     SamplePtr sample = out.pool->Get();
     sample->Assign(data, size);
-    if (pts && timelineStarted_) {
-        REFERENCE_TIME t = To100ns(*pts + offset_);
+    if (pts) {
+        REFERENCE_TIME t = To100ns(*pts);
         sample->SetTime(t, t);
     }
     sample->SetSyncPoint(true);
@@ -571,8 +578,8 @@ void DvdNavigator::HandleNavPacket() {
         mappedEnd_ = start + offset_;
         for (auto& out : outputs_) out->assembler->Reset();
     } else if (start != lastEnd_) {
-        offset_ = mappedEnd_ - start;  // a jump or a new cell: continue where the last VOBU ended
-        for (auto& out : outputs_) out->assembler->Reset();
+        offset_ = mappedEnd_ - start;  // a new cell or title: continue where the last VOBU ended
+        flushHeld_ = true;             // what the parsers hold belongs before it
     }
     lastEnd_ = end;
     mappedEnd_ = rebase_ ? end + offset_ : std::max(mappedEnd_, end + offset_);

@@ -174,6 +174,7 @@ private:
     std::atomic<bool> stopReading_{false};
     std::atomic<bool> jumped_{false};  // a command moved the place: the reader flushes
     bool rebase_ = false;              // the next VOBU starts at the playing time
+    bool flushHeld_ = false;           // the timeline moved on: send what the parsers hold
     bool timelineStarted_ = false;
     std::int64_t offset_ = 0;     // 90 kHz: stream time = pts + offset_
     std::int64_t lastEnd_ = 0;    // end of the previous VOBU, as the disc states it
