@@ -40,6 +40,18 @@ if [ ! -s bookmark.cfb ]; then
     rm -rf "$tmp"
 fi
 
+# A bookmark as the DVD navigator saves it: its state's class id, version 1, length 44, then
+# disc id, domain 4, title 2, chapter 3, time 3 s (90 kHz), audio 0, sub-picture 0, hidden, level 8.
+if [ ! -s dvd_state.cfb ]; then
+    tmp=$(mktemp -d)
+    printf '\xA4\x51\x9E\x3C\x7D\x6B\x0E\x4F\x8D\x21\x5A\x4C\x7B\x9E\x0F\x13' > "$tmp/BookMark"
+    printf '\x01\0\0\0\x2C\0\0\0\x11\x22\x33\x44\x55\x66\x77\x88\x04\0\0\0\x02\0\0\0\x03\0\0\0' >> "$tmp/BookMark"
+    printf '\xB0\x1E\x04\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x08\0\0\0' >> "$tmp/BookMark"
+    (cd "$tmp" && gsf createole partial.cfb BookMark) >/dev/null 2>&1
+    mv "$tmp/partial.cfb" dvd_state.cfb
+    rm -rf "$tmp"
+fi
+
 # Protocol messages: first byte even = a request to the server, odd = an answer to parse.
 cd "$out/rot_protocol"
 printf '\0LIST\n' > list_request

@@ -121,7 +121,7 @@ TEST(DvdBookmark, SavedFileHoldsOneStreamAndResumesInANewGraphAndAnotherRun) {
         ASSERT_TRUE(WaitUntil([&] { return player.Location().TitleNum == 1; }, 15000));
         player.graph.DVDRestoreBookmark(Utf16(file));
         ASSERT_TRUE(WaitUntil([&] { return player.Location().TitleNum == 2; }, 5000));
-        EXPECT_NEAR(player.Seconds(), saved, 1.0);
+        EXPECT_NEAR(player.Seconds(), saved, 1.0) << "chapter " << player.Location().ChapterNum;
     }
 
     ProgramResult child = RunProgram("/proc/self/exe", {"--restore-bookmark", file, FixturePath("dvd")});

@@ -4,6 +4,7 @@
 #include "DvdTestSupport.h"
 
 #include "../media_graph/TestComponents.h"
+#include "../support/RunProgram.h"
 #include "../support/ScreenTestSupport.h"
 
 #include "platform/com/ClassRegistry.h"
@@ -15,8 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sstream>
+
+#include <unistd.h>
 
 namespace vantaro::test {
 namespace {
@@ -209,6 +215,35 @@ TEST_F(DvdComponent, TypedDvdEventsFireWhileTheTestVolumePlays) {
         [&] { return has("chapter 2") && !seconds.empty() && seconds.back() >= 1; }, 20000));
     EXPECT_EQ(std::vector<std::string>(fired.begin(), fired.begin() + 3),
               (Lines{"domain title", "title 1", "chapter 1"}));
+}
+
+TEST_F(DvdComponent, TheDvdGraphShowsInTheGraphsToolLikeAnyOther) {
+    const std::string dir = ::testing::TempDir() + "/dvd_rot_" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);  // the tool reads only private folders
+    setenv("VANTARO_ROT_DIR", dir.c_str(), 1);
+    graph->SetGraphMode(gmDVD);
+    graph->SetGraphEdit(true);
+    graph->SetActive(true);
+    AM_DVD_RENDERSTATUS status;
+    HRESULT hr = graph->RenderDVD(status, Utf16(FixturePath("dvd")), 0);
+    ASSERT_TRUE(hr == S_OK || hr == S_FALSE);
+    ProgramResult list = RunGraphsTool({}, dir);
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    char pid[32];
+    std::snprintf(pid, sizeof pid, "pid %X", static_cast<unsigned>(getpid()));
+    std::string name;
+    std::istringstream lines(list.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(pid) != std::string::npos) name = line;
+    ASSERT_FALSE(name.empty()) << list.out;
+    ProgramResult described = RunGraphsTool({name}, dir);
+    ASSERT_EQ(described.exitCode, 0) << described.err;
+    for (const char* part : {"\"DVD Navigator\"", "-> \"Video Decoder\"", "-> \"Audio Decoder\""})
+        EXPECT_NE(described.out.find(part), std::string::npos) << part << " in\n" << described.out;
+    graph->SetActive(false);
+    unsetenv("VANTARO_ROT_DIR");
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

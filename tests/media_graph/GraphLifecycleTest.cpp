@@ -3,6 +3,7 @@
 // inactive component, interface forwarding, registration and the build log.
 #include "TestComponents.h"
 
+#include "platform/com/ClassRegistry.h"
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/ObjectWithSite.h"
 #include "platform/dshow/Errors.h"
@@ -181,6 +182,10 @@ TEST_F(GraphLifecycle, ServiceAnswersOnlyTheComponentsOwnId) {
 }
 
 TEST_F(GraphLifecycle, ADvdGraphWithoutABuilderIsActiveWithNothingToForwardTo) {
+    ClassOverride noBuilder(CLSID_DvdGraphBuilder, [](REFIID, void** ppv) {
+        *ppv = nullptr;
+        return REGDB_E_CLASSNOTREG;
+    });
     graph->SetGraphMode(gmDVD);
     graph->SetActive(true);
     EXPECT_TRUE(graph->Active());

@@ -48,12 +48,29 @@ bool OffersMajorType(IPin* pin, const GUID& major) {
     return match;
 }
 
+using Added = std::vector<ComPtr<IBaseFilter>>;
+
 // Makes a filter of class `clsid` and adds it to the graph under `name`.
-ComPtr<IBaseFilter> AddFilter(IGraphBuilder* graph, const CLSID& clsid, const char16_t* name) {
+ComPtr<IBaseFilter> AddFilter(IGraphBuilder* graph, const CLSID& clsid, const char16_t* name, Added& added) {
     ComPtr<IBaseFilter> filter;
     if (FAILED(CoCreateInstanceAs(clsid, filter.Put()))) return nullptr;
     if (FAILED(graph->AddFilter(filter.Get(), reinterpret_cast<LPCWSTR>(name)))) return nullptr;
+    added.push_back(filter);
     return filter;
+}
+
+// The first filter in the graph of one of these classes that has a free input.
+ComPtr<IBaseFilter> FindFree(IGraphBuilder* graph, std::initializer_list<CLSID> classes) {
+    ComPtr<IEnumFilters> list;
+    if (FAILED(graph->EnumFilters(list.Put())) || !list) return nullptr;
+    ComPtr<IBaseFilter> filter;
+    while (list->Next(1, filter.Put(), nullptr) == S_OK) {
+        CLSID clsid{};
+        filter->GetClassID(&clsid);
+        for (const CLSID& wanted : classes)
+            if (clsid == wanted && !FreePins(filter.Get(), PINDIR_INPUT).empty()) return filter;
+    }
+    return nullptr;
 }
 
 // Connects `out` to the first free input of `filter` that takes it.
@@ -66,8 +83,8 @@ bool ConnectToFilter(IGraphBuilder* graph, IPin* out, IBaseFilter* filter) {
 // out -> a new filter of class `clsid` -> `renderer`. The new filter leaves the
 // graph again when the chain cannot be made.
 bool RenderThrough(IGraphBuilder* graph, IPin* out, const CLSID& clsid, const char16_t* name, IBaseFilter* renderer,
-                   ComPtr<IBaseFilter>* made = nullptr) {
-    ComPtr<IBaseFilter> filter = AddFilter(graph, clsid, name);
+                   Added& added, ComPtr<IBaseFilter>* made = nullptr) {
+    ComPtr<IBaseFilter> filter = AddFilter(graph, clsid, name, added);
     if (!filter) return false;
     bool ok = ConnectToFilter(graph, out, filter.Get());
     if (ok) {
@@ -92,6 +109,7 @@ bool RenderThrough(IGraphBuilder* graph, IPin* out, const CLSID& clsid, const ch
             }
         }
         graph->RemoveFilter(filter.Get());
+        added.pop_back();
         return false;
     }
     if (made) *made = filter;
@@ -129,13 +147,19 @@ HRESULT DvdGraphBuilder::GetDvdInterface(REFIID riid, void** ppvIF) {
 void DvdGraphBuilder::EmptyGraph() {
     ComPtr<IMediaControl> control;
     if (SUCCEEDED(graph_->QueryInterface(IMediaControl::iid, control.PutVoid()))) control->Stop();
-    std::vector<ComPtr<IBaseFilter>> filters;
-    ComPtr<IEnumFilters> list;
-    if (SUCCEEDED(graph_->EnumFilters(list.Put())) && list) {
-        ComPtr<IBaseFilter> filter;
-        while (list->Next(1, filter.Put(), nullptr) == S_OK) filters.push_back(filter);
+    // Filters of others stay, unconnected from ours; ours leave.
+    for (auto& f : added_) {
+        ComPtr<IEnumPins> pins;
+        if (FAILED(f->EnumPins(pins.Put())) || !pins) continue;
+        ComPtr<IPin> pin, peer;
+        while (pins->Next(1, pin.Put(), nullptr) == S_OK)
+            if (SUCCEEDED(pin->ConnectedTo(peer.Put()))) {
+                graph_->Disconnect(peer.Get());
+                graph_->Disconnect(pin.Get());
+            }
     }
-    for (auto& f : filters) graph_->RemoveFilter(f.Get());
+    for (auto& f : added_) graph_->RemoveFilter(f.Get());
+    added_.clear();
     navigator_ = videoRenderer_ = audioRenderer_ = nullptr;
 }
 
@@ -173,9 +197,11 @@ HRESULT DvdGraphBuilder::RenderDvdVideoVolume(LPCWSTR lpcwszPathName, DWORD dwFl
     hr = graph->AddFilter(static_cast<IBaseFilter*>(navigator.Get()), reinterpret_cast<LPCWSTR>(u"DVD Navigator"));
     if (FAILED(hr)) return hr;
     navigator_ = static_cast<IBaseFilter*>(navigator.Get());
+    added_.push_back(navigator_);
 
-    ComPtr<IBaseFilter> renderer = AddFilter(graph, CLSID_VideoMixingRenderer, u"Video Mixing Renderer");
-    if (!renderer) renderer = AddFilter(graph, CLSID_VideoRenderer, u"Video Renderer");
+    ComPtr<IBaseFilter> renderer = FindFree(graph, {CLSID_VideoMixingRenderer, CLSID_VideoRenderer});
+    if (!renderer) renderer = AddFilter(graph, CLSID_VideoMixingRenderer, u"Video Mixing Renderer", added_);
+    if (!renderer) renderer = AddFilter(graph, CLSID_VideoRenderer, u"Video Renderer", added_);
     videoRenderer_ = renderer;
 
     pStatus->iNumStreams = 3;
@@ -186,22 +212,27 @@ HRESULT DvdGraphBuilder::RenderDvdVideoVolume(LPCWSTR lpcwszPathName, DWORD dwFl
     ComPtr<IBaseFilter> videoDecoder;
     ComPtr<IPin> videoOut = PinNamed(navigator_.Get(), u"Video");
     if (!renderer || !RenderThrough(graph, videoOut.Get(), CLSID_FFmpegVideoDecoder, u"Video Decoder", renderer.Get(),
-                                    &videoDecoder))
+                                    added_, &videoDecoder))
         failed(AM_DVD_STREAM_VIDEO);
 
     ComPtr<IPin> audioOut = PinNamed(navigator_.Get(), u"Audio");
-    ComPtr<IBaseFilter> audioRenderer = AddFilter(graph, CLSID_AudioRenderer, u"Audio Renderer");
-    if (!audioRenderer ||
-        !RenderThrough(graph, audioOut.Get(), CLSID_FFmpegAudioDecoder, u"Audio Decoder", audioRenderer.Get())) {
+    ComPtr<IBaseFilter> audioRenderer = FindFree(graph, {CLSID_AudioRenderer});
+    const bool ownAudioRenderer = !audioRenderer;
+    if (ownAudioRenderer) audioRenderer = AddFilter(graph, CLSID_AudioRenderer, u"Audio Renderer", added_);
+    if (!audioRenderer || !RenderThrough(graph, audioOut.Get(), CLSID_FFmpegAudioDecoder, u"Audio Decoder",
+                                         audioRenderer.Get(), added_)) {
         failed(AM_DVD_STREAM_AUDIO);
-        if (audioRenderer) graph->RemoveFilter(audioRenderer.Get());
+        if (audioRenderer && ownAudioRenderer) {
+            graph->RemoveFilter(audioRenderer.Get());
+            std::erase(added_, audioRenderer);
+        }
     } else {
         audioRenderer_ = audioRenderer;
     }
 
     ComPtr<IPin> subpictureOut = PinNamed(navigator_.Get(), u"SubPicture");
     if (!renderer || !RenderThrough(graph, subpictureOut.Get(), CLSID_DvdSubpictureDecoder, u"Sub-picture Decoder",
-                                    renderer.Get()))
+                                    renderer.Get(), added_))
         failed(AM_DVD_STREAM_SUBPIC);
 
     // Captions: only when the video decoder puts out line-21 data.
@@ -210,7 +241,7 @@ HRESULT DvdGraphBuilder::RenderDvdVideoVolume(LPCWSTR lpcwszPathName, DWORD dwFl
         if (OffersMajorType(pin.Get(), MEDIATYPE_AUXLine21Data)) line21 = pin;
     if (!line21) {
         pStatus->bNoLine21In = TRUE;
-    } else if (!RenderThrough(graph, line21.Get(), CLSID_Line21Decoder2, u"Line 21 Decoder", renderer.Get())) {
+    } else if (!RenderThrough(graph, line21.Get(), CLSID_Line21Decoder2, u"Line 21 Decoder", renderer.Get(), added_)) {
         pStatus->bNoLine21Out = TRUE;
     }
 

@@ -27,6 +27,7 @@ extern "C" {
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace vantaro {
 
@@ -320,6 +321,7 @@ void DvdNavigator::ReadLoop() {
             continue;
         }
         seenCommands = commands_;
+        if (jumped_.exchange(false)) FlushForJump();
         if (ended_) {
             // A command after the end: playback starts again downstream.
             ended_ = false;
@@ -354,6 +356,8 @@ void DvdNavigator::ReadLoop() {
             }
             case DVDNAV_NAV_PACKET:
                 HandleNavPacket();
+                nav.unlock();
+                if (std::exchange(flushHeld_, false)) FlushAssemblers(false);
                 break;
             case DVDNAV_STILL_FRAME: {
                 int seconds = reinterpret_cast<dvdnav_still_event_t*>(block)->length;
@@ -475,8 +479,12 @@ void DvdNavigator::HandleBlock(const std::uint8_t* block, std::size_t size) {
                 if (subpicture == p.stream && !dropSubpictures) out = subpicture_;
                 break;
         }
-        if (!out || !out->pin->IsConnected()) return;
-        out->assembler->Add(p.data, p.size, p.pts, [&](const std::uint8_t* data, std::size_t n, auto pts) {
+        if (!out || !out->pin->IsConnected() || jumped_) return;
+        // Times go in already on the stream clock, so that a unit the parser still
+        // holds when the timeline moves on keeps the time it was read with.
+        std::optional<std::int64_t> mapped;
+        if (p.pts && timelineStarted_) mapped = *p.pts + offset_;
+        out->assembler->Add(p.data, p.size, mapped, [&](const std::uint8_t* data, std::size_t n, auto pts) {
             Send(*out, data, n, pts);
         });
     });
@@ -485,8 +493,8 @@ void DvdNavigator::HandleBlock(const std::uint8_t* block, std::size_t size) {
 void DvdNavigator::Send(Output& out, const std::uint8_t* data, std::size_t size, std::optional<std::int64_t> pts) {
     SamplePtr sample = out.pool->Get();
     sample->Assign(data, size);
-    if (pts && timelineStarted_) {
-        REFERENCE_TIME t = To100ns(*pts + offset_);
+    if (pts) {
+        REFERENCE_TIME t = To100ns(*pts);
         sample->SetTime(t, t);
     }
     sample->SetSyncPoint(true);
@@ -497,7 +505,7 @@ void DvdNavigator::Send(Output& out, const std::uint8_t* data, std::size_t size,
     SampleQueue& queue = out.pin->Queue();
     for (;;) {
         auto result = queue.Push(item, std::chrono::milliseconds(20));
-        if (result != SampleQueue::PushResult::TimedOut || stopReading_) break;
+        if (result != SampleQueue::PushResult::TimedOut || stopReading_ || jumped_) break;
         PumpEvents();
         {
             // Paused with full queues: a command has reached the navigation and
@@ -514,6 +522,28 @@ void DvdNavigator::Send(Output& out, const std::uint8_t* data, std::size_t size,
             queue.ForcePush(item);
             break;
         }
+    }
+}
+
+void DvdNavigator::FlushForJump() {
+    for (auto& out : outputs_) {
+        out->pin->DeliverBeginFlush();
+        out->pin->DeliverEndFlush();
+        out->assembler->Reset();
+        out->first = true;
+    }
+    if (!timelineStarted_) return;
+    rebase_ = true;
+    // What was read of the old place will not play: forget its marks and events.
+    const REFERENCE_TIME played = PlayedTime();
+    std::lock_guard lock(marksMutex_);
+    while (marks_.size() > 1 && marks_.back().at > played) marks_.pop_back();
+    std::erase_if(events_, [&](const TimedEvent& e) { return e.at > played; });
+    // Changes are announced against what plays, so that the new place's are not lost.
+    if (!marks_.empty()) {
+        domain_ = marks_.back().domain;
+        title_ = marks_.back().title;
+        chapter_ = marks_.back().chapter;
     }
 }
 
@@ -541,12 +571,19 @@ void DvdNavigator::HandleNavPacket() {
     if (!timelineStarted_) {
         offset_ = -start;
         timelineStarted_ = true;
-    } else if (start != lastEnd_) {
-        offset_ = mappedEnd_ - start;  // a jump or a new cell: continue where the last VOBU ended
+    } else if (rebase_) {
+        // Just after what plays now, leaving the decoders a moment for the first picture.
+        constexpr REFERENCE_TIME kLead = 1'000'000;  // 100 ms
+        offset_ = To90k(std::max<REFERENCE_TIME>(PlayedTime(), 0) + kLead) - start;
+        mappedEnd_ = start + offset_;
         for (auto& out : outputs_) out->assembler->Reset();
+    } else if (start != lastEnd_) {
+        offset_ = mappedEnd_ - start;  // a new cell or title: continue where the last VOBU ended
+        flushHeld_ = true;             // what the parsers hold belongs before it
     }
     lastEnd_ = end;
-    mappedEnd_ = std::max(mappedEnd_, end + offset_);
+    mappedEnd_ = rebase_ ? end + offset_ : std::max(mappedEnd_, end + offset_);
+    rebase_ = false;
     CheckLocation();
     Mark mark;
     mark.at = To100ns(start + offset_);
@@ -743,13 +780,14 @@ void DvdNavigator::PumpEvents() {
 // ---- commands ----------------------------------------------------------------
 
 template <class Action>
-HRESULT DvdNavigator::Command(DWORD flags, IDvdCmd** ppCmd, Action action) {
+HRESULT DvdNavigator::Command(DWORD flags, IDvdCmd** ppCmd, Action action, bool jump) {
     if (ppCmd) *ppCmd = nullptr;
     std::unique_lock nav(navMutex_);
     if (!volume_) return VFW_E_DVD_GRAPHNOTREADY;
     HRESULT hr = action(volume_->nav);
     if (FAILED(hr)) return hr;
     ++commands_;
+    if (jump && readerRunning_) jumped_ = true;
     auto cmd = MakeCom<DvdCommand>();
     cmd->Start();
     if (readerRunning_)
@@ -812,17 +850,27 @@ HRESULT DvdNavigator::PlayAtTime(DVD_HMSF_TIMECODE* pTime, DWORD dwFlags, IDvdCm
     });
 }
 
+// Next and previous count from the chapter playing, not from how far reading has got.
 HRESULT DvdNavigator::PlayNextChapter(DWORD dwFlags, IDvdCmd** ppCmd) {
-    return Command(dwFlags, ppCmd, [](dvdnav_t* nav) -> HRESULT {
-        if (!dvdnav_is_domain_vts(nav)) return VFW_E_DVD_INVALIDDOMAIN;
-        return Checked(dvdnav_next_pg_search(nav), VFW_E_DVD_OPERATION_INHIBITED);
+    return Command(dwFlags, ppCmd, [&](dvdnav_t* nav) -> HRESULT {
+        Mark playing = PlayedMark();
+        int32_t parts = 0;
+        if (playing.domain != DVD_DOMAIN_Title || playing.title == 0) return VFW_E_DVD_INVALIDDOMAIN;
+        if (dvdnav_get_number_of_parts(nav, static_cast<int32_t>(playing.title), &parts) != DVDNAV_STATUS_OK ||
+            playing.chapter + 1 > static_cast<ULONG>(parts))
+            return VFW_E_DVD_OPERATION_INHIBITED;  // the last chapter plays
+        return Checked(dvdnav_part_play(nav, static_cast<int32_t>(playing.title), static_cast<int32_t>(playing.chapter + 1)),
+                       VFW_E_DVD_OPERATION_INHIBITED);
     });
 }
 
 HRESULT DvdNavigator::PlayPrevChapter(DWORD dwFlags, IDvdCmd** ppCmd) {
-    return Command(dwFlags, ppCmd, [](dvdnav_t* nav) -> HRESULT {
-        if (!dvdnav_is_domain_vts(nav)) return VFW_E_DVD_INVALIDDOMAIN;
-        return Checked(dvdnav_prev_pg_search(nav), VFW_E_DVD_OPERATION_INHIBITED);
+    return Command(dwFlags, ppCmd, [&](dvdnav_t* nav) -> HRESULT {
+        Mark playing = PlayedMark();
+        if (playing.domain != DVD_DOMAIN_Title || playing.title == 0) return VFW_E_DVD_INVALIDDOMAIN;
+        const ULONG chapter = playing.chapter > 1 ? playing.chapter - 1 : 1;
+        return Checked(dvdnav_part_play(nav, static_cast<int32_t>(playing.title), static_cast<int32_t>(chapter)),
+                       VFW_E_DVD_OPERATION_INHIBITED);
     });
 }
 
@@ -856,7 +904,7 @@ HRESULT DvdNavigator::SelectRelativeButton(DVD_RELATIVE_BUTTON buttonDir) {
             case DVD_Relative_Right: s = dvdnav_right_button_select(nav, pci); break;
         }
         return Checked(s, VFW_E_DVD_NO_BUTTON);
-    });
+    }, false);
     if (SUCCEEDED(hr)) SendSubpictureControl();
     return hr;
 }
@@ -867,7 +915,7 @@ HRESULT DvdNavigator::SelectButton(ULONG ulButton) {
         if (HRESULT hr2 = MenuPci(nav, &pci); FAILED(hr2)) return hr2;
         if (ulButton < 1 || ulButton > pci->hli.hl_gi.btn_ns) return E_INVALIDARG;
         return Checked(dvdnav_button_select(nav, pci, static_cast<int32_t>(ulButton)), VFW_E_DVD_NO_BUTTON);
-    });
+    }, false);
     if (SUCCEEDED(hr)) SendSubpictureControl();
     return hr;
 }
@@ -904,7 +952,7 @@ HRESULT DvdNavigator::SelectAudioStream(ULONG ulAudio, DWORD dwFlags, IDvdCmd** 
                 return S_OK;
             }
         return E_INVALIDARG;
-    });
+    }, false);
 }
 
 HRESULT DvdNavigator::SelectSubpictureStream(ULONG ulSubPicture, DWORD dwFlags, IDvdCmd** ppCmd) {
@@ -916,14 +964,14 @@ HRESULT DvdNavigator::SelectSubpictureStream(ULONG ulSubPicture, DWORD dwFlags, 
                 return S_OK;
             }
         return E_INVALIDARG;
-    });
+    }, false);
 }
 
 HRESULT DvdNavigator::SetSubpictureState(BOOL bState, DWORD dwFlags, IDvdCmd** ppCmd) {
     HRESULT hr = Command(dwFlags, ppCmd, [&](dvdnav_t*) -> HRESULT {
         subpictureShown_ = bState != FALSE;
         return S_OK;
-    });
+    }, false);
     if (SUCCEEDED(hr)) SendSubpictureControl();
     return hr;
 }

@@ -11,10 +11,12 @@
 // connected input pin through IDvdSubpictureControl when it has that interface.
 //
 // Clock: sample times are stream times that run on continuously from 0 at the
-// start of a run, through every cell, title and menu change and every jump;
-// each navigation pack (VOBU) is placed right after the previous one. A jump
-// therefore plays after what is already queued (a fraction of a second).
-// Stopping keeps the place reached; the next run goes on from there.
+// start of a run, through every cell, title and menu change; each navigation
+// pack (VOBU) is placed right after the previous one. A jump the user asks for
+// (a title, chapter, time, menu, an activated button, a restored state) drops
+// what is queued (a flush downstream) and places the new place just after the
+// time playing now, so that it shows at once. Stopping keeps the place reached;
+// the next run goes on from there.
 //
 // Events (EC_DVD_...) are raised when playback reaches the place they belong
 // to, not when it is read: domain, title, chapter, buttons, valid operations,
@@ -127,7 +129,8 @@ private:
     // Runs `action` on the navigation (under the navigation lock) and, when it
     // succeeds, hands back a command that ends once the reader has moved on.
     template <class Action>
-    HRESULT Command(DWORD flags, IDvdCmd** ppCmd, Action action);
+    HRESULT Command(DWORD flags, IDvdCmd** ppCmd, Action action, bool jump = true);
+    void FlushForJump();  // reader thread: drop what is queued, place the next data at the playing time
     HRESULT EndCommands(HRESULT result);  // the reader has moved on, or stopped
 
     void ReadLoop();
@@ -169,6 +172,9 @@ private:
     // ---- reader thread only ----
     std::thread reader_;
     std::atomic<bool> stopReading_{false};
+    std::atomic<bool> jumped_{false};  // a command moved the place: the reader flushes
+    bool rebase_ = false;              // the next VOBU starts at the playing time
+    bool flushHeld_ = false;           // the timeline moved on: send what the parsers hold
     bool timelineStarted_ = false;
     std::int64_t offset_ = 0;     // 90 kHz: stream time = pts + offset_
     std::int64_t lastEnd_ = 0;    // end of the previous VOBU, as the disc states it
