@@ -5,6 +5,7 @@
 #include "LayerTestFilters.h"
 #include "VideoTestSupport.h"
 
+#include "platform/com/Utf16.h"
 #include "platform/dshow/DvdSubpictureControl.h"
 #include "platform/dshow/Errors.h"
 #include "platform/dshow/Uuids.h"
@@ -166,6 +167,51 @@ TEST(Line21Decoder, DrawsACaptionLowInThePictureAndClearsItOnErase) {
         bool clear = true;
         for (std::size_t i = 0; i < samples[1]->GetSize() && clear; ++i) clear = samples[1]->GetPointer()[i] == 0;
         EXPECT_TRUE(clear);
+    }
+}
+
+// Captions in a clip's picture user data: the video decoder hands them on from its
+// "~Line21" output, and the caption shows and goes at the pictures' times.
+TEST(Line21Decoder, CaptionsOfTheVideoReachItFromTheDecoder) {
+    auto graph = MakeCom<EventSink>();
+    auto source = Create(CLSID_FFmpegSource);
+    auto decoder = Create(CLSID_FFmpegVideoDecoder);
+    auto renderer = Create(CLSID_VideoRenderer);
+    auto captions = Create(CLSID_Line21Decoder2);
+    auto sink = MakeCom<LayerSink>();
+    std::vector<IBaseFilter*> filters{source.Get(), decoder.Get(), renderer.Get(), captions.Get(), sink.Get()};
+    for (IBaseFilter* f : filters) {
+        f->JoinFilterGraph(graph.Get(), u"filter");
+        f->SetSyncSource(nullptr);
+    }
+    ComPtr<IFileSourceFilter> load;
+    source->QueryInterface(IFileSourceFilter::iid, load.PutVoid());
+    ASSERT_EQ(load->Load(Utf8ToUtf16(FixturePath("captions/hello.m2v")).value().c_str(), nullptr), S_OK);
+    ASSERT_EQ(PinNamed(source.Get(), u"Video")->Connect(PinNamed(decoder.Get(), u"Input").Get(), nullptr), S_OK);
+    ASSERT_EQ(PinNamed(decoder.Get(), u"Output")->Connect(PinNamed(renderer.Get(), u"Input").Get(), nullptr), S_OK);
+    ASSERT_EQ(PinNamed(decoder.Get(), u"~Line21")->Connect(PinNamed(captions.Get(), u"Input").Get(), nullptr), S_OK);
+    ASSERT_EQ(PinNamed(captions.Get(), u"Output")->Connect(PinNamed(sink.Get(), u"Input").Get(), nullptr), S_OK);
+    EXPECT_EQ(sink->Width(), 720) << "the caption picture takes the video's size";
+
+    for (auto it = filters.rbegin(); it != filters.rend(); ++it) (*it)->Run(0);
+    ASSERT_TRUE(sink->WaitForSamples(2));
+    const auto samples = sink->Samples();
+    REFERENCE_TIME start = 0, stop = 0;
+    ASSERT_TRUE(samples[0]->GetTime(&start, &stop));
+    EXPECT_LT(start, 400000) << "shown with the first picture";
+    int visible = 0;
+    for (std::size_t i = 3; i < samples[0]->GetSize(); i += 4) visible += samples[0]->GetPointer()[i] != 0;
+    EXPECT_GT(visible, 500);
+    ASSERT_TRUE(samples[1]->GetTime(&start, &stop));
+    EXPECT_NEAR(static_cast<double>(start), 1.001e7, 4e5) << "erased on picture 30";
+
+    for (IBaseFilter* f : filters) f->Stop();
+    for (IBaseFilter* f : filters) {
+        ComPtr<IEnumPins> pins;
+        f->EnumPins(pins.Put());
+        ComPtr<IPin> pin;
+        while (pins->Next(1, pin.Put(), nullptr) == S_OK) pin->Disconnect();
+        f->JoinFilterGraph(nullptr, nullptr);
     }
 }
 

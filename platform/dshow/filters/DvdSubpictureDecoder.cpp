@@ -158,6 +158,7 @@ HRESULT DvdSubpictureDecoder::ReceiveSample(InputPinBase*, const SamplePtr& samp
     {
         std::lock_guard lock(codecMutex_);
         if (!codec_) return VFW_E_WRONG_STATE;
+        if (sample->GetSize() > 0xFFFF) return S_OK;  // a unit says its size in 16 bits: not one
         AVPacket* packet = codec_->packet;
         av_packet_unref(packet);
         if (av_new_packet(packet, static_cast<int>(sample->GetSize())) < 0) return E_OUTOFMEMORY;
@@ -185,7 +186,7 @@ HRESULT DvdSubpictureDecoder::ReceiveSample(InputPinBase*, const SamplePtr& samp
                     unit->kinds[static_cast<std::size_t>(y) * r->w + x] =
                         static_cast<BYTE>(r->data[0][static_cast<std::ptrdiff_t>(y) * r->linesize[0] + x] & 3);
             const auto* colours = reinterpret_cast<const std::uint32_t*>(r->data[1]);
-            for (int k = 0; k < 4 && k < std::max(r->nb_colors, 4); ++k) {
+            for (int k = 0; k < std::min(r->nb_colors, 4); ++k) {
                 unit->colour[k] = static_cast<BYTE>(colours[k] & 0x0F);
                 unit->contrast[k] = static_cast<BYTE>((colours[k] >> 24) / 17);
             }
@@ -223,6 +224,7 @@ HRESULT DvdSubpictureDecoder::ReceiveEndFlush(InputPinBase* pin) {
 
 HRESULT DvdSubpictureDecoder::Send(const std::shared_ptr<const Unit>& unit, std::optional<REFERENCE_TIME> start,
                                    std::optional<REFERENCE_TIME> stop, bool highlighted) {
+    if (!output_->IsConnected()) return S_OK;  // nobody shows them: the units are still read
     std::array<std::uint32_t, 16> palette;
     DVD_SUBPICTURE_HIGHLIGHT highlight;
     bool show;

@@ -149,7 +149,7 @@ HRESULT Line21Decoder::ReceiveSample(InputPinBase*, const SamplePtr& sample) {
     std::lock_guard lock(mutex_);
     if (!state_) return VFW_E_WRONG_STATE;
     const std::size_t pairs = sample->GetSize() / 2;
-    if (!pairs) return S_OK;
+    if (!pairs || pairs > 4096) return S_OK;  // a picture carries a few pairs, never thousands
     // The decoder reads caption triplets: valid, field 1, then the pair.
     AVPacket* packet = state_->packet;
     av_packet_unref(packet);
@@ -175,6 +175,7 @@ HRESULT Line21Decoder::ReceiveSample(InputPinBase*, const SamplePtr& sample) {
 }
 
 HRESULT Line21Decoder::Send(const std::string& text, const SamplePtr& cause) {
+    if (!output_->IsConnected()) return S_OK;
     auto sample = std::make_shared<MediaSample>();
     sample->SetSize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);  // transparent
     if (!text.empty()) {
