@@ -4,7 +4,10 @@
 //
 //  - MoveSoak: 1000 moves of the picture between the two hosts while playing
 //    (as "Change Display" does, one every 50 ms); counters: frames mixed but
-//    never shown, resident memory growth after the first 50 moves.
+//    never shown, resident memory growth after the first 50 moves, and the
+//    growth of the memory the allocator has handed out and not had back
+//    (heap_growth_mb): resident memory also counts freed blocks the allocator
+//    keeps in its per-thread arenas, which is not a leak.
 //  - PlaybackSoak: an hour of playback simulated at high rate: no clock, so the
 //    graph decodes and presents as fast as it can, the clip played again from
 //    its start each time it ends, until VANTARO_SOAK_MEDIA_SECONDS (3600 by
@@ -28,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -52,6 +56,12 @@ double ResidentMegabytes() {
         std::fclose(f);
     }
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Memory in blocks the allocator has handed out and not had back, in all arenas.
+double HeapInUseMegabytes() {
+    struct mallinfo2 info = ::mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 // The player's two hosts, the video window and its graph, playing the clip.
@@ -113,17 +123,22 @@ void BM_MoveSoak(benchmark::State& state) {
     const std::uint64_t skippedStart = p.mixer->FramesSkipped();
     const std::uint64_t presentedStart = p.mixer->FramesPresented();
     double rssStart = 0;
+    double heapStart = 0;
     int moves = 0;
     for (auto _ : state) {
         p.KeepPlaying();
         p.MoveTo(p.window->Parent() == p.slot ? p.panel : p.slot);
         p.Pump(0.05);
-        if (++moves == 50) rssStart = ResidentMegabytes();  // both hosts' buffers made by now
+        if (++moves == 50) {  // both hosts' buffers made by now
+            rssStart = ResidentMegabytes();
+            heapStart = HeapInUseMegabytes();
+        }
     }
     state.counters["frames_presented"] = double(p.mixer->FramesPresented() - presentedStart);
     state.counters["frames_dropped"] = double(p.mixer->FramesSkipped() - skippedStart);
     state.counters["rss_after_50_moves_mb"] = rssStart;
     state.counters["rss_growth_mb"] = ResidentMegabytes() - rssStart;
+    state.counters["heap_growth_mb"] = HeapInUseMegabytes() - heapStart;
 }
 BENCHMARK(BM_MoveSoak)->Iterations(1000)->Unit(benchmark::kMillisecond);
 
