@@ -106,11 +106,9 @@ private:
     Settings Snapshot() const;
     // What one thread mixes with, kept between frames.
     struct Tools {
-        explicit Tools(std::size_t keep) : frames(keep) {}
         VideoPicturePipeline picture;
         VideoPicturePipeline second;
         std::vector<std::uint32_t> layer;  // the second stream at the picture's size
-        VideoFrameStash frames;
     };
 
     // The frame for `sample`, fitted to the renderer window (or the video's size).
@@ -126,6 +124,9 @@ private:
     HWND notify_ = nullptr;  // message-only window on the GUI thread, for the callback
     Tools gui_;     // mixing again on the GUI thread
     Tools present_; // mixing on the renderer's thread when a frame is shown
+    // The frames at the window's size, shared by both threads (frames_ under framesMutex_).
+    std::mutex framesMutex_;
+    VideoFrameStash frames_;
     SamplePool outputSamples_;  // they carry only a header
 
     mutable std::mutex mutex_;
