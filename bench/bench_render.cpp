@@ -1,7 +1,7 @@
 // Rendering speed: the 640×480 H.264 clip through source -> decoder -> video renderer
-// in a 640×480 window without a clock, against the decoding library decoding the same
-// file alone (the "ratio" counter, target >= 0.9); and the overlay path through the
-// mixer at 182×129 and 640×480.
+// (plain, or through the overlay mixer) in a window of 640×480 or 1920×1080 without a
+// clock, against the decoding library decoding the same file alone (the "ratio"
+// counter, target >= 0.9); and the overlay path at 182×129.
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Utf16.h"
@@ -141,24 +141,34 @@ double RenderThrough(bool overlay, int w, int h, std::uint64_t* framesOut) {
     return frames / seconds;
 }
 
+// Arguments: overlay path (0 plain renderer, 1 through the mixer), window width, height.
 void BM_RenderVsDecode(benchmark::State& state) {
+    const bool overlay = state.range(0) != 0;
     double render = 0, decode = 0;
     for (auto _ : state) {
         decode = DecodeOnly();
-        render = RenderThrough(false, 640, 480, nullptr);
+        render = RenderThrough(overlay, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), nullptr);
     }
     state.counters["decode_fps"] = decode;
     state.counters["render_fps"] = render;
     state.counters["ratio"] = decode > 0 ? render / decode : 0;
 }
-BENCHMARK(BM_RenderVsDecode)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_RenderVsDecode)
+    ->ArgNames({"overlay", "w", "h"})
+    ->Args({0, 640, 480})
+    ->Args({0, 1920, 1080})
+    ->Args({1, 640, 480})
+    ->Args({1, 1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 
 void BM_Overlay(benchmark::State& state) {
     double fps = 0;
     for (auto _ : state) fps = RenderThrough(true, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), nullptr);
     state.counters["fps"] = fps;
 }
-BENCHMARK(BM_Overlay)->Args({182, 129})->Args({640, 480})->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Overlay)->Args({182, 129})->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace
 }  // namespace vantaro

@@ -10,7 +10,9 @@
 // clip ends (or SECONDS have passed) one line is printed:
 //
 //   cpu_per_s=<CPU seconds of all threads per second played> peak_rss_mb=<VmHWM>
-//   frames_shown=<the renderer's count> frames_due=<seconds played × FPS>
+//   frames_shown=<the renderer's count> frames_due=<the clip's length × FPS when it
+//   played to its end, else the seconds played × FPS> (opening starts playback, so
+//   the run is counted from the open dialog's answer)
 //   wall_s=<seconds played>
 #include "PlayerDriver.h"
 
@@ -71,6 +73,8 @@ struct Run {
 void Fail(const char* what) { driver::Fail("player_cost", what); }
 
 void Start(Run& run) {
+    run.cpu0 = CpuSeconds();
+    run.t0 = Clock::now();
     TOpenDialog::Answerer = [&run](TOpenDialog&) { return std::optional<std::string>(run.clip); };
     if (!driver::Choose(*MainForm, "&Open File ...")) Fail("no Open File menu item");
     if (run.host != "slot") {
@@ -90,8 +94,6 @@ void Start(Run& run) {
         run.ended = true;
         if (previous) previous(sender, result, r);
     });
-    run.cpu0 = CpuSeconds();
-    run.t0 = Clock::now();
     if (!driver::Press(*MainForm->tbPlay)) Fail("no Play button");
 }
 
@@ -123,8 +125,12 @@ int main(int argc, char** argv) {
         if (!run.ended && wall < run.limit) return;
         poll.stop();
         double cpu = CpuSeconds() - run.cpu0;
+        double due = wall * run.fps;
+        LONGLONG duration = 0;
+        if (run.ended && frmVideoForm->MediaSeeking && SUCCEEDED(frmVideoForm->MediaSeeking->GetDuration(&duration)))
+            due = static_cast<double>(duration) / 1e7 * run.fps;
         std::printf("cpu_per_s=%.3f peak_rss_mb=%.1f frames_shown=%llu frames_due=%.0f wall_s=%.2f\n", cpu / wall,
-                    PeakRssKb() / 1024.0, static_cast<unsigned long long>(FramesShown()), wall * run.fps, wall);
+                    PeakRssKb() / 1024.0, static_cast<unsigned long long>(FramesShown()), due, wall);
         std::fflush(stdout);
         MainForm->Close();
     });

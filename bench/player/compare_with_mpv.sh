@@ -2,7 +2,7 @@
 # Real-time playback cost of the player side by side with a common desktop player (mpv,
 # installed here as a comparator only; nothing of Vantaro uses it).
 #
-#   bench/player/compare_with_mpv.sh [ROUNDS]     (default 3)
+#   bench/player/compare_with_mpv.sh [ROUNDS [all|cost|latency]]     (default 3 all)
 #
 # Makes its clips with ffmpeg (720p25 and 1080p60 H.264 + AAC, 2160p30 HEVC), builds an
 # optimised player driver (player_cost: the real player, the clip opened through its File
@@ -12,10 +12,21 @@
 # Both processes are measured the same way from /proc: CPU seconds of all threads per
 # second of the run, and peak resident memory (VmHWM). Frames: the renderer's count of
 # frames shown against the frames due; mpv's own count of dropped frames.
-# Prints one line per case with the medians over the rounds and the ratios to mpv.
+# Prints one line per case with the medians over the rounds, the ratios to mpv and
+# whether the case meets its aim (CPU at most 0.7× mpv's, memory at most mpv's, no
+# frame dropped).
+#
+# Then latency, the 720p clip in a 182×129 window, alternating as above: start-up to
+# the main window (both programs' "window" line timestamped by this script against
+# their launch; mpv starts idle with its window forced), the open confirmation (mpv:
+# its load command) to the first picture, and 20 seeks each paused and playing to the
+# same percentages (player_latency: until the screen read back shows the new picture;
+# mpv_latency.lua: until mpv reports playback restarted). Medians over the rounds for
+# start-up and opening; median and worst of all seeks.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 rounds=${1:-3}
+part=${2:-all}
 "$top/scripts/setup"
 if [ "$(dpkg-query -W -f='${Status}' mpv 2>/dev/null || true)" != "install ok installed" ]; then
     sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
@@ -24,8 +35,9 @@ fi
 
 build="$top/build/compare"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTARO_TESTS=OFF -DVANTARO_BENCH=ON >/dev/null
-cmake --build "$build" --target player_cost >/dev/null
+cmake --build "$build" --target player_cost player_latency >/dev/null
 driver="$build/bench/player/player_cost"
+latency="$build/bench/player/player_latency"
 
 clips="$build/clips"
 mkdir -p "$clips"
@@ -82,8 +94,9 @@ size_of() {  # the window size mpv gets for a host, as the player shows it
     esac
 }
 
-printf '%-12s %-9s %9s %9s %6s %9s %9s %6s %14s %10s\n' clip host "cpu/s" "mpv" ratio "peak MB" "mpv" ratio "shown/due" "mpv drops"
+[ "$part" = latency ] || printf '%-12s %-9s %9s %9s %6s %9s %9s %6s %14s %10s %s\n' clip host "cpu/s" "mpv" ratio "peak MB" "mpv" ratio "shown/due" "mpv drops" aim
 for file in 720p25.mp4 1080p60.mp4 2160p30.mkv; do
+    [ "$part" = latency ] && break
     fps=${file#*p}; fps=${fps%%.*}
     for host in slot form form1280 screen; do
         size=$(size_of "$host")
@@ -107,9 +120,57 @@ for file in 720p25.mp4 1080p60.mp4 2160p30.mkv; do
         done
         vc=$(median <"$build/v.cpu"); mc=$(median <"$build/m.cpu")
         vm=$(median <"$build/v.mem"); mm=$(median <"$build/m.mem")
-        printf '%-12s %-9s %9.3f %9.3f %6.2f %9.1f %9.1f %6.2f %14s %10s\n' "$file" "$host" "$vc" "$mc" \
-            "$(awk -v a="$vc" -v b="$mc" 'BEGIN { print (b > 0 ? a / b : 0) }')" "$vm" "$mm" \
-            "$(awk -v a="$vm" -v b="$mm" 'BEGIN { print (b > 0 ? a / b : 0) }')" \
-            "$(tail -n1 "$build/v.frames")" "$(sort -n "$build/m.drops" | tail -n1)"
+        cr=$(awk -v a="$vc" -v b="$mc" 'BEGIN { print (b > 0 ? a / b : 0) }')
+        mr=$(awk -v a="$vm" -v b="$mm" 'BEGIN { print (b > 0 ? a / b : 0) }')
+        frames=$(tail -n1 "$build/v.frames")
+        aim=$(awk -v c="$cr" -v m="$mr" -v f="$frames" 'BEGIN {
+            split(f, n, "/"); miss = ""
+            if (c > 0.7) miss = miss " cpu"
+            if (m > 1.0) miss = miss " memory"
+            if (n[1] + 1 < n[2]) miss = miss " frames"
+            print (miss == "" ? "met" : "missed:" miss) }')
+        printf '%-12s %-9s %9.3f %9.3f %6.2f %9.1f %9.1f %6.2f %14s %10s %s\n' "$file" "$host" "$vc" "$mc" \
+            "$cr" "$vm" "$mm" "$mr" "$frames" "$(sort -n "$build/m.drops" | tail -n1)" "$aim"
     done
+done
+
+# stamped <outfile> <command...>: each line the command prints, prefixed by the
+# milliseconds since it was launched.
+stamped() {
+    local out=$1; shift
+    local start; start=$(date +%s%N)
+    "$@" 2>/dev/null | while IFS= read -r line; do
+        echo "$(( ($(date +%s%N) - start) / 1000000 )) $line"
+    done >"$out"
+}
+# field <name> <files...>: the values of name=<value> lines.
+field() { local name=$1; shift; cat "$@" | sed -n "s/^[0-9]* $name=\([0-9.]*\).*/\1/p"; }
+worst() { sort -g | tail -n1; }
+
+[ "$part" = cost ] && exit 0
+rm -f "$build"/lv.* "$build"/lm.*
+for round in $(seq "$rounds"); do
+    run_vantaro() { stamped "$build/lv.$round" "$latency" "$clips/720p25.mp4"; }
+    run_mpv() {
+        stamped "$build/lm.$round" mpv --no-config --vo=x11 --ao=null --really-quiet --idle=once \
+            --force-window=immediate --geometry=182x129+0+0 --autofit=182x129 --no-keepaspect-window \
+            --script="$top/bench/player/mpv_latency.lua" --script-opts=latency-clip="$clips/720p25.mp4"
+    }
+    if [ $((round % 2)) -eq 1 ]; then run_vantaro; run_mpv; else run_mpv; run_vantaro; fi
+done
+echo
+printf '%-22s %9s %9s %6s %s\n' "latency (ms)" vantaro mpv ratio aim
+latency_line() {  # <label> <vantaro value> <mpv value>
+    awk -v l="$1" -v a="$2" -v b="$3" 'BEGIN {
+        r = (b > 0 ? a / b : 0)
+        printf "%-22s %9.1f %9.1f %6.2f %s\n", l, a, b, r, (r <= 1 ? "met" : "missed") }'
+}
+latency_line "start-up to window" "$(sed -n 's/^\([0-9]*\) window$/\1/p' "$build"/lv.* | median)" \
+    "$(sed -n 's/^\([0-9]*\) window$/\1/p' "$build"/lm.* | median)"
+latency_line "open to first picture" "$(field open_ms "$build"/lv.* | median)" "$(field open_ms "$build"/lm.* | median)"
+for state in paused playing; do
+    latency_line "seek $state, median" "$(field "seek_${state}_ms" "$build"/lv.* | median)" \
+        "$(field "seek_${state}_ms" "$build"/lm.* | median)"
+    latency_line "seek $state, worst" "$(field "seek_${state}_ms" "$build"/lv.* | worst)" \
+        "$(field "seek_${state}_ms" "$build"/lm.* | worst)"
 done

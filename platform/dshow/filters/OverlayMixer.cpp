@@ -23,9 +23,9 @@ constexpr UINT kLayerChanged = WM_APP + 0x314;
 constexpr std::uint32_t kBlack = 0xFF000000;
 constexpr std::size_t kOutputQueue = 3;
 constexpr std::size_t kPendingFrames = 16;
-// Frames at the window's size made by one thread: the one on the surface, one the
-// compositor may still be reading, and the one being mixed.
-constexpr std::size_t kMixedFrames = 3;
+// Frames at the window's size: the one on the surface, one the compositor may still
+// be reading, the one being mixed and one mixed again on the GUI thread meanwhile.
+constexpr std::size_t kMixedFrames = 4;
 
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -50,8 +50,7 @@ void FillBars(std::uint32_t* pixels, int width, int height, const RECT& into) {
 
 OverlayMixer::OverlayMixer()
     : FilterBase(CLSID_OverlayMixer),
-      gui_(kMixedFrames),
-      present_(kMixedFrames),
+      frames_(kMixedFrames),
       outputSamples_(kOutputQueue + 2),
       key_(RGB(16, 0, 16)) {
     auto in0 = std::make_unique<OverlayMixerPin>(this, u"Input0");
@@ -272,7 +271,11 @@ std::shared_ptr<const OverlayFrame> OverlayMixer::Mix(const MediaSample& sample,
     const VideoPlacement place =
         PlaceVideo(s.mode, source, s.format->width, s.format->height, s.format->aspectX, s.format->aspectY, width, height);
 
-    std::shared_ptr<OverlayFrame> out = tools.frames.Take(width, height);
+    std::shared_ptr<OverlayFrame> out;
+    {
+        std::lock_guard lock(framesMutex_);
+        out = frames_.Take(width, height);
+    }
     std::uint32_t* pixels = out->pixels.data();
     FillBars(pixels, width, height, place.into);
     if (!tools.picture.Render(*picture, place.crop, &s.controls, pixels, width * 4, place.into)) return nullptr;

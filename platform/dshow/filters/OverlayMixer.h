@@ -109,11 +109,9 @@ private:
     Settings Snapshot() const;
     // What one thread mixes with, kept between frames.
     struct Tools {
-        explicit Tools(std::size_t keep) : frames(keep) {}
         VideoPicturePipeline picture;
         LayerBlender layers;
         std::vector<std::shared_ptr<const LayerPicture>> due;
-        VideoFrameStash frames;
     };
     // One layer input: its type and its pictures over time.
     struct LayerInput {
@@ -142,6 +140,9 @@ private:
     HWND notify_ = nullptr;  // message-only window on the GUI thread, for the callback
     Tools gui_;     // mixing again on the GUI thread
     Tools present_; // mixing on the renderer's thread when a frame is shown
+    // The frames at the window's size, shared by both threads (frames_ under framesMutex_).
+    std::mutex framesMutex_;
+    VideoFrameStash frames_;
     SamplePool outputSamples_;  // they carry only a header
 
     mutable std::mutex mutex_;

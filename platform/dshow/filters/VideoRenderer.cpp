@@ -389,6 +389,7 @@ void VideoRenderer::DisconnectPin(PinBase*) {
         size_ = VideoSize{};
         source_ = RECT{};
         lastSample_.reset();
+        unshown_.reset();
     }
     if (window_) window_->ShowPictures();
 }
@@ -479,6 +480,18 @@ HRESULT VideoRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample)
         TakeType(*mt);
     }
     std::shared_ptr<const OverlayFrame> image;
+    if (!presenter_ && State() == State_Running && prerolled_ && !Clock() && window_->ImagePending()) {
+        // Without a clock pictures come faster than a screen shows them: this one
+        // would replace the waiting one before anyone saw it, so it is not scaled.
+        {
+            std::lock_guard lock(formatMutex_);
+            lastSample_ = sample;
+            unshown_ = sample;
+        }
+        std::lock_guard lock(renderMutex_);
+        if (sample->HasTime()) lastStop_ = sample->Stop();
+        return S_OK;
+    }
     if (!presenter_) {
         image = Scale(*sample, streamPipeline_, streamFrames_, false);
         if (!image) return S_OK;  // a damaged or short picture: skip it, keep playing
@@ -486,6 +499,7 @@ HRESULT VideoRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample)
     {
         std::lock_guard lock(formatMutex_);
         lastSample_ = sample;
+        unshown_.reset();
     }
 
     bool shown = false;
@@ -506,6 +520,14 @@ HRESULT VideoRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample)
 }
 
 HRESULT VideoRenderer::ReceiveEndOfStream(InputPinBase* pin) {
+    SamplePtr unshown;
+    {
+        std::lock_guard lock(formatMutex_);
+        unshown = std::move(unshown_);
+    }
+    if (unshown && !presenter_) {
+        if (auto image = Scale(*unshown, streamPipeline_, streamFrames_)) Show(unshown, image);
+    }
     PrerollDone();
     std::optional<REFERENCE_TIME> end;
     {
@@ -532,6 +554,10 @@ HRESULT VideoRenderer::ReceiveEndFlush(InputPinBase*) {
         prerolled_ = false;
         completeSent_ = false;
         lastStop_.reset();
+    }
+    {
+        std::lock_guard lock(formatMutex_);
+        unshown_.reset();
     }
     StateChanged();
     return S_OK;

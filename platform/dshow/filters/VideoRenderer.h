@@ -156,6 +156,7 @@ private:
     VideoSize size_;
     RECT source_{};
     SamplePtr lastSample_;
+    SamplePtr unshown_;  // running without a clock: the last picture, passed over (not yet scaled)
 
     std::atomic<bool> prerolled_{false};
     bool completeSent_ = false;

@@ -52,6 +52,9 @@ public:
     // ---- pictures (ShowImage: any thread) ----
     // The latest image for the picture rectangle; older ones not yet shown are dropped.
     void ShowImage(std::shared_ptr<const OverlayFrame> image);
+    // Any thread: whether an image handed over still waits for its paint (a newer one
+    // would replace it unseen).
+    bool ImagePending() const { return imagePosted_.load(); }
     // Key mode: the whole client area in `key`, and screen-rectangle tracking on.
     void ShowKey(COLORREF key);
     // Back to pictures (black until the next image), tracking off.
