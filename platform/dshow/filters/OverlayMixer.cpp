@@ -226,7 +226,6 @@ HRESULT OverlayMixer::Present(const MediaSample& sample) {
     std::memcpy(&header, sample.GetPointer(), sizeof(header));
     SamplePtr input;
     Settings now;
-    std::uint64_t mixedWith = 0;
     {
         std::lock_guard lock(mutex_);
         for (auto it = pending_.begin(); it != pending_.end(); ++it) {

@@ -526,7 +526,7 @@ HRESULT VideoRenderer::ReceiveEndOfStream(InputPinBase* pin) {
         unshown = std::move(unshown_);
     }
     if (unshown && !presenter_) {
-        if (auto image = Scale(*unshown, streamPipeline_, streamFrames_)) Show(unshown, image);
+        if (auto image = Scale(*unshown, streamPipeline_, streamFrames_, false)) Show(unshown, image);
     }
     PrerollDone();
     std::optional<REFERENCE_TIME> end;
