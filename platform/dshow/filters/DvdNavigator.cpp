@@ -5,6 +5,7 @@
 #include "DvdPackSplitter.h"
 #include "DvdStreamAssembler.h"
 
+#include "platform/com/MemoryStream.h"
 #include "platform/com/Utf16.h"
 #include "platform/dshow/DvdSubpictureControl.h"
 #include "platform/dshow/Errors.h"
@@ -339,6 +340,12 @@ void DvdNavigator::ReadLoop() {
             if (++errors >= kMaxReadErrors) {
                 NotifyEvent(EC_ERRORABORT, VFW_E_DVD_INVALID_DISC, 0);
                 EndOfStream();
+                std::lock_guard lock(navMutex_);
+                readerRunning_ = false;  // commands from now on end at once
+                EndCommands(VFW_E_DVD_CMD_CANCELLED);
+                std::lock_guard marks(marksMutex_);
+                for (auto& r : reaching_) r.cmd->End(VFW_E_DVD_CMD_CANCELLED);
+                reaching_.clear();
                 return;
             }
             continue;
@@ -979,12 +986,19 @@ HRESULT DvdNavigator::SetSubpictureState(BOOL bState, DWORD dwFlags, IDvdCmd** p
 HRESULT DvdNavigator::SetState(IDvdState* pState, DWORD dwFlags, IDvdCmd** ppCmd) {
     if (ppCmd) *ppCmd = nullptr;
     if (!pState) return E_POINTER;
+    // The state is read back through its persisted form, so that nothing but its
+    // data is trusted, whatever object hands it over.
     ComPtr<IPersistStream> persist;
     CLSID clsid{};
     if (FAILED(pState->QueryInterface(IPersistStream::iid, persist.PutVoid())) ||
         FAILED(persist->GetClassID(&clsid)) || clsid != CLSID_DvdState)
-        return VFW_E_DVD_STATE_CORRUPT;  // only our own state objects carry what we need
-    const DvdStateData data = static_cast<DvdState*>(pState)->Data();
+        return VFW_E_DVD_STATE_CORRUPT;
+    auto bytes = MakeCom<MemoryStream>();
+    auto copy = MakeCom<DvdState>();
+    if (FAILED(persist->Save(bytes.Get(), FALSE)) || FAILED(bytes->Seek(0, STREAM_SEEK_SET, nullptr)) ||
+        FAILED(copy->Load(bytes.Get())))
+        return VFW_E_DVD_STATE_CORRUPT;
+    const DvdStateData data = copy->Data();
     return Command(dwFlags, ppCmd, [&](dvdnav_t* nav) -> HRESULT {
         if (data.discId != volume_->discId) return VFW_E_DVD_STATE_WRONG_DISC;
         switch (data.domain) {
