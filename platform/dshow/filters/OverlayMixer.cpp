@@ -237,7 +237,7 @@ HRESULT OverlayMixer::Present(const MediaSample& sample) {
             if (it->serial != header.serial) continue;
             frame = std::move(it->frame);
             input = it->input;
-            mixedWith = it->layersVersion;
+            mixedWith = it->layers;
             last_ = it->input;
             skipped_ += static_cast<std::uint64_t>(it - pending_.begin());
             pending_.erase(pending_.begin(), it + 1);
@@ -250,7 +250,7 @@ HRESULT OverlayMixer::Present(const MediaSample& sample) {
     // mix it again for where it shows now rather than show it misfitted for a frame.
     // Likewise when a layer changed since (a caption or sub-picture came in late).
     if (input && ((now.width > 0 && now.height > 0 && (frame->width != now.width || frame->height != now.height)) ||
-                  mixedWith != LayersVersion()))
+                  mixedWith != DueLayers(*input)))
         if (auto again = Mix(*input, now, present_)) frame = std::move(again);
     surface_.SetFrame(std::move(frame));
     ++presented_;
@@ -347,10 +347,16 @@ OverlayMixer::LayerInput* OverlayMixer::LayerOf(PinBase* pin) {
     return nullptr;
 }
 
-std::uint64_t OverlayMixer::LayersVersion() const {
-    std::uint64_t sum = 0;
-    for (const LayerInput& layer : layers_) sum += layer.timeline.Version();
-    return sum;
+std::uint64_t OverlayMixer::DueLayers(const MediaSample& sample) const {
+    REFERENCE_TIME start = 0, stop = 0;
+    const bool timed = sample.GetTime(&start, &stop);
+    std::uint64_t signature = 0;
+    for (std::size_t i = 0; i < kLayerInputs; ++i) {
+        if (!layers_[i].pin->IsConnected()) continue;
+        auto due = layers_[i].timeline.At(timed ? std::optional<REFERENCE_TIME>(start) : std::nullopt);
+        if (due) signature += due->serial * (2 * i + 1);
+    }
+    return signature;
 }
 
 HRESULT OverlayMixer::ConnectPin(PinBase* pin, IPin*) {
@@ -442,7 +448,7 @@ HRESULT OverlayMixer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample) 
     }
 
     Settings settings = Snapshot();
-    const std::uint64_t layersVersion = LayersVersion();
+    const std::uint64_t layers = DueLayers(*sample);
     std::shared_ptr<const OverlayFrame> mixed = Mix(*sample, settings, stream_);
     if (!mixed) return S_OK;  // a damaged or short picture: skip it
     SamplePtr out = outputSamples_.Get();
@@ -451,7 +457,7 @@ HRESULT OverlayMixer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample) 
     {
         std::lock_guard lock(mutex_);
         header.serial = nextSerial_++;
-        pending_.push_back(Pending{header.serial, sample, std::move(mixed), layersVersion});
+        pending_.push_back(Pending{header.serial, sample, std::move(mixed), layers});
         if (pending_.size() > kPendingFrames) pending_.pop_front();
         if (!last_) last_ = sample;
         announce = typeChanged_;

@@ -128,8 +128,9 @@ private:
     static constexpr std::size_t kLayerInputs = 2;
     LayerInput* LayerOf(PinBase* pin);
     HRESULT ReceiveLayer(LayerInput& layer, const MediaSample& sample);
-    // Sum of the layer inputs' versions: changes whenever any layer does.
-    std::uint64_t LayersVersion() const;
+    // Which layer pictures are due for a picture at the sample's time, as one number
+    // (0: none): a frame mixed with other layers than are due now is mixed again.
+    std::uint64_t DueLayers(const MediaSample& sample) const;
 
     // The frame for `sample`, fitted to the renderer window (or the video's size).
     std::shared_ptr<const OverlayFrame> Mix(const MediaSample& sample, const Settings& settings, Tools& tools);
@@ -159,7 +160,7 @@ private:
         std::uint64_t serial = 0;
         SamplePtr input;
         std::shared_ptr<const OverlayFrame> frame;
-        std::uint64_t layersVersion = 0;  // the layers it was mixed with
+        std::uint64_t layers = 0;  // the layers it was mixed with (DueLayers)
     };
     std::deque<Pending> pending_;
     std::uint64_t nextSerial_ = 1;
