@@ -140,13 +140,11 @@ void LayerTimeline::Add(std::shared_ptr<const LayerPicture> picture) {
     std::lock_guard lock(mutex_);
     pictures_.push_back(std::move(picture));
     if (pictures_.size() > kKeptPictures) pictures_.erase(pictures_.begin());
-    ++version_;
 }
 
 void LayerTimeline::Clear() {
     std::lock_guard lock(mutex_);
     pictures_.clear();
-    ++version_;
 }
 
 std::shared_ptr<const LayerPicture> LayerTimeline::At(std::optional<REFERENCE_TIME> time) const {
@@ -164,11 +162,6 @@ std::shared_ptr<const LayerPicture> LayerTimeline::At(std::optional<REFERENCE_TI
     if (!chosen || chosen->Empty()) return nullptr;
     if (time && chosen->stop && *time >= *chosen->stop) return nullptr;
     return chosen;
-}
-
-std::uint64_t LayerTimeline::Version() const {
-    std::lock_guard lock(mutex_);
-    return version_;
 }
 
 // ---- LayerBlender ----------------------------------------------------------------------

@@ -75,13 +75,10 @@ public:
     void Clear();
     // The picture to draw for a main picture at `time` (nullopt: untimed); null for none.
     std::shared_ptr<const LayerPicture> At(std::optional<REFERENCE_TIME> time) const;
-    // Grows with every Add and Clear, to tell whether something was drawn with old layers.
-    std::uint64_t Version() const;
 
 private:
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<const LayerPicture>> pictures_;
-    std::uint64_t version_ = 0;
 };
 
 // Draws layers over a converted picture. One blender belongs to one thread: it keeps
