@@ -13,6 +13,8 @@
 //   frames_shown=<the renderer's count> frames_due=<the clip's length × FPS when it
 //   played to its end, else the seconds played × FPS> (opening starts playback, so
 //   the run is counted from the open dialog's answer)
+//   frames_skipped=<pictures the overlay mixer passed over because a later one was
+//   already due: the frames dropped>
 //   wall_s=<seconds played>
 #include "PlayerDriver.h"
 
@@ -55,6 +57,11 @@ long PeakRssKb() {
         status.ignore(4096, '\n');
     }
     return 0;
+}
+
+std::uint64_t FramesSkipped() {
+    OverlayMixer* mixer = driver::Mixer();
+    return mixer ? mixer->FramesSkipped() : 0;
 }
 
 std::uint64_t FramesShown() {
@@ -129,8 +136,10 @@ int main(int argc, char** argv) {
         LONGLONG duration = 0;
         if (run.ended && frmVideoForm->MediaSeeking && SUCCEEDED(frmVideoForm->MediaSeeking->GetDuration(&duration)))
             due = static_cast<double>(duration) / 1e7 * run.fps;
-        std::printf("cpu_per_s=%.3f peak_rss_mb=%.1f frames_shown=%llu frames_due=%.0f wall_s=%.2f\n", cpu / wall,
-                    PeakRssKb() / 1024.0, static_cast<unsigned long long>(FramesShown()), due, wall);
+        std::printf("cpu_per_s=%.3f peak_rss_mb=%.1f frames_shown=%llu frames_due=%.0f frames_skipped=%llu wall_s=%.2f\n",
+                    cpu / wall,
+                    PeakRssKb() / 1024.0, static_cast<unsigned long long>(FramesShown()), due,
+                    static_cast<unsigned long long>(FramesSkipped()), wall);
         std::fflush(stdout);
         MainForm->Close();
     });

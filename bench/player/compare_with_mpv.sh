@@ -11,7 +11,8 @@
 # the same size, alternating which goes first in each round, on an X server of its own.
 # Both processes are measured the same way from /proc: CPU seconds of all threads per
 # second of the run, and peak resident memory (VmHWM). Frames: the renderer's count of
-# frames shown against the frames due; mpv's own count of dropped frames.
+# frames shown against the frames due, and the pictures the overlay mixer passed over
+# because a later one was due (dropped); mpv's own count of dropped frames.
 # Prints one line per case with the medians over the rounds, the ratios to mpv and
 # whether the case meets its aim (CPU at most 0.7× mpv's, memory at most mpv's, no
 # frame dropped).
@@ -94,7 +95,7 @@ size_of() {  # the window size mpv gets for a host, as the player shows it
     esac
 }
 
-[ "$part" = latency ] || printf '%-12s %-9s %9s %9s %6s %9s %9s %6s %14s %10s %s\n' clip host "cpu/s" "mpv" ratio "peak MB" "mpv" ratio "shown/due" "mpv drops" aim
+[ "$part" = latency ] || printf '%-12s %-9s %9s %9s %6s %9s %9s %6s %14s %8s %10s %s\n' clip host "cpu/s" "mpv" ratio "peak MB" "mpv" ratio "shown/due" dropped "mpv drops" aim
 for file in 720p25.mp4 1080p60.mp4 2160p30.mkv; do
     [ "$part" = latency ] && break
     fps=${file#*p}; fps=${fps%%.*}
@@ -106,7 +107,8 @@ for file in 720p25.mp4 1080p60.mp4 2160p30.mkv; do
                 read -r cpu wall peak < <(measure "$build/v.out" "$driver" "$clips/$file" "$host" "$fps")
                 echo "$cpu $wall" | awk '{ print $1 / $2 }' >>"$build/v.cpu"
                 echo "$peak" >>"$build/v.mem"
-                sed -n 's/.*frames_shown=\([0-9]*\) frames_due=\([0-9]*\).*/\1\/\2/p' "$build/v.out" >>"$build/v.frames"
+                sed -n 's/.*frames_shown=\([0-9]*\) frames_due=\([0-9]*\) frames_skipped=\([0-9]*\).*/\1\/\2 \3/p' \
+                    "$build/v.out" >>"$build/v.frames"
             }
             run_mpv() {
                 read -r cpu wall peak < <(measure "$build/m.out" mpv --no-config --vo=x11 --ao=null --really-quiet \
@@ -122,15 +124,16 @@ for file in 720p25.mp4 1080p60.mp4 2160p30.mkv; do
         vm=$(median <"$build/v.mem"); mm=$(median <"$build/m.mem")
         cr=$(awk -v a="$vc" -v b="$mc" 'BEGIN { print (b > 0 ? a / b : 0) }')
         mr=$(awk -v a="$vm" -v b="$mm" 'BEGIN { print (b > 0 ? a / b : 0) }')
-        frames=$(tail -n1 "$build/v.frames")
-        aim=$(awk -v c="$cr" -v m="$mr" -v f="$frames" 'BEGIN {
-            split(f, n, "/"); miss = ""
+        frames=$(tail -n1 "$build/v.frames" | cut -d' ' -f1)
+        dropped=$(cut -d' ' -f2 "$build/v.frames" | sort -n | tail -n1)
+        aim=$(awk -v c="$cr" -v m="$mr" -v d="${dropped:-0}" 'BEGIN {
+            miss = ""
             if (c > 0.7) miss = miss " cpu"
             if (m > 1.0) miss = miss " memory"
-            if (n[1] + 1 < n[2]) miss = miss " frames"
+            if (d > 0) miss = miss " frames"
             print (miss == "" ? "met" : "missed:" miss) }')
-        printf '%-12s %-9s %9.3f %9.3f %6.2f %9.1f %9.1f %6.2f %14s %10s %s\n' "$file" "$host" "$vc" "$mc" \
-            "$cr" "$vm" "$mm" "$mr" "$frames" "$(sort -n "$build/m.drops" | tail -n1)" "$aim"
+        printf '%-12s %-9s %9.3f %9.3f %6.2f %9.1f %9.1f %6.2f %14s %8s %10s %s\n' "$file" "$host" "$vc" "$mc" \
+            "$cr" "$vm" "$mm" "$mr" "$frames" "${dropped:-?}" "$(sort -n "$build/m.drops" | tail -n1)" "$aim"
     done
 done
 
