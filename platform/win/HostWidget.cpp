@@ -10,6 +10,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstring>
+
 namespace vantaro {
 
 namespace {
@@ -40,6 +43,17 @@ bool RunPaintMessages(HWND hwnd) {
     return true;
 }
 
+// Where the windows' video parts are composed, kept from one paint to the next: a
+// new picture of a whole screen's size for every frame would cost far more than
+// composing it. Grows to the largest area composed. GUI thread only.
+QImage& ComposeBuffer(QSize size) {
+    static QImage buffer;
+    if (buffer.width() < size.width() || buffer.height() < size.height())
+        buffer = QImage(std::max(buffer.width(), size.width()), std::max(buffer.height(), size.height()),
+                        QImage::Format_RGB32);
+    return buffer;
+}
+
 }  // namespace
 
 HostWidget::HostWidget(QWidget* parent) : QWidget(parent) {
@@ -68,10 +82,13 @@ void HostWidget::paintEvent(QPaintEvent* event) {
         QPoint origin = mapToGlobal(part.topLeft());
         RECT onScreen{origin.x(), origin.y(), origin.x() + part.width(), origin.y() + part.height()};
         if (compositor.Touches(onScreen)) {
-            QImage composed = record->surface.copy(part);
+            QImage& composed = ComposeBuffer(part.size());
+            for (int y = 0; y < part.height(); ++y)
+                std::memcpy(composed.scanLine(y), record->surface.constScanLine(part.top() + y) + part.left() * 4,
+                            static_cast<std::size_t>(part.width()) * 4);
             compositor.Compose(reinterpret_cast<std::uint32_t*>(composed.bits()), composed.bytesPerLine(),
-                               composed.width(), composed.height(), POINT{origin.x(), origin.y()});
-            painter.drawImage(part.topLeft(), composed);
+                               part.width(), part.height(), POINT{origin.x(), origin.y()});
+            painter.drawImage(part.topLeft(), composed, QRect(QPoint(0, 0), part.size()));
         } else {
             painter.drawImage(part.topLeft(), record->surface, part);
         }
