@@ -208,6 +208,9 @@ private:
     bool FOverlayVisible = false;
     bool FDesktopPlayback = false;
     bool FFullScreen = false;
+    // A mode operation is moving the control: its resize handling leaves the
+    // renderer window alone, since RefreshVideoWindow places it once at the end.
+    bool FSwitchingMode = false;
     TWinControl* FOldParent = nullptr;
     std::string FSavedWallpaper;
     COLORREF FSavedDesktopColor = 0;

@@ -44,6 +44,19 @@ TMonitor* OrPrimary(TMonitor* Monitor) {
     return Screen->MonitorCount() > 0 ? Screen->Monitors(0) : nullptr;
 }
 
+// Marks a mode operation in progress for as long as it runs (nested ones keep it).
+class SwitchScope {
+public:
+    explicit SwitchScope(bool& Flag) : FFlag(Flag), FWas(Flag) { Flag = true; }
+    ~SwitchScope() { FFlag = FWas; }
+    SwitchScope(const SwitchScope&) = delete;
+    SwitchScope& operator=(const SwitchScope&) = delete;
+
+private:
+    bool& FFlag;
+    bool FWas;
+};
+
 void SetDesktopColor(COLORREF Color) {
     const int index = COLOR_BACKGROUND;
     SetSysColors(1, &index, &Color);
@@ -83,6 +96,7 @@ void TDSVideoWindowEx2::StartFullScreen(TMonitor* Monitor) {
     if (FFullScreen || !FFullScreenForm) return;
     Monitor = OrPrimary(Monitor);
     if (!Monitor) return;
+    SwitchScope switching(FSwitchingMode);
     if (FDesktopPlayback) NormalPlayback();
     FOldParent = Parent();
     SetParent(FFullScreenForm.get());
@@ -100,6 +114,7 @@ void TDSVideoWindowEx2::StartDesktopPlayBack(TMonitor* Monitor) {
     if (FDesktopPlayback || !FFullScreenForm) return;
     Monitor = OrPrimary(Monitor);
     if (!Monitor) return;
+    SwitchScope switching(FSwitchingMode);
     FSavedWallpaper = ReadWallpaper();
     FSavedDesktopColor = GetSysColor(COLOR_BACKGROUND);
     try {
@@ -125,6 +140,7 @@ void TDSVideoWindowEx2::StartDesktopPlayBack(TMonitor* Monitor) {
 
 void TDSVideoWindowEx2::NormalPlayback() {
     if (!FFullScreenForm) return;
+    SwitchScope switching(FSwitchingMode);
     if (FDesktopPlayback) {
         WriteWallpaper(FSavedWallpaper);
         SetDesktopColor(FSavedDesktopColor);

@@ -159,7 +159,7 @@ void TDSVideoWindowEx2::SetVideoZOrder() {
 }
 
 void TDSVideoWindowEx2::Resize() {
-    if (FVideoWindow && !FFullScreen && !FDesktopPlayback)
+    if (FVideoWindow && !FFullScreen && !FDesktopPlayback && !FSwitchingMode)
         FVideoWindow->SetWindowPosition(Left(), Top(), Width(), Height());
     TCustomControl::Resize();  // OnResize, after the renderer window has followed
 }

@@ -2,11 +2,16 @@
 // 640×480 benchmark clip plays (overlay path, clock-paced, sound to the null output):
 //
 //  - SwitchModes: 120 switches, cycling normal → full screen → normal → desktop →
-//    normal. Each switch is timed until the picture shows in its new place, read
-//    back from the X server (in full screen over the monitor, on the desktop in a
-//    part no window covers, back in the form over the control); counters give the
-//    worst switch, the share within one frame interval (40 ms), the frames mixed
-//    but never shown meanwhile, and switches whose picture never showed.
+//    normal. Each switch is timed from the call until the picture is seen in its
+//    new place: the screen is read back from the X server (an X GetImage of an
+//    area in the new place, in full screen over the monitor, on the desktop in a
+//    part no window covers, back in the form over the control) until it shows the
+//    moving test picture, so what is counted is what the server shows, not what
+//    was asked of it. Counters give, per kind of switch, the median and the worst,
+//    and the first switch of each kind apart (it makes the host form's native
+//    window and the buffers of a monitor's size); then the share of all switches
+//    within one frame interval (40 ms), the frames mixed but never shown
+//    meanwhile, and switches whose picture never showed.
 //  - FrameCost: putting one frame on screen at 446×290, paused: in the video form
 //    (the control's surface composed and flushed) against on the desktop (composed
 //    and drawn onto the root window), each up to an X round trip.
@@ -40,6 +45,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <vector>
 #include <thread>
 
 namespace vantaro {
@@ -125,6 +131,13 @@ RECT Sample(Session& s, int mode) {
     return RECT{m->Width() / 2 + 100, m->Height() / 2 + 100, m->Width() / 2 + 300, m->Height() / 2 + 250};
 }
 
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 void BM_SwitchModes(benchmark::State& state) {
     Session& s = TheSession();
     if (!s.ok) {
@@ -134,8 +147,8 @@ void BM_SwitchModes(benchmark::State& state) {
     s.graph->Play();
     s.PumpUntil([&] { return s.graph->GetState() == gsPlaying; }, 5);
     s.PumpUntil([] { return false; }, 0.3);
-    double worst = 0, total[3] = {0, 0, 0}, callTotal[3] = {0, 0, 0};
-    int within = 0, switches = 0, failed = 0, step = 0, count[3] = {0, 0, 0};
+    std::vector<double> times[3], calls[3];
+    int within = 0, switches = 0, failed = 0, step = 0;
     std::uint64_t skipped = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -153,31 +166,31 @@ void BM_SwitchModes(benchmark::State& state) {
             s.window->StartDesktopPlayback();
         else
             s.window->NormalPlayback();
-        const double callSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-        callTotal[mode] += callSeconds;
+        calls[mode].push_back(std::chrono::duration<double>(Clock::now() - start).count());
         const RECT area = Sample(s, mode);
         const bool shown = s.PumpUntil([&] { return PictureOnScreen(area, s.window->ColorKey()); }, 2);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
         ++switches;
         if (!shown) ++failed;
-        worst = std::max(worst, seconds);
-        total[mode] += seconds;
-        ++count[mode];
+        times[mode].push_back(seconds);
         if (seconds <= kFrameInterval) ++within;
         skipped += s.mixer->FramesSkipped() - skippedBefore;
     }
     s.window->NormalPlayback();
     s.graph->Pause();
-    state.counters["worst_ms"] = worst * 1000;
     state.counters["within_one_frame"] = switches ? double(within) / switches : 0;
     state.counters["frames_dropped"] = double(skipped);
     state.counters["not_shown"] = failed;
-    const char* names[3] = {"to_normal_ms", "to_full_ms", "to_desktop_ms"};
-    const char* callNames[3] = {"call_normal_ms", "call_full_ms", "call_desktop_ms"};
+    const char* names[3] = {"normal", "full", "desktop"};
     for (int m = 0; m < 3; ++m) {
-        state.counters[names[m]] = count[m] ? total[m] / count[m] * 1000 : 0;
-        state.counters[callNames[m]] = count[m] ? callTotal[m] / count[m] * 1000 : 0;
+        if (times[m].empty()) continue;
+        const std::string name = names[m];
+        const std::vector<double> later(times[m].begin() + 1, times[m].end());
+        state.counters[name + "_first_ms"] = times[m].front() * 1000;
+        state.counters[name + "_median_ms"] = Median(later) * 1000;
+        state.counters[name + "_worst_ms"] = (later.empty() ? 0 : *std::max_element(later.begin(), later.end())) * 1000;
+        state.counters[name + "_call_median_ms"] = Median(calls[m]) * 1000;
     }
 }
 BENCHMARK(BM_SwitchModes)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);

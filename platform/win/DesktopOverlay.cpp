@@ -20,18 +20,87 @@
 
 namespace vantaro {
 
-// Hears the root window's Expose events on the GUI's connection and draws the
-// exposed parts again once the events of one burst are in.
-class DesktopOverlay::ExposeFilter : public QAbstractNativeEventFilter {
+namespace {
+
+// Its own program repaints an exposed part of a desktop window at its own pace;
+// the video is drawn over it again once more after this long.
+constexpr int kRedrawAfterOwnerMs = 100;
+
+bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    return Empty(r) ? RECT{} : r;
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+    if (Empty(a)) return b;
+    if (Empty(b)) return a;
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+bool Contains(const RECT& outer, const RECT& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// The parts of `r` outside `hole`: up to four bands.
+std::vector<RECT> Outside(const RECT& r, const RECT& hole) {
+    const RECT h = Intersect(r, hole);
+    if (Empty(h)) return {r};
+    std::vector<RECT> parts{RECT{r.left, r.top, r.right, h.top}, RECT{r.left, h.bottom, r.right, r.bottom},
+                            RECT{r.left, h.top, h.left, h.bottom}, RECT{h.right, h.top, r.right, h.bottom}};
+    parts.erase(std::remove_if(parts.begin(), parts.end(), Empty), parts.end());
+    return parts;
+}
+
+// Asks the window's program (or the server, for a window background) to paint a
+// part of it (screen coordinates) again.
+void ExposeAgain(Display* display, const DesktopWindow& w, const RECT& part) {
+    const RECT p = Intersect(part, w.screenRect);
+    if (Empty(p)) return;
+    XClearArea(display, w.window, p.left - w.screenRect.left, p.top - w.screenRect.top,
+               static_cast<unsigned>(p.right - p.left), static_cast<unsigned>(p.bottom - p.top), True);
+}
+
+}  // namespace
+
+// Hears Expose events of the root window and of the desktop windows drawn on, on
+// the GUI's connection, and draws the exposed parts again once the events of one
+// burst are in; and notices a desktop window that goes away.
+class DesktopOverlay::EventFilter : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         auto* event = static_cast<xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7F) != XCB_EXPOSE) return false;
+        const auto kind = event->response_type & 0x7F;
+        DesktopOverlay& overlay = DesktopOverlay::Instance();
+        if (kind == XCB_CONFIGURE_NOTIFY) {  // a desktop window moved or changed its size
+            if (overlay.IsCovered(reinterpret_cast<xcb_configure_notify_event_t*>(event)->window))
+                overlay.coveredKnown_ = false;
+            return false;
+        }
+        if (kind == XCB_DESTROY_NOTIFY || kind == XCB_UNMAP_NOTIFY) {
+            const xcb_window_t window = kind == XCB_DESTROY_NOTIFY
+                                            ? reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window
+                                            : reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window;
+            if (overlay.IsCovered(window)) overlay.Forget(window);
+            return false;
+        }
+        if (kind != XCB_EXPOSE) return false;
         auto* expose = reinterpret_cast<xcb_expose_event_t*>(event);
-        if (expose->window != X11RootWindow()) return false;
         RECT r{expose->x, expose->y, expose->x + expose->width, expose->y + expose->height};
-        if (pending_.right <= pending_.left) {
+        if (expose->window != X11RootWindow()) {
+            auto it = std::find_if(overlay.covered_.begin(), overlay.covered_.end(),
+                                   [&](const Covered& c) { return c.window.window == expose->window; });
+            if (it == overlay.covered_.end()) return false;
+            const RECT origin = it->window.screenRect;
+            r = RECT{r.left + origin.left, r.top + origin.top, r.right + origin.left, r.bottom + origin.top};
+            QTimer::singleShot(kRedrawAfterOwnerMs, QCoreApplication::instance(),
+                               [r] { DesktopOverlay::Instance().Draw(r); });
+        }
+        if (Empty(pending_)) {
             pending_ = r;
             QTimer::singleShot(0, QCoreApplication::instance(), [this] {
                 RECT area = pending_;
@@ -39,8 +108,7 @@ public:
                 DesktopOverlay::Instance().Draw(area);
             });
         } else {
-            pending_ = RECT{std::min(pending_.left, r.left), std::min(pending_.top, r.top),
-                            std::max(pending_.right, r.right), std::max(pending_.bottom, r.bottom)};
+            pending_ = Union(pending_, r);
         }
         return false;
     }
@@ -49,7 +117,7 @@ private:
     RECT pending_{};
 };
 
-// The picture drawn onto the root window, in memory the server reads directly
+// The picture drawn onto the desktop, in memory the server reads directly
 // (MIT-SHM) when it can, else sent with the request. Grows to the largest area drawn.
 class DesktopOverlay::Canvas {
 public:
@@ -58,6 +126,12 @@ public:
     // Pixels for an area of width × height; null when none can be had.
     std::uint32_t* Prepare(Display* display, int width, int height) {
         display_ = display;
+        if (inFlight_) {
+            // The server must have read the last picture before it changes; by the
+            // next frame it has long done so, and this costs one round trip.
+            XSync(display_, False);
+            inFlight_ = false;
+        }
         if (width > capacityWidth_ || height > capacityHeight_) {
             Release();
             capacityWidth_ = std::max(width, capacityWidth_);
@@ -70,20 +144,25 @@ public:
     }
     int Stride() const { return stride_; }  // pixels per row
 
-    void Put(Window root, GC gc, int x, int y, int width, int height) {
+    // Puts the part (x, y, width × height) of the prepared picture at (toX, toY) of
+    // `target`; the server has it once the next Prepare returns.
+    void Put(Drawable target, GC gc, int x, int y, int toX, int toY, int width, int height) {
         if (image_) {
-            XShmPutImage(display_, root, gc, image_, 0, 0, x, y, static_cast<unsigned>(width),
+            XShmPutImage(display_, target, gc, image_, x, y, toX, toY, static_cast<unsigned>(width),
                          static_cast<unsigned>(height), False);
-            XSync(display_, False);  // the server has read the pixels before they change
+            XFlush(display_);
+            inFlight_ = true;
             return;
         }
         const int screen = DefaultScreen(display_);
         XImage* image = XCreateImage(display_, DefaultVisual(display_, screen),
                                      static_cast<unsigned>(DefaultDepth(display_, screen)), ZPixmap, 0,
-                                     reinterpret_cast<char*>(plain_.data()), static_cast<unsigned>(width),
-                                     static_cast<unsigned>(height), 32, width * 4);
+                                     reinterpret_cast<char*>(plain_.data()), static_cast<unsigned>(stride_),
+                                     static_cast<unsigned>(plain_.size() / static_cast<std::size_t>(stride_)), 32,
+                                     stride_ * 4);
         if (!image) return;
-        XPutImage(display_, root, gc, image, 0, 0, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XPutImage(display_, target, gc, image, x, y, toX, toY, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height));
         image->data = nullptr;
         XDestroyImage(image);
         XFlush(display_);
@@ -129,6 +208,7 @@ private:
     XShmSegmentInfo shm_{};
     XImage* image_ = nullptr;
     bool attached_ = false;
+    bool inFlight_ = false;  // a shared picture the server may not have read yet
     std::vector<std::uint32_t> plain_;
     int capacityWidth_ = 0, capacityHeight_ = 0, stride_ = 0;
 };
@@ -140,6 +220,9 @@ DesktopOverlay& DesktopOverlay::Instance() {
 }
 
 void DesktopOverlay::SetPlainColour(std::optional<COLORREF> colour) {
+    // Another desktop (colour or picture): the desktop windows paint themselves again
+    // where the video was, and are looked for anew once video is keyed again.
+    if (colour != colour_) HandBackAll();
     colour_ = colour;
     Display* display = X11Display();
     if (!colour || registered_ || !display) return;
@@ -149,23 +232,81 @@ void DesktopOverlay::SetPlainColour(std::optional<COLORREF> colour) {
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, X11RootWindow(), &attributes))
         XSelectInput(display, X11RootWindow(), attributes.your_event_mask | ExposureMask);
-    filter_ = std::make_unique<ExposeFilter>();
+    filter_ = std::make_unique<EventFilter>();
     QCoreApplication::instance()->installNativeEventFilter(filter_.get());
 }
 
 void DesktopOverlay::OverlayChanged(const RECT& screenArea) { Draw(screenArea); }
 
+void DesktopOverlay::RepaintDesktopWindows() {
+    Display* display = X11Display();
+    if (!display) return;
+    for (const DesktopWindow& w : FindDesktopWindows()) ExposeAgain(display, w, w.screenRect);
+    XFlush(display);
+}
+
+void DesktopOverlay::FindCovered() {
+    Display* display = X11Display();
+    std::vector<Covered> found;
+    for (const DesktopWindow& w : FindDesktopWindows()) {
+        if (!w.sameDepth) continue;  // our pictures have the screen's format
+        auto known = std::find_if(covered_.begin(), covered_.end(),
+                                  [&](const Covered& c) { return c.window.window == w.window; });
+        found.push_back(Covered{w, known != covered_.end() ? known->drawn : RECT{}});
+        if (known == covered_.end())  // its exposures, and whether it goes away
+            XSelectInput(display, w.window, ExposureMask | StructureNotifyMask);
+    }
+    covered_ = std::move(found);
+    coveredKnown_ = true;
+}
+
+void DesktopOverlay::HandBack(Covered& covered, const RECT& area, const RECT& video) {
+    const RECT mine = Intersect(covered.drawn, area);
+    if (Empty(mine)) return;
+    for (const RECT& part : Outside(mine, video)) ExposeAgain(X11Display(), covered.window, part);
+    // What is left of the drawing: the video's part, and whatever lay outside `area`.
+    covered.drawn = Contains(area, covered.drawn) ? Intersect(covered.drawn, video) : covered.drawn;
+}
+
+void DesktopOverlay::HandBackAll() {
+    Display* display = X11Display();
+    if (display) {
+        for (const Covered& c : covered_) {
+            if (!Empty(c.drawn)) ExposeAgain(display, c.window, c.drawn);
+            XSelectInput(display, c.window.window, NoEventMask);
+        }
+        XFlush(display);
+    }
+    covered_.clear();
+    coveredKnown_ = false;
+}
+
+bool DesktopOverlay::IsCovered(XWindowId window) const {
+    return std::any_of(covered_.begin(), covered_.end(), [&](const Covered& c) { return c.window.window == window; });
+}
+
+void DesktopOverlay::Forget(XWindowId window) {
+    covered_.erase(std::remove_if(covered_.begin(), covered_.end(),
+                                  [&](const Covered& c) { return c.window.window == window; }),
+                   covered_.end());
+    coveredKnown_ = false;  // another may have taken its place
+}
+
 void DesktopOverlay::Draw(const RECT& screenArea) {
     Display* display = X11Display();
     if (!colour_ || !display) return;
     const int screen = DefaultScreen(display);
-    const RECT area{std::max(0, screenArea.left), std::max(0, screenArea.top),
-                    std::min(DisplayWidth(display, screen), screenArea.right),
-                    std::min(DisplayHeight(display, screen), screenArea.bottom)};
-    const int width = area.right - area.left, height = area.bottom - area.top;
-    if (width <= 0 || height <= 0) return;
+    const RECT area = Intersect(screenArea, RECT{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)});
+    if (Empty(area)) return;
     // Only video keyed by the desktop's colour shows on the desktop.
-    if (!OverlayCompositor::Instance().TouchesWithKey(area, *colour_)) return;
+    const RECT video = OverlayCompositor::Instance().KeyedArea(area, *colour_);
+    for (Covered& c : covered_) HandBack(c, area, video);
+    if (Empty(video)) {
+        XFlush(display);
+        return;
+    }
+    if (!coveredKnown_) FindCovered();
+    const int width = area.right - area.left, height = area.bottom - area.top;
     if (!canvas_) canvas_ = std::make_unique<Canvas>();
     std::uint32_t* pixels = canvas_->Prepare(display, width, height);
     if (!pixels) return;
@@ -176,19 +317,26 @@ void DesktopOverlay::Draw(const RECT& screenArea) {
     if (!OverlayCompositor::Instance().Compose(pixels, static_cast<std::ptrdiff_t>(stride) * 4, width, height,
                                                POINT{area.left, area.top}))
         return;
-    // Nothing of the desktop is keyed (another colour): leave it to the server.
-    bool changed = false;
-    for (int y = 0; y < height && !changed; ++y) {
-        const std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
-        changed = std::any_of(row, row + width, [plain](std::uint32_t p) { return p != plain; });
-    }
-    if (!changed) return;
     if (!gc_) {
         XGCValues values;
         values.subwindow_mode = ClipByChildren;  // never over a window
         gc_ = XCreateGC(display, X11RootWindow(), GCSubwindowMode, &values);
     }
-    canvas_->Put(X11RootWindow(), static_cast<GC>(gc_), area.left, area.top, width, height);
+    GC gc = static_cast<GC>(gc_);
+    // The root, unless a desktop window hides all of the area; and the video's part
+    // of each desktop window (the rest of the area is the key colour, which is not
+    // what those windows show).
+    bool hidden = false;
+    for (Covered& c : covered_) {
+        hidden = hidden || Contains(c.window.screenRect, area);
+        const RECT part = Intersect(video, c.window.screenRect);
+        if (Empty(part)) continue;
+        canvas_->Put(c.window.window, gc, part.left - area.left, part.top - area.top,
+                     part.left - c.window.screenRect.left, part.top - c.window.screenRect.top,
+                     part.right - part.left, part.bottom - part.top);
+        c.drawn = Union(c.drawn, part);
+    }
+    if (!hidden) canvas_->Put(X11RootWindow(), gc, 0, 0, area.left, area.top, width, height);
     ++draws_;
 }
 

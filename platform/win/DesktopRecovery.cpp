@@ -1,6 +1,7 @@
 #include "DesktopRecovery.h"
 
 #include "DesktopBackground.h"
+#include "DesktopOverlay.h"
 #include "RegistryStore.h"
 #include "SystemColors.h"
 #include "SystemParameters.h"
@@ -93,6 +94,7 @@ void PutBack(const Record& r) {
     const int index = COLOR_BACKGROUND;
     SetSysColors(1, &index, &r.colour);  // applies the colour (and wallpaper) to the root
     if (r.published.rootPixmap) DesktopBackground::Instance().PutBack(r.published);
+    DesktopOverlay::RepaintDesktopWindows();  // what the dead program drew onto them goes
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 // RecoverAbandoned, called when a program that uses these services starts, finds a
 // record whose owner died (on this display) and restores the desktop from it: the
 // wallpaper value, the desktop colour (applied to the root window), then the
-// published background; then drops the record. Records of running owners are left.
+// published background, and has the desktop windows of a desktop environment
+// paint themselves again (the dead program may have drawn onto them); then drops
+// the record. Records of running owners are left.
 // Save raises RegistryStoreError when the record cannot be written (nothing of the
 // desktop has changed then); Restore and RecoverAbandoned raise nothing.
 // GUI thread only.

@@ -109,11 +109,17 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int
     DeviceContext* source = table->FindDC(src);
     QImage* from = source ? table->Target(*source) : nullptr;
     if (!from) return FALSE;
-    // A copy, so that source and destination may be the same surface.
-    QImage part = from->copy(xSrc, ySrc, width, height);
+    DeviceContext* destination = table->FindDC(dst);
+    const bool sameSurface = destination && table->Target(*destination) == from;
+    // Within one surface the source is copied first, since the areas may overlap;
+    // from another it is drawn directly.
+    const QImage part = sameSurface ? from->copy(xSrc, ySrc, width, height) : QImage();
     return DrawOnDC(dst, QRect(x, y, width, height), [&](QPainter& p) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(x, y, part);
+        if (sameSurface)
+            p.drawImage(x, y, part);
+        else
+            p.drawImage(QPoint(x, y), *from, QRect(xSrc, ySrc, width, height));
     });
 }
 

@@ -1,10 +1,12 @@
 #include "GdiObject.h"
 
+#include "PixelBuffers.h"
+
 namespace vantaro {
 
 GdiObject GdiObject::Bitmap(int width, int height) {
     GdiObject object(Kind::Bitmap);
-    object.image = QImage(width, height, QImage::Format_RGB32);
+    object.image = NewRgb32Image(width, height);
     object.image.fill(Qt::black);
     return object;
 }

@@ -11,6 +11,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstring>
+
 namespace vantaro {
 
 namespace {
@@ -61,6 +64,17 @@ QImage* PaintedImage(QPainter& painter, const QRect& area) {
     return image;
 }
 
+// Where the windows' video parts are composed, kept from one paint to the next: a
+// new picture of a whole screen's size for every frame would cost far more than
+// composing it. Grows to the largest area composed. GUI thread only.
+QImage& ComposeBuffer(QSize size) {
+    static QImage buffer;
+    if (buffer.width() < size.width() || buffer.height() < size.height())
+        buffer = QImage(std::max(buffer.width(), size.width()), std::max(buffer.height(), size.height()),
+                        QImage::Format_RGB32);
+    return buffer;
+}
+
 }  // namespace
 
 HostWidget::HostWidget(QWidget* parent) : QWidget(parent) {
@@ -99,10 +113,13 @@ void HostWidget::paintEvent(QPaintEvent* event) {
             compositor.ComposeInto(in, surface.bytesPerLine(), out, target->bytesPerLine(), part.width(), part.height(),
                                    POINT{origin.x(), origin.y()});
         } else {
-            QImage composed = record->surface.copy(part);
+            QImage& composed = ComposeBuffer(part.size());
+            for (int y = 0; y < part.height(); ++y)
+                std::memcpy(composed.scanLine(y), record->surface.constScanLine(part.top() + y) + part.left() * 4,
+                            static_cast<std::size_t>(part.width()) * 4);
             compositor.Compose(reinterpret_cast<std::uint32_t*>(composed.bits()), composed.bytesPerLine(),
-                               composed.width(), composed.height(), POINT{origin.x(), origin.y()});
-            painter.drawImage(part.topLeft(), composed);
+                               part.width(), part.height(), POINT{origin.x(), origin.y()});
+            painter.drawImage(part.topLeft(), composed, QRect(QPoint(0, 0), part.size()));
         }
     }
 }

@@ -132,15 +132,19 @@ bool OverlayCompositor::Touches(const RECT& screenRect) const {
     return false;
 }
 
-bool OverlayCompositor::TouchesWithKey(const RECT& screenRect, COLORREF key) const {
+RECT OverlayCompositor::KeyedArea(const RECT& screenRect, COLORREF key) const {
     std::lock_guard lock(mutex_);
+    RECT area{};
     for (const OverlaySurface* surface : surfaces_) {
         OverlaySurface::State state = surface->Snapshot();
-        if (state.frame && state.key == Rgb32FromColorRef(key & 0x00FFFFFF) &&
-            !Empty(Intersect(screenRect, state.destination)))
-            return true;
+        if (!state.frame || state.key != Rgb32FromColorRef(key & 0x00FFFFFF)) continue;
+        const RECT part = Intersect(screenRect, state.destination);
+        if (Empty(part)) continue;
+        area = Empty(area) ? part
+                           : RECT{std::min(area.left, part.left), std::min(area.top, part.top),
+                                  std::max(area.right, part.right), std::max(area.bottom, part.bottom)};
     }
-    return false;
+    return area;
 }
 
 void OverlayCompositor::RunPendingRepaint(OverlaySurface* surface) {

@@ -49,8 +49,9 @@ public:
 
     // Whether any visible overlay with a frame meets the screen rectangle.
     bool Touches(const RECT& screenRect) const;
-    // The same, counting only overlays whose key is `key`.
-    bool TouchesWithKey(const RECT& screenRect, COLORREF key) const;
+    // The part of the screen rectangle that visible overlays with a frame and the
+    // key `key` cover (their bounding rectangle; empty when none).
+    RECT KeyedArea(const RECT& screenRect, COLORREF key) const;
 
     // GUI thread: repaints the surfaces of our windows inside `screenArea` (no WM_PAINT,
     // their retained surfaces are reused) and tells the targets.

@@ -40,14 +40,19 @@ OverlaySurface::~OverlaySurface() {
     if (!Empty(area)) RunOnGuiThread([area] { OverlayCompositor::Instance().RepaintScreenArea(area); });
 }
 
-void OverlaySurface::SetDestination(const RECT& screenRect) {
+void OverlaySurface::SetDestination(const RECT& screenRect, std::shared_ptr<const OverlayFrame> frame) {
+    auto fits = [](const std::shared_ptr<const OverlayFrame>& f, const RECT& r) {
+        return f->width == Width(r) && f->height == Height(r);
+    };
     std::lock_guard lock(mutex_);
-    if (screenRect == destination_) return;
+    if (screenRect == destination_ && !frame) return;
     RECT old = destination_;
     destination_ = screenRect;
-    if (frame_ && (frame_->width != Width(screenRect) || frame_->height != Height(screenRect))) {
+    if (frame && fits(frame, screenRect)) {
+        frame_ = std::move(frame);
+    } else if (frame_ && !fits(frame_, screenRect)) {
         OverlayFrame copy = *frame_;
-        frame_ = FitFrame(std::move(copy), Width(screenRect), Height(screenRect));
+        frame_ = FitFrame(std::move(copy), Width(screenRect), Height(screenRect), Fit::Fast);
     }
     ScheduleRepaint(old);
 }
@@ -167,12 +172,13 @@ std::chrono::steady_clock::duration OverlaySurface::UntilRepaintDue() const {
     return lastRepaint_ + kRefreshInterval - std::chrono::steady_clock::now();
 }
 
-std::shared_ptr<const OverlayFrame> OverlaySurface::FitFrame(OverlayFrame frame, int width, int height) {
+std::shared_ptr<const OverlayFrame> OverlaySurface::FitFrame(OverlayFrame frame, int width, int height, Fit fit) {
     if (width <= 0 || height <= 0 || (frame.width == width && frame.height == height))
         return std::make_shared<const OverlayFrame>(std::move(frame));
     QImage source(reinterpret_cast<const uchar*>(frame.pixels.data()), frame.width, frame.height,
                   frame.width * 4, QImage::Format_RGB32);
-    QImage scaled = source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    QImage scaled = source.scaled(width, height, Qt::IgnoreAspectRatio,
+                                  fit == Fit::Smooth ? Qt::SmoothTransformation : Qt::FastTransformation)
                         .convertToFormat(QImage::Format_RGB32);
     OverlayFrame out;
     out.width = scaled.width();

@@ -40,8 +40,12 @@ public:
     OverlaySurface(const OverlaySurface&) = delete;
     OverlaySurface& operator=(const OverlaySurface&) = delete;
 
-    // Screen coordinates. An empty rectangle shows nothing.
-    void SetDestination(const RECT& screenRect);
+    // Screen coordinates. An empty rectangle shows nothing. A frame given with the
+    // destination, of its size, replaces the current one in the same change (one
+    // repaint shows the picture in its new place); otherwise the current frame is
+    // fitted to the new size by the nearest pixel, quickly, to stand in until the
+    // producer's next frame.
+    void SetDestination(const RECT& screenRect, std::shared_ptr<const OverlayFrame> frame = nullptr);
     RECT Destination() const;
 
     // The key colour (0x00BBGGRR), compared exactly.
@@ -80,7 +84,9 @@ public:
 
 private:
     void ScheduleRepaint(const RECT& oldDestination);
-    static std::shared_ptr<const OverlayFrame> FitFrame(OverlayFrame frame, int width, int height);
+    enum class Fit { Smooth, Fast };
+    static std::shared_ptr<const OverlayFrame> FitFrame(OverlayFrame frame, int width, int height,
+                                                        Fit fit = Fit::Smooth);
 
     mutable std::mutex mutex_;
     RECT destination_{};

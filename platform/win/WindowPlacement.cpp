@@ -1,6 +1,7 @@
 #include "WindowPlacement.h"
 
 #include "Messages.h"
+#include "OverlayCompositor.h"
 #include "WindowSiblings.h"
 #include "WindowStyles.h"
 #include "WindowStyling.h"
@@ -73,6 +74,12 @@ BOOL ShowWindow(HWND hwnd, int nCmdShow) {
     switch (nCmdShow) {
     case SW_HIDE:
         w->hide();
+        // What a hidden top-level window uncovers of the desktop's video is drawn
+        // again at once, rather than after the server's exposure comes back.
+        if (wasVisible && w->isWindow()) {
+            const QRect g = w->frameGeometry();
+            OverlayCompositor::Instance().RepaintScreenArea(RECT{g.left(), g.top(), g.right() + 1, g.bottom() + 1});
+        }
         break;
     case SW_SHOWNA:
     case SW_SHOWNOACTIVATE:

@@ -1,5 +1,6 @@
 #include "WindowRecord.h"
 
+#include "PixelBuffers.h"
 #include "SystemColors.h"
 
 #include <QPainter>
@@ -26,7 +27,7 @@ void WindowRecord::StopTimers() {
 void WindowRecord::ResizeSurface(int width, int height) {
     if (!HasSurface() || width < 0 || height < 0) return;
     if (surface.width() == width && surface.height() == height) return;
-    QImage next(width, height, QImage::Format_RGB32);
+    QImage next = NewRgb32Image(width, height);
     if (!next.isNull()) {
         QColor fill = background == 0xFFFFFFFF
                           ? QColor(0, 0, 0)

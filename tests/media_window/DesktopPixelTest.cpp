@@ -42,9 +42,13 @@ TEST_F(DesktopPixels, VideoPlaysOnTheDesktopAroundAWindowAndTheDesktopComesBackE
     ASSERT_TRUE(WaitUntil([&] { return IsVideo(ScreenPixel(85, 30)); }, 3000)) << std::hex << ScreenPixel(85, 30);
     EXPECT_TRUE(IsVideo(ScreenPixel(125, 30)));
     EXPECT_TRUE(IsVideo(ScreenPixel(45, 125)));
-    // Inside the form: the form's own pixels, never the video.
+    // Inside the form: the form's own pixels, never the video. (The host form was
+    // shown over it a moment ago; what that left there lasts until the form has
+    // painted the part it uncovered, which the video on the desktop may precede.)
     const COLORREF formColour = SurfacePixel(form->Handle(), 120, 40);
     const POINT inside = POINT{form->Left() + TForm::kFrameSide + 120, form->Top() + TForm::kFrameTop + 40};
+    EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(inside.x, inside.y) == formColour; }, 2000));
+    Settle(200);
     EXPECT_EQ(ScreenPixel(inside.x, inside.y), formColour);
     // Outside the picture the desktop shows its (key) colour.
     EXPECT_EQ(ScreenPixel(600, 600), window->ColorKey());

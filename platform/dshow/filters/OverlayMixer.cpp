@@ -190,16 +190,27 @@ DDCOLORCONTROL OverlayMixer::ColorControls() const {
 // ---- IOverlayPresenter ------------------------------------------------------------------------------
 
 HRESULT OverlayMixer::SetDestination(HWND window, const RECT& screenRect) {
+    bool resized = false;
+    SamplePtr last;
+    Settings now;
     {
         std::lock_guard lock(mutex_);
         rendererWindow_ = window;
         if (SameRect(destination_, screenRect)) return S_OK;
         destination_ = screenRect;
-        settings_.width = screenRect.right - screenRect.left;
-        settings_.height = screenRect.bottom - screenRect.top;
+        const int width = screenRect.right - screenRect.left, height = screenRect.bottom - screenRect.top;
+        resized = width != settings_.width || height != settings_.height;
+        settings_.width = width;
+        settings_.height = height;
+        last = last_;
+        now = settings_;
     }
-    surface_.SetDestination(screenRect);
-    Remix();
+    // A new size: the current picture is mixed for it first and goes to the surface
+    // with the destination, so it shows in its new place at the next repaint. A move
+    // keeps the frame as it is.
+    std::shared_ptr<const OverlayFrame> mixed;
+    if (resized && last) mixed = Mix(*last, now, gui_);
+    surface_.SetDestination(screenRect, std::move(mixed));
     Post(kUpdateOverlay);
     return S_OK;
 }

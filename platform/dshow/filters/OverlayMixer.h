@@ -16,7 +16,7 @@
 // bars are black, so the picture lands exactly on the centred rectangle a video window
 // control paints in the key colour, and the black shows nowhere (the control paints
 // its own background there). The surface's destination follows the renderer window;
-// whenever it or a setting changes, the current frame is mixed again at once, so a
+// whenever its size or a setting changes, the current frame is mixed again at once, so a
 // paused picture follows too.
 //
 // Key: RGB(16, 0, 16) until SetColorKey. Reports go to the registered
