@@ -13,13 +13,9 @@
 #include "platform/win/Gui.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowStyles.h"
+#include "support/LibraryDecode.h"
 
 #include <benchmark/benchmark.h>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
 
 #include <atomic>
 #include <chrono>
@@ -62,34 +58,10 @@ ComPtr<IPin> Pin(IBaseFilter* f, const char16_t* name) {
 
 // Decoding alone: frames per second.
 double DecodeOnly() {
-    AVFormatContext* fmt = nullptr;
-    if (avformat_open_input(&fmt, kClip.c_str(), nullptr, nullptr) < 0) return 0;
-    avformat_find_stream_info(fmt, nullptr);
-    int index = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    const AVCodec* codec = avcodec_find_decoder(fmt->streams[index]->codecpar->codec_id);
-    AVCodecContext* ctx = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(ctx, fmt->streams[index]->codecpar);
-    ctx->thread_count = 0;
-    avcodec_open2(ctx, codec, nullptr);
-    AVPacket* pkt = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    int frames = 0;
-    auto start = std::chrono::steady_clock::now();
-    auto drain = [&] {
-        while (avcodec_receive_frame(ctx, frame) == 0) ++frames;
-    };
-    while (av_read_frame(fmt, pkt) >= 0) {
-        if (pkt->stream_index == index && avcodec_send_packet(ctx, pkt) == 0) drain();
-        av_packet_unref(pkt);
-    }
-    avcodec_send_packet(ctx, nullptr);
-    drain();
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    av_frame_free(&frame);
-    av_packet_free(&pkt);
-    avcodec_free_context(&ctx);
-    avformat_close_input(&fmt);
-    return frames / seconds;
+    const auto start = std::chrono::steady_clock::now();
+    const int frames = bench::DecodeWithLibraryAlone(kClip, 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return frames > 0 ? frames / seconds : 0;
 }
 
 // The clip through our filters into a window of w × h; frames per second.

@@ -12,11 +12,7 @@
 #include "platform/dshow/SystemClock.h"
 #include "platform/dshow/filters/DvdNavigator.h"
 #include "platform/dshow/filters/FFmpegVideoDecoder.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
+#include "support/LibraryDecode.h"
 
 #include <benchmark/benchmark.h>
 
@@ -131,31 +127,7 @@ struct Chain {
     }
 };
 
-int DecodeVobWithLibrary() {
-    AVFormatContext* fmt = nullptr;
-    if (avformat_open_input(&fmt, kVob.c_str(), nullptr, nullptr) < 0) return -1;
-    avformat_find_stream_info(fmt, nullptr);
-    int index = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    const AVCodec* codec = avcodec_find_decoder(fmt->streams[index]->codecpar->codec_id);
-    AVCodecContext* ctx = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(ctx, fmt->streams[index]->codecpar);
-    avcodec_open2(ctx, codec, nullptr);
-    AVPacket* pkt = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    int frames = 0;
-    while (av_read_frame(fmt, pkt) >= 0) {
-        if (pkt->stream_index == index && avcodec_send_packet(ctx, pkt) >= 0)
-            while (avcodec_receive_frame(ctx, frame) >= 0) ++frames;
-        av_packet_unref(pkt);
-    }
-    avcodec_send_packet(ctx, nullptr);
-    while (avcodec_receive_frame(ctx, frame) >= 0) ++frames;
-    av_frame_free(&frame);
-    av_packet_free(&pkt);
-    avcodec_free_context(&ctx);
-    avformat_close_input(&fmt);
-    return frames;
-}
+int DecodeVobWithLibrary() { return bench::DecodeWithLibraryAlone(kVob, 1); }
 
 void BM_LibraryAlone(benchmark::State& state) {
     for (auto _ : state) {

@@ -166,7 +166,7 @@ HRESULT IntelligentConnect::TryRegistered(IPin* out, IPin* target, DWORD flags, 
     auto selector = SiteAs<IAMGraphBuilderCallback>(host_);
     for (const RegisteredClass& entry : ClassRegistry::Instance().Entries(kFilterCategory)) {
         if (!host_.ShouldContinue()) return E_ABORT;
-        if (entry.merit < MERIT_DO_NOT_USE) continue;
+        if (entry.merit <= MERIT_DO_NOT_USE) continue;
         if (std::find(path.begin(), path.end(), entry.clsid) != path.end()) continue;
         const std::string name = Narrow(entry.friendlyName);
 

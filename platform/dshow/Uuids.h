@@ -12,7 +12,7 @@ inline constexpr const char* kFilterCategory = "filter";
 // merit when the graph opens a file.
 inline constexpr const char* kSourceCategory = "source";
 
-// Merits: higher is tried first; below MERIT_DO_NOT_USE intelligent connect never picks it.
+// Merits: higher is tried first; at MERIT_DO_NOT_USE or below intelligent connect never picks it.
 inline constexpr DWORD MERIT_PREFERRED = 0x800000;
 inline constexpr DWORD MERIT_NORMAL = 0x600000;
 inline constexpr DWORD MERIT_UNLIKELY = 0x400000;
