@@ -1,8 +1,11 @@
 #include "BenchPlayback.h"
 
 #include "platform/com/Utf16.h"
+#include "platform/win/Gui.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace vantaro {
 
@@ -36,6 +39,26 @@ bool RenderBenchClip(TFilterGraph& graph, TDSVideoWindowEx2& window, ComPtr<IMed
     if (g) g->FindFilterByName(u"Overlay Mixer", found.Put());
     mixer = dynamic_cast<OverlayMixer*>(found.Get());
     return mixer && seeking;
+}
+
+bool PumpUntil(const std::function<bool()>& done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+bool RestartNearEnd(IMediaSeeking& seeking, LONGLONG margin) {
+    LONGLONG now = 0, duration = 0;
+    seeking.GetCurrentPosition(&now);
+    seeking.GetDuration(&duration);
+    if (duration - now > margin) return false;
+    LONGLONG start = 0;
+    seeking.SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, 0);
+    return true;
 }
 
 }  // namespace vantaro

@@ -9,6 +9,7 @@
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Panel.h"
 
+#include <functional>
 #include <memory>
 
 namespace vantaro {
@@ -29,5 +30,12 @@ struct TwoHosts {
 // graph) are then set.
 bool RenderBenchClip(TFilterGraph& graph, TDSVideoWindowEx2& window, ComPtr<IMediaSeeking>& seeking,
                      OverlayMixer*& mixer);
+
+// Runs the GUI's messages until `done` holds (true) or `seconds` pass (false).
+bool PumpUntil(const std::function<bool()>& done, double seconds);
+
+// Back to the start of the clip when less than `margin` of it is left, so that a long
+// run keeps playing; true when it went back.
+bool RestartNearEnd(IMediaSeeking& seeking, LONGLONG margin);
 
 }  // namespace vantaro

@@ -78,23 +78,9 @@ struct Session {
         graph.reset();
         form.reset();
     }
-    bool PumpUntil(const std::function<bool()>& done, double seconds) {
-        auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (Clock::now() > end) return false;
-            ProcessMessages();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
-    }
+    bool PumpUntil(const std::function<bool()>& done, double seconds) { return vantaro::PumpUntil(done, seconds); }
     void KeepPlaying() {
-        LONGLONG now = 0, duration = 0;
-        seeking->GetCurrentPosition(&now);
-        seeking->GetDuration(&duration);
-        if (duration - now > 20'000'000) return;
-        LONGLONG start = 0;
-        seeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, 0);
-        PumpUntil([] { return false; }, 0.2);
+        if (RestartNearEnd(*seeking, 20'000'000)) PumpUntil([] { return false; }, 0.2);
     }
 };
 

@@ -103,13 +103,7 @@ struct Player : TwoHosts {
     void SeekTo(LONGLONG where) { seeking->SetPositions(&where, AM_SEEKING_AbsolutePositioning, nullptr, 0); }
     // Back to the start when little of the clip is left. (The graph's events go
     // to the component, which drains them itself.)
-    void KeepPlaying() {
-        LONGLONG now = 0, duration = 0;
-        seeking->GetCurrentPosition(&now);
-        seeking->GetDuration(&duration);
-        if (duration - now > 2 * kSecond) return;
-        SeekTo(0);
-    }
+    void KeepPlaying() { RestartNearEnd(*seeking, 2 * kSecond); }
 };
 
 void BM_MoveSoak(benchmark::State& state) {

@@ -77,18 +77,7 @@ struct Player : TwoHosts {
         mainForm.reset();
     }
 
-    void Pump() {
-        ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    bool PumpUntil(const std::function<bool()>& done, double seconds) {
-        auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (Clock::now() > end) return false;
-            Pump();
-        }
-        return true;
-    }
+    bool PumpUntil(const std::function<bool()>& done, double seconds) { return vantaro::PumpUntil(done, seconds); }
     // As "Change Display" does it.
     void MoveTo(TPanel* host) {
         window->SetParent(host);
@@ -101,13 +90,7 @@ struct Player : TwoHosts {
     }
     // Back to the start of the clip when little of it is left.
     void KeepPlaying() {
-        LONGLONG now = 0, duration = 0;
-        seeking->GetCurrentPosition(&now);
-        seeking->GetDuration(&duration);
-        if (duration - now > 20'000'000) return;
-        LONGLONG start = 0;
-        seeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, 0);
-        PumpUntil([] { return false; }, 0.2);
+        if (RestartNearEnd(*seeking, 20'000'000)) PumpUntil([] { return false; }, 0.2);
     }
 };
 
