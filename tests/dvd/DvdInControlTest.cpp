@@ -1,11 +1,13 @@
 // The DVD in the player's video control: RenderDVD in DVD mode puts the picture in
-// the control (the DVD builder uses the control's renderer), and the picture goes
-// on showing after the control moves to another host while it plays.
+// the control (the DVD builder uses the control's renderer), and the picture, its
+// sub-picture and the menu's button highlight show there and go on showing after
+// the control moves to another host while it plays.
 #include "DvdTestSupport.h"
 
 #include "../support/ScreenTestSupport.h"
 
 #include "media/Vantaro.h"
+#include "platform/dshow/EventCodes.h"
 #include "platform/vcl/Form.h"
 
 #include <gtest/gtest.h>
@@ -15,50 +17,110 @@
 namespace vantaro::test {
 namespace {
 
-bool Reddish(COLORREF c) {
-    const int r = c & 0xFF, g = c >> 8 & 0xFF, b = c >> 16 & 0xFF;
-    return r > 180 && g < 80 && b < 80;
+bool Near(COLORREF c, int r, int g, int b) {
+    return std::abs(int(c & 0xFF) - r) < 70 && std::abs(int(c >> 8 & 0xFF) - g) < 70 &&
+           std::abs(int(c >> 16 & 0xFF) - b) < 70;
 }
+bool Reddish(COLORREF c) { return Near(c, 255, 0, 0); }
+bool Yellow(COLORREF c) { return Near(c, 255, 255, 0); }
+bool White(COLORREF c) { return Near(c, 255, 255, 255); }
 
-TEST(DvdInControl, TheTitleShowsInTheControlAndAfterAMoveToAnotherHost) {
-    auto form = std::make_unique<TForm>(nullptr);
-    form->SetBounds(60, 60, 420, 320);
-    auto* window = new TDSVideoWindowEx2(form.get());
-    window->SetName("VideoWindow");
-    window->SetParent(form.get());
-    window->SetBounds(10, 10, 182, 129);
-    auto graph = std::make_unique<TFilterGraph>(nullptr);
-    graph->SetGraphMode(gmDVD);
-    window->SetFilterGraph(graph.get());
-    graph->SetActive(true);
-    form->Show();
-    ASSERT_TRUE(WaitPainted(window->Handle()));
+// A DVD rendered into a video control in the main form's slot.
+class DvdInControl : public ::testing::Test {
+protected:
+    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
+    TDSVideoWindowEx2* window = nullptr;
+    std::unique_ptr<TFilterGraph> graph = std::make_unique<TFilterGraph>(nullptr);
+    std::unique_ptr<TForm> other;
 
-    AM_DVD_RENDERSTATUS status;
-    HRESULT hr = graph->RenderDVD(status, Utf16(FixturePath("dvd")), 0);
-    ASSERT_TRUE(hr == S_OK || hr == S_FALSE) << std::hex << hr;
-    ASSERT_TRUE(graph->Play());
-    auto centre = [&] {
-        TPoint p = window->ClientToScreen(Point(window->Width() / 2, window->Height() / 2));
+    void SetUp() override {
+        form->SetBounds(60, 60, 420, 320);
+        window = new TDSVideoWindowEx2(form.get());
+        window->SetName("VideoWindow");
+        window->SetParent(form.get());
+        window->SetBounds(10, 10, 182, 129);
+        graph->SetGraphMode(gmDVD);
+        window->SetFilterGraph(graph.get());
+        graph->SetActive(true);
+        form->Show();
+        ASSERT_TRUE(WaitPainted(window->Handle()));
+        AM_DVD_RENDERSTATUS status;
+        HRESULT hr = graph->RenderDVD(status, Utf16(FixturePath("dvd")), 0);
+        ASSERT_TRUE(hr == S_OK || hr == S_FALSE) << std::hex << hr;
+    }
+    void TearDown() override {
+        window->SetParent(form.get());
+        window->RefreshVideoWindow();
+        graph->Stop();
+        graph.reset();
+        other.reset();
+        form.reset();
+    }
+    ComPtr<IDvdControl2> Dvd() {
+        ComPtr<IDvdControl2> dvd;
+        graph->QueryInterface(IDvdControl2::iid, dvd.PutVoid());
+        return dvd;
+    }
+    // The screen pixel at a place of the 352x288 frame (4:3), fitted into the control.
+    COLORREF FramePixel(int x, int y) {
+        const int w = window->Width(), h = window->Height();
+        const int pw = std::min(w, h * 4 / 3), ph = std::min(h, w * 3 / 4);
+        TPoint p = window->ClientToScreen(Point((w - pw) / 2 + x * pw / 352, (h - ph) / 2 + y * ph / 288));
         return ScreenPixel(p.x, p.y);
-    };
+    }
+    // Moves the control into another form, as the player does for its video window.
+    void MoveToOtherHost() {
+        other = std::make_unique<TForm>(nullptr);
+        other->SetBounds(500, 60, 320, 240);
+        other->Show();
+        window->SetParent(other.get());
+        window->SetBounds(0, 0, 320, 240);
+        window->RefreshVideoWindow();
+    }
+};
+
+TEST_F(DvdInControl, TheTitleAndItsSubpictureShowInTheControlAndAfterAMoveToAnotherHost) {
+    ComPtr<IDvdControl2> dvd = Dvd();
+    ASSERT_TRUE(dvd);
+    ASSERT_TRUE(graph->Play());
+    ASSERT_EQ(dvd->SetSubpictureState(TRUE, 0, nullptr), S_OK);
+    // Title 1 is red; the sub-picture is a yellow bar low in the middle.
+    auto centre = [&] { return FramePixel(176, 144); };
+    auto bar = [&] { return FramePixel(176, 240); };
     EXPECT_TRUE(WaitUntil([&] { return Reddish(centre()); }, 10000)) << std::hex << centre();
+    EXPECT_TRUE(WaitUntil([&] { return Yellow(bar()); }, 5000)) << std::hex << bar();
     EXPECT_TRUE(window->OverlayActive()) << "the DVD picture takes the overlay path like a file's";
 
-    TForm other(nullptr);
-    other.SetBounds(500, 60, 320, 240);
-    other.Show();
-    window->SetParent(&other);
-    window->SetBounds(0, 0, 320, 240);
-    window->RefreshVideoWindow();
-    EXPECT_TRUE(WaitUntil([&] { return Reddish(centre()); }, 5000)) << std::hex << centre();
+    MoveToOtherHost();
+    EXPECT_TRUE(WaitUntil([&] { return Reddish(centre()) && Yellow(bar()); }, 3000))
+        << std::hex << centre() << " " << bar();
     EXPECT_EQ(graph->GetState(), gsPlaying);
+    // Hidden again, the bar goes while the title plays on.
+    ASSERT_EQ(dvd->SetSubpictureState(FALSE, 0, nullptr), S_OK);
+    EXPECT_TRUE(WaitUntil([&] { return Reddish(bar()); }, 3000)) << std::hex << bar();
+}
 
-    window->SetParent(form.get());
-    window->RefreshVideoWindow();
-    graph->Stop();
-    graph.reset();
-    form.reset();
+TEST_F(DvdInControl, TheSelectedButtonsHighlightShowsAndFollowsTheSelection) {
+    ComPtr<IDvdControl2> dvd = Dvd();
+    ASSERT_TRUE(dvd);
+    ASSERT_TRUE(graph->Play());
+    ASSERT_TRUE(WaitUntil([&] { return Reddish(FramePixel(176, 144)); }, 10000));
+    ComPtr<IDvdCmd> cmd;
+    ASSERT_EQ(dvd->ShowMenu(DVD_MENU_Title, 0, cmd.Put()), S_OK);
+    if (cmd) cmd->WaitForEnd();
+    // The menu: left button (40..160, 120..168) selected and yellow, the right one white.
+    auto left = [&] { return FramePixel(100, 144); };
+    auto right = [&] { return FramePixel(252, 144); };
+    EXPECT_TRUE(WaitUntil([&] { return Yellow(left()) && White(right()); }, 10000))
+        << std::hex << left() << " " << right();
+    ASSERT_EQ(dvd->SelectRelativeButton(DVD_Relative_Right), S_OK);
+    EXPECT_TRUE(WaitUntil([&] { return White(left()) && Yellow(right()); }, 3000))
+        << std::hex << left() << " " << right();
+
+    MoveToOtherHost();
+    ASSERT_EQ(dvd->SelectButton(1), S_OK);
+    EXPECT_TRUE(WaitUntil([&] { return Yellow(left()) && White(right()); }, 3000))
+        << std::hex << left() << " " << right();
 }
 
 }  // namespace

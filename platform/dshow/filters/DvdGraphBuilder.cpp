@@ -199,8 +199,13 @@ HRESULT DvdGraphBuilder::RenderDvdVideoVolume(LPCWSTR lpcwszPathName, DWORD dwFl
     navigator_ = static_cast<IBaseFilter*>(navigator.Get());
     added_.push_back(navigator_);
 
-    ComPtr<IBaseFilter> renderer = FindFree(graph, {CLSID_VideoMixingRenderer, CLSID_VideoRenderer});
+    // The picture, sub-pictures and captions need a renderer with layer inputs: a free
+    // mixing renderer, else a new one. A plain renderer already in the graph (the
+    // video control's) stays free for whoever moves the mixing renderer's streams on
+    // to it; it takes the picture alone only when no mixing renderer can be made.
+    ComPtr<IBaseFilter> renderer = FindFree(graph, {CLSID_VideoMixingRenderer});
     if (!renderer) renderer = AddFilter(graph, CLSID_VideoMixingRenderer, u"Video Mixing Renderer", added_);
+    if (!renderer) renderer = FindFree(graph, {CLSID_VideoRenderer});
     if (!renderer) renderer = AddFilter(graph, CLSID_VideoRenderer, u"Video Renderer", added_);
     videoRenderer_ = renderer;
 

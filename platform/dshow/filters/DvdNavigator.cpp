@@ -237,8 +237,9 @@ HRESULT DvdNavigator::OpenVolume(const std::string& path) {
     CODEC_FORMAT s;
     s.codecId = AV_CODEC_ID_DVD_SUBTITLE;
     s.mediaKind = 2;
-    s.width = facts->width;
-    s.height = facts->height;
+    // Sub-pictures are laid out on the full display grid whatever the video's size.
+    s.width = 720;
+    s.height = facts->fps == 25 ? 576 : 480;
     s.timeBaseNum = 1;
     s.timeBaseDen = 90000;
     subpicture_ = add(u"SubPicture", kSubpictureQueue, DvdStreamAssembler::Coding::Subpicture, s, true);
@@ -361,11 +362,16 @@ void DvdNavigator::ReadLoop() {
                 HandleBlock(block, static_cast<std::size_t>(std::max(length, 0)));
                 break;
             }
-            case DVDNAV_NAV_PACKET:
+            case DVDNAV_NAV_PACKET: {
                 HandleNavPacket();
+                // The library reports a highlight only when the button changes; a
+                // menu's first buttons arrive with its navigation packet.
+                const bool highlightChanged = CheckHighlight();
                 nav.unlock();
                 if (std::exchange(flushHeld_, false)) FlushAssemblers(false);
+                if (highlightChanged) SendSubpictureControl();
                 break;
+            }
             case DVDNAV_STILL_FRAME: {
                 int seconds = reinterpret_cast<dvdnav_still_event_t*>(block)->length;
                 nav.unlock();
@@ -448,9 +454,11 @@ std::optional<int> DvdNavigator::PhysicalSubpicture() const {
     if (subpictureChoice_) {
         logical = *subpictureChoice_;
     } else {
+        // The physical stream, with bit 7 set while it is hidden (only forced units
+        // show); -1 when the title has none.
         int8_t active = dvdnav_get_active_spu_stream(volume_->nav);
-        if (active < 0) return std::nullopt;
-        logical = active & 0x1F;
+        if (active == -1) return std::nullopt;
+        return active & 0x1F;
     }
     for (int physical = 0; physical < 32; ++physical)
         if (dvdnav_get_spu_logical_stream(volume_->nav, static_cast<uint8_t>(physical)) == logical) return physical;
@@ -691,6 +699,16 @@ void DvdNavigator::CheckLocation() {
         subpictureStream_ = *sub;
         Raise(EC_DVD_SUBPICTURE_STREAM_CHANGE, dvdnav_get_spu_logical_stream(nav, static_cast<uint8_t>(*sub)));
     }
+}
+
+bool DvdNavigator::CheckHighlight() {
+    std::uint64_t key = 0;
+    if (pci_t* pci = dvdnav_get_current_nav_pci(volume_->nav); pci && pci->hli.hl_gi.btn_ns > 0) {
+        int32_t button = 0;
+        dvdnav_get_current_highlight(volume_->nav, &button);
+        key = std::uint64_t{pci->hli.hl_gi.hli_s_ptm} << 24 | std::uint64_t(button & 0xFF) << 8 | pci->hli.hl_gi.btn_ns;
+    }
+    return std::exchange(highlightKey_, key) != key;
 }
 
 void DvdNavigator::SendSubpictureControl() {

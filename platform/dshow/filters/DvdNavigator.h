@@ -142,6 +142,9 @@ private:
     void FlushAssemblers(bool discard);
     void EndOfStream();
     void SendSubpictureControl();
+    // Whether the current navigation packet's buttons or selection differ from those
+    // last seen. Needs navMutex_.
+    bool CheckHighlight();
 
     void Raise(LONG code, LONG_PTR p1 = 0, LONG_PTR p2 = 0);  // when playback reaches the data read next
     void PumpEvents();
@@ -188,6 +191,7 @@ private:
     bool subpictureControlled_ = false;  // the sub-picture pin's peer has IDvdSubpictureControl
     DWORD palette_[16]{};
     bool havePalette_ = false;
+    std::uint64_t highlightKey_ = 0;  // the buttons last sent downstream (CheckHighlight)
     std::uint64_t lastSecond_ = UINT64_MAX;
 
     // ---- shared with the interface calls ----
