@@ -1,7 +1,7 @@
 // The DVD in the player's video control: RenderDVD in DVD mode puts the picture in
-// the control (the DVD builder uses the control's renderer), and the picture, its
-// sub-picture and the menu's button highlight show there and go on showing after
-// the control moves to another host while it plays.
+// the control (the control moves the DVD builder's streams onto its own renderer),
+// and the picture, its sub-picture, its captions and the menu's button highlight
+// show there and go on showing after the control moves to another host.
 #include "DvdTestSupport.h"
 
 #include "../support/ScreenTestSupport.h"
@@ -32,6 +32,7 @@ protected:
     TDSVideoWindowEx2* window = nullptr;
     std::unique_ptr<TFilterGraph> graph = std::make_unique<TFilterGraph>(nullptr);
     std::unique_ptr<TForm> other;
+    AM_DVD_RENDERSTATUS status{};
 
     void SetUp() override {
         form->SetBounds(60, 60, 420, 320);
@@ -44,7 +45,6 @@ protected:
         graph->SetActive(true);
         form->Show();
         ASSERT_TRUE(WaitPainted(window->Handle()));
-        AM_DVD_RENDERSTATUS status;
         HRESULT hr = graph->RenderDVD(status, Utf16(FixturePath("dvd")), 0);
         ASSERT_TRUE(hr == S_OK || hr == S_FALSE) << std::hex << hr;
     }
@@ -71,7 +71,7 @@ protected:
     // Moves the control into another form, as the player does for its video window.
     void MoveToOtherHost() {
         other = std::make_unique<TForm>(nullptr);
-        other->SetBounds(500, 60, 320, 240);
+        other->SetBounds(500, 60, 400, 320);  // room for the whole picture
         other->Show();
         window->SetParent(other.get());
         window->SetBounds(0, 0, 320, 240);
@@ -98,6 +98,37 @@ TEST_F(DvdInControl, TheTitleAndItsSubpictureShowInTheControlAndAfterAMoveToAnot
     // Hidden again, the bar goes while the title plays on.
     ASSERT_EQ(dvd->SetSubpictureState(FALSE, 0, nullptr), S_OK);
     EXPECT_TRUE(WaitUntil([&] { return Reddish(bar()); }, 3000)) << std::hex << bar();
+}
+
+// Title 2 carries the caption "HELLO" in its pictures: white text on a black box
+// over the blue picture.
+TEST_F(DvdInControl, TheTitlesCaptionsShowInTheControl) {
+    EXPECT_FALSE(status.bNoLine21In);
+    EXPECT_FALSE(status.bNoLine21Out);
+    ComPtr<IDvdControl2> dvd = Dvd();
+    ASSERT_TRUE(dvd);
+    ASSERT_TRUE(graph->Play());
+    ASSERT_EQ(dvd->PlayTitle(2, 0, nullptr), S_OK);
+    auto blue = [](COLORREF c) { return Near(c, 0, 0, 255); };
+    ASSERT_TRUE(WaitUntil([&] { return blue(FramePixel(176, 20)); }, 10000)) << std::hex << FramePixel(176, 20);
+    // Counts the caption's pixels: white (the text) and black (its box) in the picture.
+    auto caption = [&] {
+        TPoint p = window->ClientToScreen(Point(0, 0));
+        QImage shot = GrabScreen(RECT{p.x + 6, p.y, p.x + window->Width() - 6, p.y + window->Height()});
+        int white = 0, black = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb c = shot.pixel(x, y);
+                white += qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200;
+                black += qRed(c) < 40 && qGreen(c) < 40 && qBlue(c) < 40;
+            }
+        return std::pair{white, black};
+    };
+    EXPECT_TRUE(WaitUntil([&] { return caption().first > 10 && caption().second > 50; }, 3000))
+        << caption().first << " white, " << caption().second << " black";
+    MoveToOtherHost();
+    EXPECT_TRUE(WaitUntil([&] { return caption().first > 30 && caption().second > 150; }, 3000))
+        << caption().first << " white, " << caption().second << " black";
 }
 
 TEST_F(DvdInControl, TheSelectedButtonsHighlightShowsAndFollowsTheSelection) {
