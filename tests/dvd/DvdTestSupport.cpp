@@ -12,9 +12,10 @@ namespace vantaro::test {
 
 std::u16string Utf16(const std::string& text) { return *Utf8ToUtf16(text); }
 
-DvdGraph::DvdGraph(const std::string& volume) {
+DvdGraph::DvdGraph(const std::string& volume, const std::function<void(IGraphBuilder*)>& prepare) {
     if (FAILED(CoCreateInstanceAs(CLSID_DvdGraphBuilder, builder.Put()))) return;
     builder->GetFiltergraph(graph.Put());
+    if (prepare) prepare(graph.Get());
     graph->QueryInterface(IMediaControl::iid, control.PutVoid());
     graph->QueryInterface(IMediaEvent::iid, events.PutVoid());
     std::u16string path = Utf16(FixturePath(volume));

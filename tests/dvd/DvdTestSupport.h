@@ -22,8 +22,9 @@ struct SeenEvent {
 
 class DvdGraph {
 public:
-    // Renders `volume` (a fixture name); `hr` and `status` tell how it went.
-    explicit DvdGraph(const std::string& volume);
+    // Renders `volume` (a fixture name) after `prepare` has had the empty graph;
+    // `hr` and `status` tell how it went.
+    explicit DvdGraph(const std::string& volume, const std::function<void(IGraphBuilder*)>& prepare = {});
     ~DvdGraph();
 
     HRESULT hr = E_FAIL;

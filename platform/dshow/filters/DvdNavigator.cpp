@@ -101,6 +101,7 @@ struct DvdNavigator::Output {
     std::unique_ptr<DvdStreamAssembler> assembler;
     DvdStreamAssembler::Coding coding = DvdStreamAssembler::Coding::Mpeg2Video;
     bool first = true;
+    const AM_MEDIA_TYPE* announce = nullptr;  // a new type the next sample carries
     ~Output() { FreeMediaType(type); }
 };
 
@@ -154,6 +155,34 @@ void FillType(AM_MEDIA_TYPE* mt, const CODEC_FORMAT& f, bool video) {
     if (block) std::memcpy(block, &f, sizeof f);
 }
 
+std::optional<DvdStreamAssembler::Coding> AudioCodingOf(int titleSetFormat) {
+    switch (titleSetFormat) {
+        case 0: return DvdStreamAssembler::Coding::Ac3;
+        case 2:
+        case 3: return DvdStreamAssembler::Coding::MpegAudio;
+        case 4: return DvdStreamAssembler::Coding::Lpcm;
+        default: return std::nullopt;
+    }
+}
+
+CODEC_FORMAT AudioFormat(DvdStreamAssembler::Coding coding, int channels) {
+    CODEC_FORMAT a;
+    a.mediaKind = 1;
+    a.sampleRate = 48000;
+    a.channels = channels;
+    a.timeBaseNum = 1;
+    a.timeBaseDen = 90000;
+    switch (coding) {
+        case DvdStreamAssembler::Coding::MpegAudio: a.codecId = AV_CODEC_ID_MP2; break;
+        case DvdStreamAssembler::Coding::Lpcm:
+            a.codecId = AV_CODEC_ID_PCM_DVD;
+            a.bitsPerCodedSample = 16;
+            break;
+        default: a.codecId = AV_CODEC_ID_AC3; break;
+    }
+    return a;
+}
+
 }  // namespace
 
 DvdNavigator::DvdNavigator() : FilterBase(CLSID_DvdNavigator) {}
@@ -161,6 +190,7 @@ DvdNavigator::DvdNavigator() : FilterBase(CLSID_DvdNavigator) {}
 DvdNavigator::~DvdNavigator() {
     Shutdown();
     RemovePins();
+    for (AM_MEDIA_TYPE& type : audioTypes_) FreeMediaType(type);
 }
 
 void* DvdNavigator::QueryOther(REFIID riid) {
@@ -215,24 +245,13 @@ HRESULT DvdNavigator::OpenVolume(const std::string& path) {
     v.timeBaseDen = 90000;
     video_ = add(u"Video", kVideoQueue, DvdStreamAssembler::Coding::Mpeg2Video, v, true);
 
-    CODEC_FORMAT a;
-    a.mediaKind = 1;
-    a.sampleRate = 48000;
-    a.channels = facts->channels;
-    a.timeBaseNum = 1;
-    a.timeBaseDen = 90000;
-    DvdStreamAssembler::Coding coding = DvdStreamAssembler::Coding::Ac3;
-    if (facts->audioFormat == 2 || facts->audioFormat == 3) {
-        a.codecId = AV_CODEC_ID_MP2;
-        coding = DvdStreamAssembler::Coding::MpegAudio;
-    } else if (facts->audioFormat == 4) {
-        a.codecId = AV_CODEC_ID_PCM_DVD;
-        a.bitsPerCodedSample = 16;
-        coding = DvdStreamAssembler::Coding::Lpcm;
-    } else {
-        a.codecId = AV_CODEC_ID_AC3;
-    }
-    audio_ = add(u"Audio", kAudioQueue, coding, a, false);
+    // One type per audio coding: the pin connects with the first stream's, and a
+    // stream of another coding chosen later is announced with its own in-band.
+    const auto first = AudioCodingOf(facts->audioFormat).value_or(DvdStreamAssembler::Coding::Ac3);
+    for (auto coding : {DvdStreamAssembler::Coding::Ac3, DvdStreamAssembler::Coding::MpegAudio,
+                        DvdStreamAssembler::Coding::Lpcm})
+        FillType(&audioTypes_[AudioTypeIndex(coding)], AudioFormat(coding, facts->channels), false);
+    audio_ = add(u"Audio", kAudioQueue, first, AudioFormat(first, facts->channels), false);
 
     CODEC_FORMAT s;
     s.codecId = AV_CODEC_ID_DVD_SUBTITLE;
@@ -270,6 +289,10 @@ HRESULT DvdNavigator::OnActive() {
     subpictureControlled_ = false;
     if (IPin* peer = subpicture_->pin->Peer())
         subpictureControlled_ = SUCCEEDED(peer->QueryInterface(IDvdSubpictureControl::iid, control.PutVoid()));
+    // Audio of another coding than the connection's is announced again (the
+    // decoder may have been connected anew meanwhile).
+    if (const AM_MEDIA_TYPE& now = audioTypes_[AudioTypeIndex(audio_->coding)]; !MediaTypeMatches(now, audio_->type))
+        audio_->announce = &now;
     timelineStarted_ = false;
     offset_ = lastEnd_ = mappedEnd_ = 0;
     lastSecond_ = UINT64_MAX;
@@ -426,27 +449,44 @@ void DvdNavigator::ReadLoop() {
     }
 }
 
-bool DvdNavigator::PlaysCoding(int format) const {
-    switch (audio_->coding) {
-        case DvdStreamAssembler::Coding::Ac3: return format == DVD_AUDIO_FORMAT_AC3;
-        case DvdStreamAssembler::Coding::MpegAudio:
-            return format == DVD_AUDIO_FORMAT_MPEG || format == DVD_AUDIO_FORMAT_MPEG2_EXT;
-        case DvdStreamAssembler::Coding::Lpcm: return format == DVD_AUDIO_FORMAT_LPCM;
-        default: return false;
+std::optional<DvdStreamAssembler::Coding> DvdNavigator::CurrentAudioCoding() const {
+    std::optional<int> logical = LogicalAudio();
+    if (!logical) return std::nullopt;
+    switch (dvdnav_audio_stream_format(volume_->nav, static_cast<uint8_t>(*logical))) {
+        case DVD_AUDIO_FORMAT_AC3: return DvdStreamAssembler::Coding::Ac3;
+        case DVD_AUDIO_FORMAT_MPEG:
+        case DVD_AUDIO_FORMAT_MPEG2_EXT: return DvdStreamAssembler::Coding::MpegAudio;
+        case DVD_AUDIO_FORMAT_LPCM: return DvdStreamAssembler::Coding::Lpcm;
+        default: return std::nullopt;
     }
 }
 
-std::optional<int> DvdNavigator::PhysicalAudio() const {
-    if (audioChoice_) {
-        for (int physical = 0; physical < 8; ++physical)
-            if (dvdnav_get_audio_logical_stream(volume_->nav, static_cast<uint8_t>(physical)) == *audioChoice_)
-                return physical;
-    }
+void DvdNavigator::SwitchAudioCoding(DvdStreamAssembler::Coding coding) {
+    // What the old coding's parser still holds plays out first.
+    audio_->assembler->Flush([&](const std::uint8_t* data, std::size_t n, auto pts) { Send(*audio_, data, n, pts); });
+    audio_->assembler = std::make_unique<DvdStreamAssembler>(coding);
+    audio_->coding = coding;
+    audio_->announce = &audioTypes_[AudioTypeIndex(coding)];
+}
+
+// The library's stream numbers: a logical stream (the disc's track list) maps to
+// a physical one, counted within its coding (AC-3 0x80.., MPEG 0xC0.., LPCM 0xA0..).
+std::optional<int> DvdNavigator::LogicalAudio() const {
+    if (audioChoice_) return *audioChoice_;
+    // The library tells the physical stream playing; the first track that maps to
+    // it is the one.
     int8_t active = dvdnav_get_active_audio_stream(volume_->nav);
     if (active < 0) return std::nullopt;
-    for (int physical = 0; physical < 8; ++physical)
-        if (dvdnav_get_audio_logical_stream(volume_->nav, static_cast<uint8_t>(physical)) == active) return physical;
-    return active;
+    for (int logical = 0; logical < 8; ++logical)
+        if (dvdnav_get_audio_logical_stream(volume_->nav, static_cast<uint8_t>(logical)) == active) return logical;
+    return std::nullopt;
+}
+
+std::optional<int> DvdNavigator::PhysicalAudio() const {
+    std::optional<int> logical = LogicalAudio();
+    if (!logical) return std::nullopt;
+    int8_t physical = dvdnav_get_audio_logical_stream(volume_->nav, static_cast<uint8_t>(*logical));
+    return physical < 0 ? std::nullopt : std::optional<int>(physical);
 }
 
 std::optional<int> DvdNavigator::PhysicalSubpicture() const {
@@ -467,16 +507,19 @@ std::optional<int> DvdNavigator::PhysicalSubpicture() const {
 
 void DvdNavigator::HandleBlock(const std::uint8_t* block, std::size_t size) {
     std::optional<int> audio, subpicture;
+    std::optional<DvdStreamAssembler::Coding> audioCoding;
     bool dropSubpictures = false;
     {
         std::lock_guard nav(navMutex_);
         audio = PhysicalAudio();
+        audioCoding = CurrentAudioCoding();
         subpicture = PhysicalSubpicture();
         if (!subpictureControlled_ && domain_ == DVD_DOMAIN_Title) {
             bool shown = subpictureShown_ ? *subpictureShown_ : !(dvdnav_get_active_spu_stream(volume_->nav) & 0x80);
             dropSubpictures = !shown;
         }
     }
+    if (audioCoding && *audioCoding != audio_->coding && audio_->pin->IsConnected()) SwitchAudioCoding(*audioCoding);
     SplitDvdPack(block, size, [&](const DvdPayload& p) {
         Output* out = nullptr;
         switch (p.kind) {
@@ -515,6 +558,7 @@ void DvdNavigator::Send(Output& out, const std::uint8_t* data, std::size_t size,
     sample->SetSyncPoint(true);
     sample->SetDiscontinuity(out.first);
     out.first = false;
+    if (out.announce) sample->SetMediaType(*std::exchange(out.announce, nullptr));
     StreamItem item;
     item.sample = std::move(sample);
     SampleQueue& queue = out.pin->Queue();
@@ -691,9 +735,9 @@ void DvdNavigator::CheckLocation() {
         uops_ = uops;
         Raise(EC_DVD_VALID_UOPS_CHANGE, static_cast<LONG_PTR>(uops));
     }
-    if (std::optional<int> audio = PhysicalAudio(); audio && *audio != audioStream_) {
+    if (std::optional<int> audio = LogicalAudio(); audio && *audio != audioStream_) {
         audioStream_ = *audio;
-        Raise(EC_DVD_AUDIO_STREAM_CHANGE, dvdnav_get_audio_logical_stream(nav, static_cast<uint8_t>(*audio)));
+        Raise(EC_DVD_AUDIO_STREAM_CHANGE, *audio);
     }
     if (std::optional<int> sub = PhysicalSubpicture(); sub && *sub != subpictureStream_) {
         subpictureStream_ = *sub;
@@ -966,17 +1010,17 @@ HRESULT DvdNavigator::SelectAndActivateButton(ULONG ulButton) {
 HRESULT DvdNavigator::SelectAudioStream(ULONG ulAudio, DWORD dwFlags, IDvdCmd** ppCmd) {
     return Command(dwFlags, ppCmd, [&](dvdnav_t* nav) -> HRESULT {
         if (!dvdnav_is_domain_vts(nav)) return VFW_E_DVD_INVALIDDOMAIN;
-        if (ulAudio > 7) return E_INVALIDARG;
-        for (int physical = 0; physical < 8; ++physical)
-            if (dvdnav_get_audio_logical_stream(nav, static_cast<uint8_t>(physical)) == static_cast<int>(ulAudio)) {
-                // The audio decoder was connected for one coding and stays with it.
-                if (!PlaysCoding(dvdnav_audio_stream_format(nav, static_cast<uint8_t>(ulAudio)))) {
-                    return VFW_E_DVD_STREAM_DISABLED;
-                }
-                audioChoice_ = static_cast<int>(ulAudio);
-                return S_OK;
-            }
-        return E_INVALIDARG;
+        if (ulAudio > 7 || dvdnav_get_audio_logical_stream(nav, static_cast<uint8_t>(ulAudio)) < 0) return E_INVALIDARG;
+        // Streams of a coding without a decoder here (DTS, SDDS) are refused.
+        switch (dvdnav_audio_stream_format(nav, static_cast<uint8_t>(ulAudio))) {
+            case DVD_AUDIO_FORMAT_AC3:
+            case DVD_AUDIO_FORMAT_MPEG:
+            case DVD_AUDIO_FORMAT_MPEG2_EXT:
+            case DVD_AUDIO_FORMAT_LPCM: break;
+            default: return VFW_E_DVD_STREAM_DISABLED;
+        }
+        audioChoice_ = static_cast<int>(ulAudio);
+        return S_OK;
     }, false);
 }
 
@@ -1119,12 +1163,10 @@ HRESULT DvdNavigator::GetCurrentAudio(ULONG* pulStreamsAvailable, ULONG* pulCurr
     std::lock_guard nav(navMutex_);
     if (!volume_) return VFW_E_DVD_GRAPHNOTREADY;
     ULONG count = 0;
-    for (int physical = 0; physical < 8; ++physical)
-        if (dvdnav_get_audio_logical_stream(volume_->nav, static_cast<uint8_t>(physical)) >= 0) ++count;
+    for (int logical = 0; logical < 8; ++logical)
+        if (dvdnav_get_audio_logical_stream(volume_->nav, static_cast<uint8_t>(logical)) >= 0) ++count;
     *pulStreamsAvailable = count;
-    std::optional<int> physical = PhysicalAudio();
-    *pulCurrentStream =
-        physical ? static_cast<ULONG>(std::max<int>(0, dvdnav_get_audio_logical_stream(volume_->nav, *physical))) : 0;
+    *pulCurrentStream = static_cast<ULONG>(LogicalAudio().value_or(0));
     return S_OK;
 }
 
@@ -1208,11 +1250,8 @@ HRESULT DvdNavigator::GetState(IDvdState** pStateData) {
     data.title = mark.title;
     data.chapter = mark.chapter;
     data.titleTime = static_cast<std::uint64_t>(std::max<std::int64_t>(0, mark.titleTime));
-    std::optional<int> audio = PhysicalAudio();
     std::optional<int> sub = PhysicalSubpicture();
-    data.audioStream = audio ? static_cast<std::uint32_t>(std::max<int>(
-                                   0, dvdnav_get_audio_logical_stream(volume_->nav, static_cast<uint8_t>(*audio))))
-                             : 0;
+    data.audioStream = static_cast<std::uint32_t>(LogicalAudio().value_or(0));
     data.subpictureStream = sub ? static_cast<std::uint32_t>(std::max<int>(
                                       0, dvdnav_get_spu_logical_stream(volume_->nav, static_cast<uint8_t>(*sub))))
                                 : 0;

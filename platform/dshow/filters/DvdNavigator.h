@@ -39,6 +39,7 @@
 #include "platform/dshow/DvdInterfaces.h"
 #include "platform/dshow/FilterBase.h"
 #include "platform/dshow/filters/DvdState.h"
+#include "platform/dshow/filters/DvdStreamAssembler.h"
 
 #include <atomic>
 #include <chrono>
@@ -153,7 +154,14 @@ private:
     REFERENCE_TIME Next100ns() const;  // stream time of the next data
     DVD_DOMAIN DomainNow() const;      // of the navigation (nav lock held)
     std::optional<int> PhysicalAudio() const;
-    bool PlaysCoding(int format) const;  // the audio pin carries streams of this disc coding
+    // The coding of the audio stream that plays now; none when there is none. Needs navMutex_.
+    std::optional<DvdStreamAssembler::Coding> CurrentAudioCoding() const;
+    std::optional<int> LogicalAudio() const;  // the audio track playing; needs navMutex_
+    // Reader thread: audio of another coding follows, announced with its type.
+    void SwitchAudioCoding(DvdStreamAssembler::Coding coding);
+    static std::size_t AudioTypeIndex(DvdStreamAssembler::Coding coding) {
+        return coding == DvdStreamAssembler::Coding::MpegAudio ? 1 : coding == DvdStreamAssembler::Coding::Lpcm ? 2 : 0;
+    }
     std::optional<int> PhysicalSubpicture() const;
 
     std::unique_ptr<Volume> volume_;
@@ -167,6 +175,7 @@ private:
     std::vector<ComPtr<DvdCommand>> pending_;
     std::uint64_t commands_ = 0;     // counts commands, to end an endless still
     bool readerRunning_ = false;
+    AM_MEDIA_TYPE audioTypes_[3]{};  // AC-3, MPEG audio, LPCM (AudioTypeIndex)
     std::optional<int> audioChoice_;       // logical stream the user chose
     std::optional<int> subpictureChoice_;  // logical stream the user chose
     std::optional<bool> subpictureShown_;  // the user's show/hide choice
@@ -186,7 +195,7 @@ private:
     ULONG title_ = 0, chapter_ = 0;
     ULONG buttons_ = 0, button_ = 0;
     std::uint32_t uops_ = 0xFFFFFFFF;
-    int audioStream_ = -1, subpictureStream_ = -1;
+    int audioStream_ = -1, subpictureStream_ = -1;  // logical audio, physical sub-picture
     bool inStill_ = false;
     bool subpictureControlled_ = false;  // the sub-picture pin's peer has IDvdSubpictureControl
     DWORD palette_[16]{};

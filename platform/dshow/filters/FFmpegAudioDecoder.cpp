@@ -119,6 +119,11 @@ void FFmpegAudioDecoder::DisconnectPin(PinBase* pin) {
 }
 
 HRESULT FFmpegAudioDecoder::OnActive() {
+    std::lock_guard lock(codecMutex_);
+    return OpenCodec();
+}
+
+HRESULT FFmpegAudioDecoder::OpenCodec() {
     if (format_.empty()) return S_OK;
     auto* f = reinterpret_cast<const CODEC_FORMAT*>(format_.data());
     auto codec = std::make_unique<Codec>(*this);
@@ -132,7 +137,6 @@ HRESULT FFmpegAudioDecoder::OnActive() {
         ctx.frame_size = f->frameSize;
     });
     if (hr != S_OK) return hr;
-    std::lock_guard lock(codecMutex_);
     codec_ = std::move(codec);
     return S_OK;
 }
@@ -145,6 +149,24 @@ void FFmpegAudioDecoder::OnInactive() {
 HRESULT FFmpegAudioDecoder::ReceiveSample(InputPinBase*, const SamplePtr& sample) {
     std::lock_guard lock(codecMutex_);
     if (!codec_) return VFW_E_WRONG_STATE;
+    if (const AM_MEDIA_TYPE* mt = sample->GetMediaType()) {
+        // Another coding from here on: what the old decoder holds is given out
+        // first, then a decoder for the new one takes over. The output stays.
+        if (CheckPinType(input_, *mt) != S_OK || mt->cbFormat < sizeof(CODEC_FORMAT)) return VFW_E_TYPE_NOT_ACCEPTED;
+        const auto* f = reinterpret_cast<const CODEC_FORMAT*>(mt->pbFormat);
+        if (HRESULT hr = DecoderSession::CheckHeader(*f); FAILED(hr)) return hr;
+        codec_->session.Finish([this] { return DeliverFrame(); });
+        std::vector<BYTE> previous = std::exchange(format_, std::vector<BYTE>(mt->pbFormat, mt->pbFormat + mt->cbFormat));
+        const bool haveTime = codec_->haveTime, discontinuity = codec_->discontinuity;
+        const REFERENCE_TIME nextTime = codec_->nextTime;
+        if (HRESULT hr = OpenCodec(); hr != S_OK) {
+            format_ = std::move(previous);
+            return FAILED(hr) ? hr : E_FAIL;
+        }
+        codec_->haveTime = haveTime;
+        codec_->nextTime = nextTime;
+        codec_->discontinuity = discontinuity;
+    }
     return codec_->session.Send(*sample, [this] { return DeliverFrame(); });
 }
 

@@ -4,7 +4,9 @@
 // Output: MEDIASUBTYPE_PCM, WAVEFORMATEX, signed 16-bit interleaved samples at
 // the stream's sample rate, mono for mono streams and stereo for everything
 // else (more channels are mixed down). Should the stream's rate or layout
-// change in mid-stream, the output keeps its format (the library converts).
+// change in mid-stream, the output keeps its format (the library converts). A
+// sample carrying a new input type (another coding, as when a DVD changes audio
+// tracks) opens a decoder for it from that sample on.
 // Blocks that end before the segment start are dropped; damaged packets are
 // skipped.
 #pragma once
@@ -37,6 +39,8 @@ private:
     struct Codec;
 
     HRESULT DeliverFrame();
+    // A codec for the input format in format_. Needs codecMutex_ when running.
+    HRESULT OpenCodec();
 
     InputPinBase* input_ = nullptr;
     OutputPinBase* output_ = nullptr;

@@ -1,0 +1,81 @@
+// Sound tracks of different codings on one title: the track chosen plays, whatever
+// the coding the audio decoder was connected with. Each track is a tone of its own,
+// so what the renderer plays tells which track it is.
+#include "DvdTestSupport.h"
+
+#include "platform/com/Utf16.h"
+#include "platform/dshow/EventCodes.h"
+#include "platform/dshow/filters/AudioRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace vantaro::test {
+namespace {
+
+// The left channel as the renderer plays it.
+class Heard {
+public:
+    void Add(const std::int16_t* samples, std::size_t frames, int channels) {
+        std::lock_guard lock(mutex_);
+        for (std::size_t i = 0; i < frames; ++i) left_.push_back(samples[i * channels]);
+        total_ += frames;
+    }
+    std::size_t Total() {
+        std::lock_guard lock(mutex_);
+        return total_;
+    }
+    // The tone of the last 0.2 s (48 kHz), from its rising zero crossings; 0 before there is that much.
+    double Tone() {
+        std::lock_guard lock(mutex_);
+        constexpr std::size_t kSpan = 9600;
+        if (left_.size() < kSpan) return 0;
+        int rising = 0;
+        for (std::size_t i = left_.size() - kSpan + 1; i < left_.size(); ++i) rising += left_[i - 1] < 0 && left_[i] >= 0;
+        return rising / 0.2;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::int16_t> left_;
+    std::size_t total_ = 0;
+};
+
+TEST(DvdAudio, ATrackOfAnotherCodingPlaysWhenChosen) {
+    Heard heard;
+    auto renderer = MakeCom<AudioRenderer>();
+    renderer->SetCaptureHook([&](const std::int16_t* s, std::size_t frames, int channels) { heard.Add(s, frames, channels); });
+    DvdGraph g("dvd_mixed", [&](IGraphBuilder* graph) {
+        graph->AddFilter(static_cast<IBaseFilter*>(renderer.Get()), reinterpret_cast<LPCWSTR>(u"Audio Renderer"));
+    });
+    ASSERT_EQ(g.hr, S_OK);
+    ASSERT_TRUE(SUCCEEDED(g.control->Run()));
+    ASSERT_TRUE(g.WaitForEvent(EC_DVD_TITLE_CHANGE, 1));
+    auto near = [&](double hz) { return std::abs(heard.Tone() - hz) < hz * 0.05; };
+    EXPECT_TRUE(g.WaitUntil([&] { return near(440); }, 5)) << heard.Tone() << " Hz";
+
+    struct Case {
+        const char* coding;
+        ULONG stream;
+        double hz;
+    };
+    for (const Case& c : {Case{"MPEG audio", 1, 660}, Case{"LPCM", 2, 880}, Case{"back to AC-3", 0, 440}}) {
+        SCOPED_TRACE(c.coding);
+        const std::size_t from = g.seen.size();
+        ComPtr<IDvdCmd> cmd;
+        ASSERT_EQ(g.dvd->SelectAudioStream(c.stream, 0, cmd.Put()), S_OK);
+        if (cmd) {
+            EXPECT_EQ(cmd->WaitForEnd(), S_OK);
+        }
+        EXPECT_TRUE(g.WaitForEvent(EC_DVD_AUDIO_STREAM_CHANGE, c.stream, from, 5));
+        EXPECT_TRUE(g.WaitUntil([&] { return near(c.hz); }, 4)) << heard.Tone() << " Hz";
+        // and plays on: another half second of it
+        const std::size_t at = heard.Total();
+        EXPECT_TRUE(g.WaitUntil([&] { return heard.Total() > at + 24000 && near(c.hz); }, 3))
+            << heard.Total() - at << " samples, " << heard.Tone() << " Hz";
+    }
+}
+
+}  // namespace
+}  // namespace vantaro::test
