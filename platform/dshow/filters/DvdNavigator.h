@@ -4,8 +4,10 @@
 // titles, chapters, cells and stills, and sends the streams it reads as codec
 // packets on three output pins:
 //   "Video"       MPEG-2 pictures,
-//   "Audio"       the chosen audio stream (AC-3, MPEG audio or LPCM, the coding
-//                 of the volume's first title set),
+//   "Audio"       the chosen audio stream (AC-3, MPEG audio or LPCM); the pin
+//                 connects with the coding of the first title set's first stream,
+//                 and the first sample of a stream of another coding carries
+//                 that stream's type,
 //   "SubPicture"  whole sub-picture units of the chosen sub-picture stream.
 // The sub-picture pin's palette, button highlight and show/hide choice go to the
 // connected input pin through IDvdSubpictureControl when it has that interface.
@@ -31,9 +33,16 @@
 //
 // Commands (IDvdControl2) act on the navigation at once and return an IDvdCmd
 // that ends when playback has reached the new place (at once while stopped; when
-// the new place has been read while paused; after 3 s at most otherwise). The user's audio and sub-picture choice holds until changed. The
-// audio decoder is connected for the coding of the first title set's first
-// audio stream; streams of another coding cannot be chosen.
+// the new place has been read while paused; after 3 s at most otherwise). The
+// user's audio and sub-picture choice holds until changed.
+//
+// Sub-picture units are laid out on the display grid (720x576 or 720x480)
+// whatever the video's size.
+//
+// Files: DvdNavigator.cpp (opening, pins, start and stop), DvdNavigatorReader.cpp
+// (the reader thread), DvdNavigatorEvents.cpp (events and the played place),
+// DvdNavigatorControl.cpp (IDvdControl2), DvdNavigatorInfo.cpp (IDvdInfo2);
+// DvdNavigatorParts.h holds what they share.
 #pragma once
 
 #include "platform/dshow/DvdInterfaces.h"
