@@ -172,6 +172,7 @@ private:
         return coding == DvdStreamAssembler::Coding::MpegAudio ? 1 : coding == DvdStreamAssembler::Coding::Lpcm ? 2 : 0;
     }
     std::optional<int> PhysicalSubpicture() const;
+    std::optional<int> LogicalSubpicture() const;  // the sub-picture track chosen or playing; needs navMutex_
 
     std::unique_ptr<Volume> volume_;
     std::vector<std::unique_ptr<Output>> outputs_;
@@ -204,7 +205,8 @@ private:
     ULONG title_ = 0, chapter_ = 0;
     ULONG buttons_ = 0, button_ = 0;
     std::uint32_t uops_ = 0xFFFFFFFF;
-    int audioStream_ = -1, subpictureStream_ = -1;  // logical audio, physical sub-picture
+    int audioStream_ = -1, subpictureStream_ = -1;  // the logical tracks last announced
+    std::atomic<bool> subpictureSwitched_{false};  // a chosen track replaces the one shown
     bool inStill_ = false;
     bool subpictureControlled_ = false;  // the sub-picture pin's peer has IDvdSubpictureControl
     DWORD palette_[16]{};

@@ -195,12 +195,12 @@ HRESULT DvdNavigator::SelectAudioStream(ULONG ulAudio, DWORD dwFlags, IDvdCmd** 
 HRESULT DvdNavigator::SelectSubpictureStream(ULONG ulSubPicture, DWORD dwFlags, IDvdCmd** ppCmd) {
     return Command(dwFlags, ppCmd, [&](dvdnav_t* nav) -> HRESULT {
         if (!dvdnav_is_domain_vts(nav)) return VFW_E_DVD_INVALIDDOMAIN;
-        for (int physical = 0; physical < 32; ++physical)
-            if (dvdnav_get_spu_logical_stream(nav, static_cast<uint8_t>(physical)) == static_cast<int>(ulSubPicture)) {
-                subpictureChoice_ = static_cast<int>(ulSubPicture);
-                return S_OK;
-            }
-        return E_INVALIDARG;
+        if (ulSubPicture > 31 || dvdnav_get_spu_logical_stream(nav, static_cast<uint8_t>(ulSubPicture)) < 0)
+            return E_INVALIDARG;
+        const std::optional<int> before = PhysicalSubpicture();
+        subpictureChoice_ = static_cast<int>(ulSubPicture);
+        if (PhysicalSubpicture() != before) subpictureSwitched_ = true;
+        return S_OK;
     }, false);
 }
 

@@ -64,9 +64,9 @@ void DvdNavigator::CheckLocation() {
         audioStream_ = *audio;
         Raise(EC_DVD_AUDIO_STREAM_CHANGE, *audio);
     }
-    if (std::optional<int> sub = PhysicalSubpicture(); sub && *sub != subpictureStream_) {
+    if (std::optional<int> sub = LogicalSubpicture(); sub && *sub != subpictureStream_) {
         subpictureStream_ = *sub;
-        Raise(EC_DVD_SUBPICTURE_STREAM_CHANGE, dvdnav_get_spu_logical_stream(nav, static_cast<uint8_t>(*sub)));
+        Raise(EC_DVD_SUBPICTURE_STREAM_CHANGE, *sub);
     }
 }
 

@@ -97,12 +97,10 @@ HRESULT DvdNavigator::GetCurrentSubpicture(ULONG* pulStreamsAvailable, ULONG* pu
     std::lock_guard nav(navMutex_);
     if (!volume_) return VFW_E_DVD_GRAPHNOTREADY;
     ULONG count = 0;
-    for (int physical = 0; physical < 32; ++physical)
-        if (dvdnav_get_spu_logical_stream(volume_->nav, static_cast<uint8_t>(physical)) >= 0) ++count;
+    for (int logical = 0; logical < 32; ++logical)
+        if (dvdnav_get_spu_logical_stream(volume_->nav, static_cast<uint8_t>(logical)) >= 0) ++count;
     *pulStreamsAvailable = count;
-    std::optional<int> physical = PhysicalSubpicture();
-    *pulCurrentStream =
-        physical ? static_cast<ULONG>(std::max<int>(0, dvdnav_get_spu_logical_stream(volume_->nav, *physical))) : 0;
+    *pulCurrentStream = static_cast<ULONG>(LogicalSubpicture().value_or(0));
     int8_t active = dvdnav_get_active_spu_stream(volume_->nav);
     bool shown = subpictureShown_ ? *subpictureShown_ : (active >= 0 && !(active & 0x80));
     *pbIsDisabled = shown ? FALSE : TRUE;
@@ -172,11 +170,8 @@ HRESULT DvdNavigator::GetState(IDvdState** pStateData) {
     data.title = mark.title;
     data.chapter = mark.chapter;
     data.titleTime = static_cast<std::uint64_t>(std::max<std::int64_t>(0, mark.titleTime));
-    std::optional<int> sub = PhysicalSubpicture();
     data.audioStream = static_cast<std::uint32_t>(LogicalAudio().value_or(0));
-    data.subpictureStream = sub ? static_cast<std::uint32_t>(std::max<int>(
-                                      0, dvdnav_get_spu_logical_stream(volume_->nav, static_cast<uint8_t>(*sub))))
-                                : 0;
+    data.subpictureStream = static_cast<std::uint32_t>(LogicalSubpicture().value_or(0));
     int8_t active = dvdnav_get_active_spu_stream(volume_->nav);
     data.subpictureShown = (subpictureShown_ ? *subpictureShown_ : (active >= 0 && !(active & 0x80))) ? 1 : 0;
     data.parentalLevel = 8;  // playback is not restricted by level

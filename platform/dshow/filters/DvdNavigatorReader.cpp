@@ -174,20 +174,26 @@ std::optional<int> DvdNavigator::PhysicalAudio() const {
     return physical < 0 ? std::nullopt : std::optional<int>(physical);
 }
 
+// Sub-pictures as audio: a logical track maps to a physical stream (0x20..).
 std::optional<int> DvdNavigator::PhysicalSubpicture() const {
-    int logical = -1;
     if (subpictureChoice_) {
-        logical = *subpictureChoice_;
-    } else {
-        // The physical stream, with bit 7 set while it is hidden (only forced units
-        // show); -1 when the title has none.
-        int8_t active = dvdnav_get_active_spu_stream(volume_->nav);
-        if (active == -1) return std::nullopt;
-        return active & 0x1F;
+        int8_t physical = dvdnav_get_spu_logical_stream(volume_->nav, static_cast<uint8_t>(*subpictureChoice_));
+        return physical < 0 ? std::nullopt : std::optional<int>(physical);
     }
-    for (int physical = 0; physical < 32; ++physical)
-        if (dvdnav_get_spu_logical_stream(volume_->nav, static_cast<uint8_t>(physical)) == logical) return physical;
-    return logical;
+    // The physical stream, with bit 7 set while it is hidden (only forced units
+    // show); -1 when the title has none.
+    int8_t active = dvdnav_get_active_spu_stream(volume_->nav);
+    if (active == -1) return std::nullopt;
+    return active & 0x1F;
+}
+
+std::optional<int> DvdNavigator::LogicalSubpicture() const {
+    if (subpictureChoice_) return *subpictureChoice_;
+    std::optional<int> physical = PhysicalSubpicture();
+    if (!physical) return std::nullopt;
+    for (int logical = 0; logical < 32; ++logical)
+        if (dvdnav_get_spu_logical_stream(volume_->nav, static_cast<uint8_t>(logical)) == *physical) return logical;
+    return std::nullopt;
 }
 
 void DvdNavigator::HandleBlock(const std::uint8_t* block, std::size_t size) {
@@ -205,6 +211,14 @@ void DvdNavigator::HandleBlock(const std::uint8_t* block, std::size_t size) {
         }
     }
     if (audioCoding && *audioCoding != audio_->coding && audio_->pin->IsConnected()) SwitchAudioCoding(*audioCoding);
+    if (subpictureSwitched_.exchange(false)) {
+        // The user chose another track: what the last one showed goes at once.
+        subpicture_->assembler->Reset();
+        if (subpicture_->pin->IsConnected()) {
+            subpicture_->pin->DeliverBeginFlush();
+            subpicture_->pin->DeliverEndFlush();
+        }
+    }
     SplitDvdPack(block, size, [&](const DvdPayload& p) {
         Output* out = nullptr;
         switch (p.kind) {

@@ -1,10 +1,15 @@
-// Sound tracks of different codings on one title: the track chosen plays, whatever
-// the coding the audio decoder was connected with. Each track is a tone of its own,
-// so what the renderer plays tells which track it is.
+// Choosing tracks on the mixed volume (fixtures/dvd_mixed). Sound tracks of
+// different codings: the track chosen plays, whatever the coding the audio decoder
+// was connected with; each is a tone of its own, so what the renderer plays tells
+// which track it is. Sub-picture tracks whose numbers are not their streams': the
+// bar of the track chosen shows.
 #include "DvdTestSupport.h"
+
+#include "../support/ScreenTestSupport.h"
 
 #include "platform/com/Utf16.h"
 #include "platform/dshow/EventCodes.h"
+#include "platform/dshow/VideoInterfaces.h"
 #include "platform/dshow/filters/AudioRenderer.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +79,52 @@ TEST(DvdAudio, ATrackOfAnotherCodingPlaysWhenChosen) {
         const std::size_t at = heard.Total();
         EXPECT_TRUE(g.WaitUntil([&] { return heard.Total() > at + 24000 && near(c.hz); }, 3))
             << heard.Total() - at << " samples, " << heard.Tone() << " Hz";
+    }
+}
+
+TEST(DvdSubpictureTracks, TheChosenTracksPictureShows) {
+    DvdGraph g("dvd_mixed");
+    ASSERT_EQ(g.hr, S_OK);
+    ComPtr<IVideoWindow> window;
+    ASSERT_EQ(g.builder->GetDvdInterface(IVideoWindow::iid, window.PutVoid()), S_OK);
+    window->SetWindowPosition(40, 40, 352, 288);
+    window->put_Visible(OATRUE);
+    ASSERT_TRUE(SUCCEEDED(g.control->Run()));
+    ASSERT_TRUE(g.WaitForEvent(EC_DVD_TITLE_CHANGE, 1));
+    ASSERT_EQ(g.dvd->SetSubpictureState(TRUE, 0, nullptr), S_OK);
+    // The bars' middles, from the display grid (720x576) to the 352x288 window.
+    auto at = [&](int gridX) {
+        LONG left = 0, top = 0, width = 0, height = 0;
+        window->GetWindowPosition(&left, &top, &width, &height);
+        return ScreenPixel(left + gridX * width / 720, top + 130 * height / 576);
+    };
+    auto near = [](COLORREF c, int r, int gr, int b) {
+        return std::abs(int(c & 0xFF) - r) < 70 && std::abs(int(c >> 8 & 0xFF) - gr) < 70 &&
+               std::abs(int(c >> 16 & 0xFF) - b) < 70;
+    };
+    auto grey = [&](COLORREF c) { return near(c, 128, 128, 128); };
+    struct Bar {
+        int x, r, g, b;
+    };
+    const Bar cyan{140, 0, 255, 255}, yellow{360, 255, 255, 0}, magenta{580, 255, 0, 255};
+    struct Case {
+        ULONG track;
+        Bar shown, hidden1, hidden2;
+    };
+    for (const Case& c : {Case{1, magenta, cyan, yellow}, Case{0, yellow, cyan, magenta}, Case{2, cyan, yellow, magenta}}) {
+        SCOPED_TRACE(c.track);
+        const std::size_t from = g.seen.size();
+        ASSERT_EQ(g.dvd->SelectSubpictureStream(c.track, 0, nullptr), S_OK);
+        EXPECT_TRUE(g.WaitForEvent(EC_DVD_SUBPICTURE_STREAM_CHANGE, c.track, from, 5));
+        ULONG available = 0, current = 9;
+        BOOL disabled = TRUE;
+        ASSERT_EQ(g.info->GetCurrentSubpicture(&available, &current, &disabled), S_OK);
+        EXPECT_EQ(available, 3u);
+        EXPECT_EQ(current, c.track);
+        EXPECT_FALSE(disabled);
+        EXPECT_TRUE(g.WaitUntil([&] {
+            return near(at(c.shown.x), c.shown.r, c.shown.g, c.shown.b) && grey(at(c.hidden1.x)) && grey(at(c.hidden2.x));
+        }, 5)) << std::hex << at(c.shown.x) << " " << at(c.hidden1.x) << " " << at(c.hidden2.x);
     }
 }
 
