@@ -77,6 +77,12 @@ std::unique_ptr<TForm> TDSVideoWindowEx2::CreateFullScreenForm() {
     return form;
 }
 
+void TDSVideoWindowEx2::PrepareFullScreenForm() {
+    // The host form's native windows are made now, unmapped and small, so that the
+    // first switch to full screen or the desktop only sizes and maps them.
+    if (FFullScreenForm) FFullScreenForm->HandleNeeded();
+}
+
 void TDSVideoWindowEx2::ReleaseFullScreenForm() {
     if (!FFullScreenForm) return;
     FFullScreenForm->SetOnCloseQuery(nullptr);

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "platform/com/Types.h"
+#include "platform/win/FreshPages.h"
 
 #include <chrono>
 #include <cstdint>
@@ -30,7 +31,7 @@ namespace vantaro {
 struct OverlayFrame {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    std::vector<std::uint32_t, FreshPageAllocator<std::uint32_t>> pixels;
 };
 
 class OverlaySurface {
