@@ -20,6 +20,7 @@
 #include "platform/vcl/Registry.h"
 #include "platform/vcl/Screen.h"
 #include "platform/win/DesktopRecovery.h"
+#include "platform/win/Messages.h"
 #include "platform/win/Monitor.h"
 #include "platform/win/RegistryStore.h"
 #include "platform/win/ScreenSaverWatch.h"
@@ -55,6 +56,18 @@ public:
 private:
     bool& FFlag;
     bool FWas;
+};
+
+// Keeps a window from being painted while it lives (it is shown only for a moment).
+class NoRedraw {
+public:
+    explicit NoRedraw(HWND Window) : FWindow(Window) { SendMessage(FWindow, WM_SETREDRAW, FALSE, 0); }
+    ~NoRedraw() { SendMessage(FWindow, WM_SETREDRAW, TRUE, 0); }
+    NoRedraw(const NoRedraw&) = delete;
+    NoRedraw& operator=(const NoRedraw&) = delete;
+
+private:
+    HWND FWindow;
 };
 
 void SetDesktopColor(COLORREF Color) {

@@ -1,5 +1,6 @@
 #include "DesktopOverlay.h"
 
+#include "FreshPages.h"
 #include "Gdi.h"
 #include "X11Display.h"
 
@@ -196,6 +197,8 @@ private:
         shm_.shmaddr = image_->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
         shmctl(shm_.shmid, IPC_RMID, nullptr);  // gone once both sides have let go
         if (shm_.shmaddr == reinterpret_cast<char*>(-1)) return Drop();
+        // All pages at once rather than a fault per page while the first area is composed.
+        PopulatePages(shm_.shmaddr, static_cast<std::size_t>(image_->bytes_per_line) * image_->height);
         shm_.readOnly = True;
         if (!XShmAttach(display_, &shm_)) return Drop();
         XSync(display_, False);
