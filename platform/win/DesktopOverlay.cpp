@@ -7,6 +7,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QTimer>
+#include <QWidget>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -87,7 +88,10 @@ public:
         }
         if (kind == XCB_MAP_NOTIFY) {  // a window of the root's (or a manager's frame) came up
             auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
-            if (map->event == X11RootWindow() && !map->override_redirect) overlay.LookAgainSoon();
+            // Our own windows are never desktop windows (the host form comes and goes
+            // with every switch).
+            if (map->event == X11RootWindow() && !map->override_redirect && !QWidget::find(map->window))
+                overlay.LookAgainSoon();
             return false;
         }
         if (kind == XCB_PROPERTY_NOTIFY) {

@@ -112,6 +112,7 @@ void HostWidget::paintEvent(QPaintEvent* event) {
 
     const OverlayCompositor& compositor = OverlayCompositor::Instance();
     QPainter painter(this);
+    if (QImage* target = PaintedImage(painter, event->rect())) PopulateNewBuffer(*target);
     for (const QRect& area : event->region()) {
         QRect part = area.intersected(record->surface.rect());
         if (part.isEmpty()) continue;
@@ -122,7 +123,6 @@ void HostWidget::paintEvent(QPaintEvent* event) {
         } else if (QImage* target = PaintedImage(painter, part)) {
             // Composed straight into the window's back buffer, in one pass.
             const QRect at = painter.deviceTransform().mapRect(part);
-            PopulateNewBuffer(*target);
             auto* out = reinterpret_cast<std::uint32_t*>(target->bits() + at.y() * target->bytesPerLine()) + at.x();
             const QImage& surface = record->surface;
             const auto* in = reinterpret_cast<const std::uint32_t*>(surface.constScanLine(part.y())) + part.x();
