@@ -139,6 +139,7 @@ void TDSVideoWindowEx2::NotifyFilter(TFilterOperation Operation, LONG /*Param*/)
         case foAdded:
             FVideoWindow = nullptr;
             if (FRendererFilter) FRendererFilter.As(&FVideoWindow);
+            PrepareFullScreenForm();
             break;
         case foRemoving:
             if (FOverlayMixer) {

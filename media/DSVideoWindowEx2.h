@@ -180,6 +180,8 @@ private:
     friend class TOverlayCallback;  // stores the key, raises OnColorKeyChanged
     // The host form, made at run time by the constructor.
     std::unique_ptr<TForm> CreateFullScreenForm();
+    // Makes the host form's native windows ahead of the first switch (unmapped).
+    void PrepareFullScreenForm();
     // Frees the host form; its close query never reaches the control again.
     void ReleaseFullScreenForm();
     TMonitor* NearestMonitor();

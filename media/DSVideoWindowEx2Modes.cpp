@@ -20,6 +20,7 @@
 #include "platform/vcl/Registry.h"
 #include "platform/vcl/Screen.h"
 #include "platform/win/DesktopRecovery.h"
+#include "platform/win/Messages.h"
 #include "platform/win/Monitor.h"
 #include "platform/win/RegistryStore.h"
 #include "platform/win/ScreenSaverWatch.h"
@@ -57,6 +58,18 @@ private:
     bool FWas;
 };
 
+// Keeps a window from being painted while it lives (it is shown only for a moment).
+class NoRedraw {
+public:
+    explicit NoRedraw(HWND Window) : FWindow(Window) { SendMessage(FWindow, WM_SETREDRAW, FALSE, 0); }
+    ~NoRedraw() { SendMessage(FWindow, WM_SETREDRAW, TRUE, 0); }
+    NoRedraw(const NoRedraw&) = delete;
+    NoRedraw& operator=(const NoRedraw&) = delete;
+
+private:
+    HWND FWindow;
+};
+
 void SetDesktopColor(COLORREF Color) {
     const int index = COLOR_BACKGROUND;
     SetSysColors(1, &index, &Color);
@@ -75,6 +88,12 @@ std::unique_ptr<TForm> TDSVideoWindowEx2::CreateFullScreenForm() {
     form->SetBorderStyle(bsNone);
     form->SetOnCloseQuery([this](TObject* Sender, bool& CanClose) { FullScreenCloseQuery(Sender, CanClose); });
     return form;
+}
+
+void TDSVideoWindowEx2::PrepareFullScreenForm() {
+    // The host form's native windows are made now, unmapped and small, so that the
+    // first switch to full screen or the desktop only sizes and maps them.
+    if (FFullScreenForm) FFullScreenForm->HandleNeeded();
 }
 
 void TDSVideoWindowEx2::ReleaseFullScreenForm() {

@@ -8,10 +8,12 @@
 //    part no window covers, back in the form over the control) until it shows the
 //    moving test picture, so what is counted is what the server shows, not what
 //    was asked of it. Counters give, per kind of switch, the median and the worst,
-//    and the first switch of each kind apart (it makes the host form's native
-//    window and the buffers of a monitor's size); then the share of all switches
+//    and the first switch of each kind apart (it makes the pictures of a
+//    monitor's size in fresh memory); then the share of all switches
 //    within one frame interval (40 ms), the frames mixed but never shown
-//    meanwhile, and switches whose picture never showed.
+//    meanwhile, and switches whose picture never showed; and the processor time
+//    of the call on the GUI thread (median and worst), which tells the switch's
+//    own work from waiting for the X server, the disk and the processors.
 //  - FrameCost: putting one frame on screen at 446×290, paused: in the video form
 //    (the control's surface composed and flushed) against on the desktop (composed
 //    and drawn onto the root window), each up to an X round trip.
@@ -40,6 +42,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <chrono>
 #include <functional>
@@ -117,6 +120,12 @@ RECT Sample(Session& s, int mode) {
     return RECT{m->Width() / 2 + 100, m->Height() / 2 + 100, m->Width() / 2 + 300, m->Height() / 2 + 250};
 }
 
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 double Median(std::vector<double> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
@@ -133,7 +142,7 @@ void BM_SwitchModes(benchmark::State& state) {
     s.graph->Play();
     s.PumpUntil([&] { return s.graph->GetState() == gsPlaying; }, 5);
     s.PumpUntil([] { return false; }, 0.3);
-    std::vector<double> times[3], calls[3];
+    std::vector<double> times[3], calls[3], cpu[3];
     int within = 0, switches = 0, failed = 0, step = 0;
     std::uint64_t skipped = 0;
     for (auto _ : state) {
@@ -145,6 +154,7 @@ void BM_SwitchModes(benchmark::State& state) {
         ++step;
         state.ResumeTiming();
 
+        const double cpuBefore = ThreadCpuSeconds();
         const auto start = Clock::now();
         if (mode == 1)
             s.window->StartFullScreen();
@@ -153,6 +163,7 @@ void BM_SwitchModes(benchmark::State& state) {
         else
             s.window->NormalPlayback();
         calls[mode].push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        cpu[mode].push_back(ThreadCpuSeconds() - cpuBefore);
         const RECT area = Sample(s, mode);
         const bool shown = s.PumpUntil([&] { return PictureOnScreen(area, s.window->ColorKey()); }, 2);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -177,6 +188,13 @@ void BM_SwitchModes(benchmark::State& state) {
         state.counters[name + "_median_ms"] = Median(later) * 1000;
         state.counters[name + "_worst_ms"] = (later.empty() ? 0 : *std::max_element(later.begin(), later.end())) * 1000;
         state.counters[name + "_call_median_ms"] = Median(calls[m]) * 1000;
+        // The processor time of the call on the GUI thread: what the switch itself
+        // does, against the call's time that also waits for the server, the disk and
+        // a share of the processors.
+        const std::vector<double> laterCpu(cpu[m].begin() + 1, cpu[m].end());
+        state.counters[name + "_call_cpu_median_ms"] = Median(laterCpu) * 1000;
+        state.counters[name + "_call_cpu_worst_ms"] =
+            (laterCpu.empty() ? 0 : *std::max_element(laterCpu.begin(), laterCpu.end())) * 1000;
     }
 }
 BENCHMARK(BM_SwitchModes)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);

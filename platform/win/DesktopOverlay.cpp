@@ -1,11 +1,13 @@
 #include "DesktopOverlay.h"
 
+#include "FreshPages.h"
 #include "Gdi.h"
 #include "X11Display.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QTimer>
+#include <QWidget>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -25,6 +27,9 @@ namespace {
 // Its own program repaints an exposed part of a desktop window at its own pace;
 // the video is drawn over it again once more after this long.
 constexpr int kRedrawAfterOwnerMs = 100;
+// Windows mapped, or the window manager's list of clients changed: the desktop
+// windows are looked for again this long after the last such event, once per burst.
+constexpr int kLookAgainAfterMs = 50;
 
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -79,6 +84,20 @@ public:
         if (kind == XCB_CONFIGURE_NOTIFY) {  // a desktop window moved or changed its size
             if (overlay.IsCovered(reinterpret_cast<xcb_configure_notify_event_t*>(event)->window))
                 overlay.coveredKnown_ = false;
+            return false;
+        }
+        if (kind == XCB_MAP_NOTIFY) {  // a window of the root's (or a manager's frame) came up
+            auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+            // Our own windows are never desktop windows (the host form comes and goes
+            // with every switch).
+            if (map->event == X11RootWindow() && !map->override_redirect && !QWidget::find(map->window))
+                overlay.LookAgainSoon();
+            return false;
+        }
+        if (kind == XCB_PROPERTY_NOTIFY) {
+            auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
+            if (property->window == X11RootWindow() && property->atom == overlay.clientListAtom_)
+                overlay.LookAgainSoon();
             return false;
         }
         if (kind == XCB_DESTROY_NOTIFY || kind == XCB_UNMAP_NOTIFY) {
@@ -182,6 +201,8 @@ private:
         shm_.shmaddr = image_->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
         shmctl(shm_.shmid, IPC_RMID, nullptr);  // gone once both sides have let go
         if (shm_.shmaddr == reinterpret_cast<char*>(-1)) return Drop();
+        // All pages at once rather than a fault per page while the first area is composed.
+        PopulatePages(shm_.shmaddr, static_cast<std::size_t>(image_->bytes_per_line) * image_->height);
         shm_.readOnly = True;
         if (!XShmAttach(display_, &shm_)) return Drop();
         XSync(display_, False);
@@ -228,10 +249,14 @@ void DesktopOverlay::SetPlainColour(std::optional<COLORREF> colour) {
     if (!colour || registered_ || !display) return;
     registered_ = true;
     OverlayCompositor::Instance().AddTarget(this);
-    // Expose events of the root, added to whatever the GUI's connection asked for.
+    // Expose events of the root, and the windows mapped on it and the manager's list
+    // of clients (a desktop window that comes up while the video plays), added to
+    // whatever the GUI's connection asked for.
+    clientListAtom_ = XInternAtom(display, "_NET_CLIENT_LIST", False);
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, X11RootWindow(), &attributes))
-        XSelectInput(display, X11RootWindow(), attributes.your_event_mask | ExposureMask);
+        XSelectInput(display, X11RootWindow(),
+                     attributes.your_event_mask | ExposureMask | SubstructureNotifyMask | PropertyChangeMask);
     filter_ = std::make_unique<EventFilter>();
     QCoreApplication::instance()->installNativeEventFilter(filter_.get());
 }
@@ -279,6 +304,32 @@ void DesktopOverlay::HandBackAll() {
     }
     covered_.clear();
     coveredKnown_ = false;
+}
+
+void DesktopOverlay::LookAgainSoon() {
+    if (!colour_ || lookAgainQueued_) return;
+    lookAgainQueued_ = true;
+    QTimer::singleShot(kLookAgainAfterMs, QCoreApplication::instance(), [] { DesktopOverlay::Instance().LookAgain(); });
+}
+
+void DesktopOverlay::LookAgain() {
+    lookAgainQueued_ = false;
+    Display* display = X11Display();
+    if (!colour_ || !display) return;
+    const int screen = DefaultScreen(display);
+    const RECT video = OverlayCompositor::Instance().KeyedArea(
+        RECT{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)}, *colour_);
+    if (Empty(video)) return;
+    const std::size_t before = covered_.size();
+    std::vector<XWindowId> known;
+    for (const Covered& c : covered_) known.push_back(c.window.window);
+    FindCovered();
+    const bool added = std::any_of(covered_.begin(), covered_.end(), [&](const Covered& c) {
+        return std::find(known.begin(), known.end(), c.window.window) == known.end();
+    });
+    // A new desktop window hides the video drawn on what lies below it: drawn again
+    // now, not only with the next frame (which, paused, may never come).
+    if (added || covered_.size() != before) Draw(video);
 }
 
 bool DesktopOverlay::IsCovered(XWindowId window) const {

@@ -9,7 +9,9 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <sstream>
 
@@ -30,6 +32,14 @@ struct Record {
 };
 
 std::optional<Record> kept;  // this process's record
+// Dropping the record after a restore waits for the disk (the store is synced); it
+// runs beside the GUI, and the next Save waits for it first, so that records come
+// and go in order.
+std::future<void> dropping;
+
+void FinishDropping() {
+    if (dropping.valid()) dropping.get();
+}
 
 // "pid start-time": the start time (in clock ticks since boot) tells a reused pid apart.
 std::string ProcessIdentity(long pid) {
@@ -103,6 +113,7 @@ const char* DesktopRecovery::Key() { return kRecordKey; }
 
 void DesktopRecovery::Save() {
     if (kept) return;  // the desktop as it was before the first change counts
+    FinishDropping();
     Record r;
     r.owner = ProcessIdentity(static_cast<long>(::getpid()));
     r.display = X11DisplayName();
@@ -122,13 +133,21 @@ void DesktopRecovery::Restore() {
     if (kept->published.rootPixmap) DesktopBackground::Instance().PutBack(kept->published);
     const std::string owner = kept->owner;
     kept.reset();
-    try {
-        if (auto existing = Read(); existing && existing->owner == owner)
-            RegistryStore::CurrentUser().DeleteKey(kRecordKey);
-    } catch (const RegistryStoreError&) {
-        // The desktop is back; a record left behind only describes it as it is now.
-    }
+    FinishDropping();
+    // Registered after the store came to be, so it runs before the store goes.
+    static const bool finishedAtExit = (std::atexit([] { FinishDropping(); }), true);
+    (void)finishedAtExit;
+    dropping = std::async(std::launch::async, [owner] {
+        try {
+            if (auto existing = Read(); existing && existing->owner == owner)
+                RegistryStore::CurrentUser().DeleteKey(kRecordKey);
+        } catch (const RegistryStoreError&) {
+            // The desktop is back; a record left behind only describes it as it is now.
+        }
+    });
 }
+
+void DesktopRecovery::Flush() { FinishDropping(); }
 
 bool DesktopRecovery::RecoverAbandoned() {
     try {

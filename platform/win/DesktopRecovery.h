@@ -9,7 +9,9 @@
 //
 // Restore, called after the colour and wallpaper have been set back, puts a
 // published background of another program back exactly (the same pixmap and
-// properties; a plain desktop is already exact by its colour) and drops the record.
+// properties; a plain desktop is already exact by its colour) and drops the record
+// (on a thread of its own: the store is synced to disk; the next Save, or Flush,
+// waits for it).
 //
 // RecoverAbandoned, called when a program that uses these services starts, finds a
 // record whose owner died (on this display) and restores the desktop from it: the
@@ -30,6 +32,8 @@ class DesktopRecovery {
 public:
     static void Save();
     static void Restore();
+    // Returns once a record dropped by Restore is gone from the store.
+    static void Flush();
     // Whether a record was found and applied.
     static bool RecoverAbandoned();
     // The registry key of the record.

@@ -1,5 +1,7 @@
 #include "DesktopWindows.h"
 
+#include <QWidget>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -62,6 +64,9 @@ std::vector<DesktopWindow> FindDesktopWindows() {
         return XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable;
     };
     for (Window top : Children(display, root)) {
+        // This program's own windows are never desktop windows: each costs a few
+        // round trips to the server, and the server may be slow to answer.
+        if (QWidget::find(static_cast<WId>(top))) continue;
         XWindowAttributes a;
         if (!viewable(top, a) || consider(top, a)) continue;
         for (Window inner : Children(display, top))  // a window manager's frame

@@ -2,8 +2,9 @@
 // desktop, for example, is a window of type _NET_WM_WINDOW_TYPE_DESKTOP that lies
 // over the root window, below every other window, and hides the root's background.
 //
-// They are found among the root's children and, under a window manager that puts
-// each window into a frame of its own, among the children of those frames.
+// They are found among the root's children (other programs' windows) and, under a
+// window manager that puts each window into a frame of its own, among the children
+// of those frames.
 // GUI thread only; none are found off X11.
 #pragma once
 

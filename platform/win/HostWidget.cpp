@@ -1,5 +1,6 @@
 #include "HostWidget.h"
 
+#include "FreshPages.h"
 #include "Gdi.h"
 #include "GdiTable.h"
 #include "Messages.h"
@@ -12,6 +13,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cstring>
 
 namespace vantaro {
@@ -67,6 +70,18 @@ QImage* PaintedImage(QPainter& painter, const QRect& area) {
 // Where the windows' video parts are composed, kept from one paint to the next: a
 // new picture of a whole screen's size for every frame would cost far more than
 // composing it. Grows to the largest area composed. GUI thread only.
+// A back buffer the toolkit has just made (the first paint at a new size) has no
+// pages yet: one call makes them all present, instead of a fault per page while
+// the picture is composed into it.
+void PopulateNewBuffer(QImage& image) {
+    static std::array<std::pair<const uchar*, qsizetype>, 4> seen{};
+    static std::size_t next = 0;
+    const std::pair<const uchar*, qsizetype> buffer{image.constBits(), image.sizeInBytes()};
+    if (std::find(seen.begin(), seen.end(), buffer) != seen.end()) return;
+    seen[next++ % seen.size()] = buffer;
+    PopulatePages(image.bits(), static_cast<std::size_t>(image.sizeInBytes()));
+}
+
 QImage& ComposeBuffer(QSize size) {
     static QImage buffer;
     if (buffer.width() < size.width() || buffer.height() < size.height())
@@ -97,6 +112,7 @@ void HostWidget::paintEvent(QPaintEvent* event) {
 
     const OverlayCompositor& compositor = OverlayCompositor::Instance();
     QPainter painter(this);
+    if (QImage* target = PaintedImage(painter, event->rect())) PopulateNewBuffer(*target);
     for (const QRect& area : event->region()) {
         QRect part = area.intersected(record->surface.rect());
         if (part.isEmpty()) continue;

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "platform/com/Types.h"
+#include "platform/win/FreshPages.h"
 
 #include <chrono>
 #include <cstdint>
@@ -30,7 +31,9 @@ namespace vantaro {
 struct OverlayFrame {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    // Large pictures take fresh memory that is cheap to touch (FreshPages.h).
+    using Pixels = std::vector<std::uint32_t, FreshPageAllocator<std::uint32_t>>;
+    Pixels pixels;
 };
 
 class OverlaySurface {

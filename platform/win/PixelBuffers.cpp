@@ -1,5 +1,7 @@
 #include "PixelBuffers.h"
 
+#include "FreshPages.h"
+
 #include <cstdlib>
 #include <deque>
 #include <mutex>
@@ -26,18 +28,18 @@ public:
                 return memory;
             }
         }
-        return std::malloc(bytes);
+        return AllocateFreshPages(bytes);
     }
     void Give(void* memory, std::size_t bytes) {
         std::lock_guard lock(mutex_);
         if (bytes > kMostKept) {
-            std::free(memory);
+            FreeFreshPages(memory, bytes);
             return;
         }
         free_.push_back(Free{memory, bytes});
         kept_ += bytes;
         while (kept_ > kMostKept) {
-            std::free(free_.front().memory);
+            FreeFreshPages(free_.front().memory, free_.front().bytes);
             kept_ -= free_.front().bytes;
             free_.pop_front();
         }

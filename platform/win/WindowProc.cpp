@@ -45,6 +45,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;
+    case WM_SETREDRAW:  // off: neither the window nor its children are painted until on again
+        if (record->widget) record->widget->setUpdatesEnabled(wParam != 0);
+        return 0;
     case WM_SETCURSOR:
         if (record->widget) {
             if (record->cursor == CursorShape::Arrow)

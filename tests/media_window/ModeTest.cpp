@@ -7,6 +7,7 @@
 #include "platform/vcl/PopupMenu.h"
 #include "platform/vcl/Registry.h"
 #include "platform/vcl/Screen.h"
+#include "platform/win/DesktopRecovery.h"
 #include "platform/win/Messages.h"
 #include "platform/win/RegistryStore.h"
 #include "platform/win/SystemColors.h"
@@ -164,6 +165,18 @@ TEST_F(Modes, WithoutTheKeyOrTheValueNothingIsCreatedAndOnlyTheColourChanges) {
         EXPECT_EQ(Store().KeyExists(kDesktopKey), withKey);
         EXPECT_FALSE(Store().ValueExists(kDesktopKey, "WallPaper"));
     }
+}
+
+TEST_F(Modes, EveryDesktopPlaybackHasItsRecoveryRecordWhichGoesAfterwards) {
+    // The record is dropped beside the GUI after each end: a start right after must
+    // still find its own record written, never removed by the previous drop.
+    for (int round = 0; round < 3; ++round) {
+        window->StartDesktopPlayback();
+        EXPECT_TRUE(Store().KeyExists(DesktopRecovery::Key())) << "round " << round;
+        window->NormalPlayback();
+    }
+    DesktopRecovery::Flush();
+    EXPECT_FALSE(Store().KeyExists(DesktopRecovery::Key()));
 }
 
 TEST_F(Modes, TopMostTakesEffectAtTheNextStart) {

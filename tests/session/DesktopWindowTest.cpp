@@ -13,6 +13,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -139,6 +141,54 @@ TEST_F(DesktopWindow, VideoPlaysOnTheDesktopWindowAroundWindowsAndTheWindowComes
     const RECT f = FormArea();
     EXPECT_TRUE(SameOutside(before, GrabScreen(screen), f.left, f.top, f.right, f.bottom))
         << "the desktop window is back pixel for pixel";
+}
+
+// A desktop window that comes up while the video already plays on the bare
+// desktop (paused: no next frame draws it by chance).
+class DesktopWindowComingUp : public WindowOnScreen {
+protected:
+    void SetUp() override {
+        RegistryStore::CurrentUser().DeleteKey("Control Panel\\Desktop");
+        WindowOnScreen::SetUp();
+        Open("av.mp4");
+        ASSERT_TRUE(window->OverlayActive());
+        PauseAndSettle();
+        Settle(300);
+    }
+    bool Video(int x, int y) const {
+        const COLORREF c = ScreenPixel(x, y);
+        return c != ScreenPixel(1000, y) && c != window->ColorKey() && c != 0;
+    }
+    // The form's frame on screen, with room for the manager's decorations.
+    QRect FormArea() const { return WidgetFromHandle(form->FrameHandle())->frameGeometry().adjusted(-8, -40, 8, 8); }
+};
+
+TEST_F(DesktopWindowComingUp, IsDrawnOnAtOnceAndComesBackExactly) {
+    window->StartDesktopPlayback();
+    ASSERT_TRUE(WaitUntil([&] { return Video(85, 30); }, 3000)) << std::hex << ScreenPixel(85, 30);
+
+    std::optional<ForeignDesktopWindow> desktop;
+    desktop.emplace();
+    ASSERT_TRUE(WaitUntil([&] { return desktop->Viewable(); }, 3000));
+    // Its background covers the root at once; the picture must come back on it.
+    EXPECT_TRUE(WaitUntil([&] { return Video(85, 30) && Video(125, 30) && Video(45, 125); }, 3000))
+        << std::hex << ScreenPixel(85, 30) << " row " << ScreenPixel(1000, 30);
+    EXPECT_EQ(ScreenPixel(35, 95), kIconColour) << "the desktop window's child is left alone";
+    EXPECT_EQ(ScreenPixel(600, 700), ScreenPixel(1000, 700)) << "only the picture is drawn on it";
+
+    window->NormalPlayback();
+    Settle(400);
+    // Where the picture was, the desktop window shows its own rows again (each row
+    // is one colour; the icon aside).
+    const QImage after = GrabScreen(RECT{0, 0, 1280, 1024});
+    const QRect icon(20, 80, 30, 30), formArea = FormArea();
+    int wrong = 0;
+    for (int y = 10; y < 139; ++y)
+        for (int x = 10; x < 192; ++x) {
+            const QPoint p(x, y);
+            if (!icon.contains(p) && !formArea.contains(p) && At(after, x, y) != At(after, 1000, y)) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0) << "pixels of the picture left on the desktop window";
 }
 
 }  // namespace
