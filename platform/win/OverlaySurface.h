@@ -16,6 +16,7 @@
 // one shows). Destroying the surface restores the key colour where the video was.
 #pragma once
 
+#include "MappedAllocator.h"
 #include "platform/com/Types.h"
 
 #include <chrono>
@@ -26,11 +27,12 @@
 
 namespace vantaro {
 
-// One frame of RGB32 pixels, rows packed (stride = width * 4).
+// One frame of RGB32 pixels, rows packed (stride = width * 4). Window-sized frames
+// give their memory back to the system as soon as they go.
 struct OverlayFrame {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    std::vector<std::uint32_t, MappedAllocator<std::uint32_t>> pixels;
 };
 
 class OverlaySurface {

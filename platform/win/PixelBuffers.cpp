@@ -1,7 +1,8 @@
 #include "PixelBuffers.h"
 
-#include <sys/mman.h>
+#include "MappedAllocator.h"
 
+#include <sys/mman.h>
 
 #include <condition_variable>
 #include <deque>
@@ -15,7 +16,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Smaller pictures come from the allocator at once; its own free lists serve them.
-constexpr std::size_t kSmallestKept = 256 * 1024;
+constexpr std::size_t kSmallestKept = mapped_memory::kSmallestMapped;
 // The surfaces of the windows one monitor-sized host brings with it (its form, the
 // video control, the renderer window): what a switch back to that size takes again.
 constexpr std::size_t kMostKept = 3u * 1920 * 1080 * 4 + 1024 * 1024;
@@ -23,12 +24,8 @@ constexpr std::size_t kMostKept = 3u * 1920 * 1080 * 4 + 1024 * 1024;
 // stays through playback.
 constexpr std::chrono::milliseconds kKeptFor{1500};
 
-void* MapBytes(std::size_t bytes) {
-    void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return memory == MAP_FAILED ? nullptr : memory;
-}
-
-void UnmapBytes(void* memory, std::size_t bytes) { ::munmap(memory, bytes); }
+void* MapBytes(std::size_t bytes) { return mapped_memory::Map(bytes); }
+void UnmapBytes(void* memory, std::size_t bytes) { mapped_memory::Unmap(memory, bytes); }
 
 class Pool {
 public:
