@@ -74,6 +74,8 @@ public:
     // the GUI thread (fewer when frames came faster than the GUI drew).
     std::uint64_t FramesReceived() const;
     std::uint64_t RepaintsDone() const;
+    // Whether a change waits for its repaint request to reach the GUI thread.
+    bool RepaintPending() const;
 
     // What the compositor reads: a consistent snapshot. `frame` is null while the
     // surface is hidden or has no frame of the destination's size.
