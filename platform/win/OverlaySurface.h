@@ -30,9 +30,10 @@ namespace vantaro {
 // One frame of RGB32 pixels, rows packed (stride = width * 4). Window-sized frames
 // give their memory back to the system as soon as they go.
 struct OverlayFrame {
+    using Pixels = std::vector<std::uint32_t, MappedAllocator<std::uint32_t>>;
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t, MappedAllocator<std::uint32_t>> pixels;
+    Pixels pixels;
 };
 
 class OverlaySurface {

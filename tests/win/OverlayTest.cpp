@@ -97,7 +97,7 @@ TEST_F(Overlay, HidingClearingOrDestroyingTheSurfaceShowsTheKeyAgain) {
 }
 
 TEST_F(Overlay, AFrameOfAnotherSizeIsScaledToTheDestination) {
-    OverlayFrame small{2, 2, std::vector<std::uint32_t>(4, 0xFF20C040u)};
+    OverlayFrame small{2, 2, OverlayFrame::Pixels(4, 0xFF20C040u)};
     surface->SetFrame(std::move(small));
     EXPECT_TRUE(test::WaitUntil([] {
         QImage s = Screen();
