@@ -159,7 +159,9 @@ TEST(VideoRenderer, WithoutClockTheLastPictureIsLeftOnScreen) {
         Playback play("ends_red.mp4");
         ASSERT_TRUE(play.hwnd);
         ASSERT_EQ(S_OK, play.window->SetWindowPosition(40, 40, 320, 240));
-        if (overlay) ASSERT_EQ(S_OK, play.InsertMixer());
+        if (overlay) {
+            ASSERT_EQ(S_OK, play.InsertMixer());
+        }
         play.SetNoClock();
         ASSERT_EQ(S_OK, play.Run());
         ASSERT_TRUE(WaitUntil([&] { return play.sink->Has(EC_COMPLETE); }, 20000));
