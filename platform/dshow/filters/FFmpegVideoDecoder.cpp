@@ -36,20 +36,6 @@ const CODEC_FORMAT* CodecFormatOf(const AM_MEDIA_TYPE& mt) {
     return f;
 }
 
-// Decoding threads for a stream: one where a single core keeps up with room to spare,
-// else as many as the machine has (0). Each frame thread keeps pictures of its own and
-// hands pictures over with waits: for 1080p60 H.264 on two cores, one thread used less
-// processor time and 20 MB less memory than three, without a late picture.
-int DecodingThreads(const CODEC_FORMAT& f) {
-    const double fps = f.frameRateNum > 0 && f.frameRateDen > 0 ? static_cast<double>(f.frameRateNum) / f.frameRateDen : 30;
-    const double pixelsPerSecond = static_cast<double>(f.width) * f.height * fps;
-    const bool light = f.codecId == AV_CODEC_ID_H264 || f.codecId == AV_CODEC_ID_MPEG2VIDEO ||
-                       f.codecId == AV_CODEC_ID_MPEG1VIDEO || f.codecId == AV_CODEC_ID_MPEG4 ||
-                       f.codecId == AV_CODEC_ID_H263 || f.codecId == AV_CODEC_ID_MJPEG;
-    const double singleCore = light ? 1920.0 * 1088 * 60 : 1920.0 * 1088 * 30;
-    return f.width > 0 && f.height > 0 && pixelsPerSecond <= singleCore ? 1 : 0;
-}
-
 // Codecs whose pictures are full range by definition.
 bool IsJpegFamily(int codecId) {
     switch (codecId) {
@@ -314,7 +300,10 @@ HRESULT FFmpegVideoDecoder::OnActive() {
         ctx.color_trc = static_cast<AVColorTransferCharacteristic>(f->colorTransfer);
         ctx.chroma_sample_location = static_cast<AVChromaLocation>(f->chromaLocation);
         ctx.field_order = static_cast<AVFieldOrder>(f->fieldOrder);
-        ctx.thread_count = DecodingThreads(*f);
+        // As many as the machine has. One thread would keep 10-20 MB fewer pictures and
+        // spend a little less on hand-offs, but a seek decodes from the key picture before
+        // its place one picture after another: paused seeks then took a quarter longer.
+        ctx.thread_count = 0;
         ctx.thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     });
     if (hr != S_OK) return hr;
