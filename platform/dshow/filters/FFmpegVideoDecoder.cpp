@@ -23,7 +23,7 @@ namespace vantaro {
 
 namespace {
 
-constexpr std::size_t kFrameQueue = 2;  // decoded pictures waiting for the renderer
+constexpr std::size_t kFrameQueue = 4;  // decoded pictures waiting for the renderer (two made paused seeks slower)
 // Pictures in flight: the queue, one with the renderer, one kept for repainting,
 // one being filled.
 constexpr std::size_t kPooledFrames = kFrameQueue + 3;
