@@ -92,6 +92,13 @@ double RenderThrough(bool overlay, int w, int h, std::uint64_t* framesOut) {
     } else {
         Pin(decoder.Get(), u"Output")->Connect(Pin(renderer.Get(), u"Input").Get(), nullptr);
     }
+    // The window is on screen before the clock starts, as a player's is before it plays:
+    // what is timed is the stream, not the making of a monitor-sized window.
+    window->put_Visible(OATRUE);
+    for (int i = 0; i < 20; ++i) {
+        ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     auto start = std::chrono::steady_clock::now();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Run(0);
     while (!sink->complete) {

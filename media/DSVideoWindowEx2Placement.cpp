@@ -43,16 +43,10 @@ ComPtr<IMixerPinConfig2> FirstPinConfig(IBaseFilter* Mixer) {
 struct PaintResources {
     HWND window = nullptr;
     HDC windowDC = nullptr;
-    HDC memoryDC = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ oldBitmap = nullptr;
     HBRUSH background = nullptr;
     HBRUSH key = nullptr;
 
     ~PaintResources() {
-        if (memoryDC && oldBitmap) SelectObject(memoryDC, oldBitmap);
-        if (memoryDC) DeleteDC(memoryDC);
-        if (bitmap) DeleteObject(bitmap);
         if (background) DeleteObject(background);
         if (key) DeleteObject(key);
         if (windowDC) ReleaseDC(window, windowDC);
@@ -212,24 +206,20 @@ void TDSVideoWindowEx2::ClearBack() {
     const int width = ClientWidth();
     const int height = ClientHeight();
     {
+        // Straight into the window: its retained surface already shows both fills
+        // together at the next repaint, so no window-sized off-screen bitmap is needed.
         PaintResources r;
         r.window = Handle();
-        HDC screen = GetDC(nullptr);
-        r.bitmap = CreateCompatibleBitmap(screen, width, height);
-        r.memoryDC = CreateCompatibleDC(screen);
-        ReleaseDC(nullptr, screen);
-        if (r.bitmap && r.memoryDC) {
-            r.oldBitmap = SelectObject(r.memoryDC, r.bitmap);
+        r.windowDC = GetDC(r.window);
+        if (r.windowDC) {
             const RECT all{0, 0, width, height};
             // Color is used as the RGB value it holds, also for a system colour.
             r.background = CreateSolidBrush(static_cast<COLORREF>(Color()));
-            FillRect(r.memoryDC, &all, r.background);
+            FillRect(r.windowDC, &all, r.background);
             if (!ComponentState().Contains(csDesigning) && SUCCEEDED(GetVideoInfo()) && FOverlayVisible) {
                 r.key = CreateSolidBrush(FColorKey);
-                FillRect(r.memoryDC, &FVideoRect, r.key);
+                FillRect(r.windowDC, &FVideoRect, r.key);
             }
-            r.windowDC = GetDC(r.window);
-            if (r.windowDC) BitBlt(r.windowDC, 0, 0, width, height, r.memoryDC, 0, 0, SRCCOPY);
         }
     }
     if (FOnPaint) FOnPaint(this);

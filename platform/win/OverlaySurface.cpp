@@ -140,6 +140,11 @@ std::uint64_t OverlaySurface::RepaintsDone() const {
     return repaintsDone_;
 }
 
+bool OverlaySurface::RepaintPending() const {
+    std::lock_guard lock(mutex_);
+    return repaintQueued_;
+}
+
 OverlaySurface::State OverlaySurface::Snapshot() const {
     std::lock_guard lock(mutex_);
     State state;

@@ -27,12 +27,13 @@
 
 namespace vantaro {
 
-// One frame of RGB32 pixels, rows packed (stride = width * 4).
+// One frame of RGB32 pixels, rows packed (stride = width * 4). Window-sized frames
+// give their memory back to the system as soon as they go.
 struct OverlayFrame {
-    int width = 0;
-    int height = 0;
     // Large pictures take fresh memory that is cheap to touch (FreshPages.h).
     using Pixels = std::vector<std::uint32_t, FreshPageAllocator<std::uint32_t>>;
+    int width = 0;
+    int height = 0;
     Pixels pixels;
 };
 
@@ -75,6 +76,8 @@ public:
     // the GUI thread (fewer when frames came faster than the GUI drew).
     std::uint64_t FramesReceived() const;
     std::uint64_t RepaintsDone() const;
+    // Whether a change waits for its repaint request to reach the GUI thread.
+    bool RepaintPending() const;
 
     // What the compositor reads: a consistent snapshot. `frame` is null while the
     // surface is hidden or has no frame of the destination's size.

@@ -141,6 +141,34 @@ TEST(VideoRenderer, EndOfStreamWithoutClockCompletes) {
     EXPECT_TRUE(WaitUntil([&] { return play.sink->Has(EC_COMPLETE); }, 20000));
 }
 
+// Without a clock pictures come far faster than a window shows them and most are
+// passed over unscaled and unmixed; the stream's last picture must still be the one
+// left on screen, on the plain path and through the overlay mixer.
+TEST(VideoRenderer, WithoutClockTheLastPictureIsLeftOnScreen) {
+    auto mostlyRed = [](const QImage& shot) {
+        int red = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb p = shot.pixel(x, y);
+                red += qRed(p) > 180 && qGreen(p) < 80 && qBlue(p) < 80;
+            }
+        return red > shot.width() * shot.height() * 9 / 10;
+    };
+    for (const bool overlay : {false, true}) {
+        SCOPED_TRACE(overlay ? "through the overlay mixer" : "plain");
+        Playback play("ends_red.mp4");
+        ASSERT_TRUE(play.hwnd);
+        ASSERT_EQ(S_OK, play.window->SetWindowPosition(40, 40, 320, 240));
+        if (overlay) {
+            ASSERT_EQ(S_OK, play.InsertMixer());
+        }
+        play.SetNoClock();
+        ASSERT_EQ(S_OK, play.Run());
+        ASSERT_TRUE(WaitUntil([&] { return play.sink->Has(EC_COMPLETE); }, 20000));
+        EXPECT_TRUE(WaitUntil([&] { return mostlyRed(GrabScreen(ScreenRectOf(play.hwnd))); }));
+    }
+}
+
 TEST(VideoRenderer, RefusesWhatIsNotRawVideo) {
     auto renderer = Create(CLSID_VideoRenderer);
     auto source = Create(CLSID_FFmpegSource);

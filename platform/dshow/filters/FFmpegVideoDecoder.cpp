@@ -23,7 +23,7 @@ namespace vantaro {
 
 namespace {
 
-constexpr std::size_t kFrameQueue = 4;  // decoded pictures waiting for the renderer
+constexpr std::size_t kFrameQueue = 4;  // decoded pictures waiting for the renderer (two made paused seeks slower)
 // Pictures in flight: the queue, one with the renderer, one kept for repainting,
 // one being filled.
 constexpr std::size_t kPooledFrames = kFrameQueue + 3;
@@ -300,7 +300,10 @@ HRESULT FFmpegVideoDecoder::OnActive() {
         ctx.color_trc = static_cast<AVColorTransferCharacteristic>(f->colorTransfer);
         ctx.chroma_sample_location = static_cast<AVChromaLocation>(f->chromaLocation);
         ctx.field_order = static_cast<AVFieldOrder>(f->fieldOrder);
-        ctx.thread_count = 0;  // as many as the machine has
+        // As many as the machine has. One thread would keep 10-20 MB fewer pictures and
+        // spend a little less on hand-offs, but a seek decodes from the key picture before
+        // its place one picture after another: paused seeks then took a quarter longer.
+        ctx.thread_count = 0;
         ctx.thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     });
     if (hr != S_OK) return hr;

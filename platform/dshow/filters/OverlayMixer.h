@@ -65,6 +65,7 @@ public:
     HRESULT SetSourceRect(const RECT* source) override;
     HRESULT GetColorKeyColor(COLORREF* key) override;
     HRESULT Present(const MediaSample& sample) override;
+    bool FramePending() override { return surface_.RepaintPending(); }
 
     // Settings shared by the input pins (IMixerPinConfig2).
     void SetKey(COLORREF key);

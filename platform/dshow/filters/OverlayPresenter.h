@@ -45,6 +45,9 @@ struct IOverlayPresenter : IUnknown {
     virtual HRESULT GetColorKeyColor(COLORREF* key) = 0;
     // Streaming thread of the renderer, at the sample's time.
     virtual HRESULT Present(const MediaSample& sample) = 0;
+    // Any thread: whether the frame presented last still waits for its repaint (one
+    // presented now would replace it before the screen showed it).
+    virtual bool FramePending() = 0;
 };
 
 }  // namespace vantaro

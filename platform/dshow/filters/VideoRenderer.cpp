@@ -16,6 +16,9 @@ namespace vantaro {
 
 namespace {
 
+// Without a clock, at most a usual frame rate's worth of pictures is shown: 25 a second.
+constexpr std::chrono::milliseconds kUnclockedInterval{40};
+
 // The native size and aspect carried by the overlay mixer's output type.
 bool ReadOverlayType(const AM_MEDIA_TYPE& mt, int* width, int* height, DWORD* aspectX, DWORD* aspectY) {
     if (mt.majortype != MEDIATYPE_Video || mt.subtype != MEDIASUBTYPE_OverlayFrame ||
@@ -480,9 +483,15 @@ HRESULT VideoRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample)
         TakeType(*mt);
     }
     std::shared_ptr<const OverlayFrame> image;
-    if (!presenter_ && State() == State_Running && prerolled_ && !Clock() && window_->ImagePending()) {
-        // Without a clock pictures come faster than a screen shows them: this one
-        // would replace the waiting one before anyone saw it, so it is not scaled.
+    const bool unclocked = State() == State_Running && prerolled_ && !Clock();
+    const auto now = std::chrono::steady_clock::now();
+    if (unclocked && (now - unclockedShown_ < kUnclockedInterval ||
+                      (presenter_ ? presenter_->FramePending() : window_->ImagePending()))) {
+        // Without a clock pictures come far faster than anyone can watch them: this
+        // one would replace the waiting one before the screen showed it, or follow
+        // the last shown sooner than a usual frame rate, so it is neither scaled nor
+        // mixed and costs only its decoding. The last one passed over shows at the
+        // end of the stream.
         {
             std::lock_guard lock(formatMutex_);
             lastSample_ = sample;
@@ -492,6 +501,7 @@ HRESULT VideoRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample)
         if (sample->HasTime()) lastStop_ = sample->Stop();
         return S_OK;
     }
+    if (unclocked) unclockedShown_ = now;
     if (!presenter_) {
         image = Scale(*sample, streamPipeline_, streamFrames_, false);
         if (!image) return S_OK;  // a damaged or short picture: skip it, keep playing
@@ -525,7 +535,9 @@ HRESULT VideoRenderer::ReceiveEndOfStream(InputPinBase* pin) {
         std::lock_guard lock(formatMutex_);
         unshown = std::move(unshown_);
     }
-    if (unshown && !presenter_) {
+    if (unshown && presenter_) {
+        Show(unshown, nullptr);
+    } else if (unshown) {
         if (auto image = Scale(*unshown, streamPipeline_, streamFrames_, false)) Show(unshown, image);
     }
     PrerollDone();

@@ -32,6 +32,7 @@
 #include "platform/dshow/VideoInterfaces.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -157,6 +158,8 @@ private:
     RECT source_{};
     SamplePtr lastSample_;
     SamplePtr unshown_;  // running without a clock: the last picture, passed over (not yet scaled)
+    // Running without a clock: when the streaming thread last passed a picture on.
+    std::chrono::steady_clock::time_point unclockedShown_{};
 
     std::atomic<bool> prerolled_{false};
     bool completeSent_ = false;
