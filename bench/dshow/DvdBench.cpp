@@ -1,4 +1,5 @@
-// DVD playback through the navigator (tests' volume, fixtures/dvd, both titles):
+// DVD playback through the navigator, on fixtures/dvd_bench (one 20 s title of 720x576
+// PAL pictures, a usual disc's size, with chapters every 5 s):
 //  - ThroughNavigator: navigator -> video decoder -> null sink with no clock, beside
 //    the decoding library reading the same VOB file alone (LibraryAlone). "rate" is
 //    the library's best wall time over the navigator's (1.0: as fast).
@@ -28,7 +29,7 @@
 namespace vantaro {
 namespace {
 
-const std::string kVolume = std::string(VANTARO_FIXTURE_DIR) + "/dvd";
+const std::string kVolume = std::string(VANTARO_FIXTURE_DIR) + "/dvd_bench";
 const std::string kVob = kVolume + "/VIDEO_TS/VTS_01_1.VOB";
 constexpr int kRuns = 7;
 double gLibraryBest = std::numeric_limits<double>::max();
@@ -171,7 +172,7 @@ void BM_ChapterSeek(benchmark::State& state) {
     double total = 0, worst = 0;
     int seeks = 0, missed = 0;
     for (auto _ : state) {
-        const ULONG chapter = 2 + seeks % 3;  // chapters 2, 3, 4 of title 1
+        const ULONG chapter = 2 + seeks % 3;  // chapters 2, 3, 4 of the title
         auto t0 = std::chrono::steady_clock::now();
         chain.navigator->PlayChapterInTitle(1, chapter, 0, nullptr);
         auto shown = chain.sink->WaitShown();
