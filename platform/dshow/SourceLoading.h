@@ -20,7 +20,7 @@
 
 namespace vantaro {
 
-class SourceLoading : public std::enable_shared_from_this<SourceLoading> {
+class SourceLoading {
 public:
     struct Outcome {
         HRESULT result = E_ABORT;

@@ -2,6 +2,7 @@
 
 #include "FreshPages.h"
 #include "Gdi.h"
+#include "ScreenRects.h"
 #include "X11Display.h"
 
 #include <QAbstractNativeEventFilter>
@@ -31,40 +32,22 @@ constexpr int kRedrawAfterOwnerMs = 100;
 // windows are looked for again this long after the last such event, once per burst.
 constexpr int kLookAgainAfterMs = 50;
 
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-RECT Intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-    return Empty(r) ? RECT{} : r;
-}
-
-RECT Union(const RECT& a, const RECT& b) {
-    if (Empty(a)) return b;
-    if (Empty(b)) return a;
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
-
-bool Contains(const RECT& outer, const RECT& inner) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
-}
 
 // The parts of `r` outside `hole`: up to four bands.
 std::vector<RECT> Outside(const RECT& r, const RECT& hole) {
-    const RECT h = Intersect(r, hole);
-    if (Empty(h)) return {r};
+    const RECT h = RectIntersection(r, hole);
+    if (RectEmpty(h)) return {r};
     std::vector<RECT> parts{RECT{r.left, r.top, r.right, h.top}, RECT{r.left, h.bottom, r.right, r.bottom},
                             RECT{r.left, h.top, h.left, h.bottom}, RECT{h.right, h.top, r.right, h.bottom}};
-    parts.erase(std::remove_if(parts.begin(), parts.end(), Empty), parts.end());
+    parts.erase(std::remove_if(parts.begin(), parts.end(), RectEmpty), parts.end());
     return parts;
 }
 
 // Asks the window's program (or the server, for a window background) to paint a
 // part of it (screen coordinates) again.
 void ExposeAgain(Display* display, const DesktopWindow& w, const RECT& part) {
-    const RECT p = Intersect(part, w.screenRect);
-    if (Empty(p)) return;
+    const RECT p = RectIntersection(part, w.screenRect);
+    if (RectEmpty(p)) return;
     XClearArea(display, w.window, p.left - w.screenRect.left, p.top - w.screenRect.top,
                static_cast<unsigned>(p.right - p.left), static_cast<unsigned>(p.bottom - p.top), True);
 }
@@ -119,7 +102,7 @@ public:
             QTimer::singleShot(kRedrawAfterOwnerMs, QCoreApplication::instance(),
                                [r] { DesktopOverlay::Instance().Draw(r); });
         }
-        if (Empty(pending_)) {
+        if (RectEmpty(pending_)) {
             pending_ = r;
             QTimer::singleShot(0, QCoreApplication::instance(), [this] {
                 RECT area = pending_;
@@ -127,7 +110,7 @@ public:
                 DesktopOverlay::Instance().Draw(area);
             });
         } else {
-            pending_ = Union(pending_, r);
+            pending_ = RectUnion(pending_, r);
         }
         return false;
     }
@@ -286,18 +269,18 @@ void DesktopOverlay::FindCovered() {
 }
 
 void DesktopOverlay::HandBack(Covered& covered, const RECT& area, const RECT& video) {
-    const RECT mine = Intersect(covered.drawn, area);
-    if (Empty(mine)) return;
+    const RECT mine = RectIntersection(covered.drawn, area);
+    if (RectEmpty(mine)) return;
     for (const RECT& part : Outside(mine, video)) ExposeAgain(X11Display(), covered.window, part);
     // What is left of the drawing: the video's part, and whatever lay outside `area`.
-    covered.drawn = Contains(area, covered.drawn) ? Intersect(covered.drawn, video) : covered.drawn;
+    covered.drawn = RectContains(area, covered.drawn) ? RectIntersection(covered.drawn, video) : covered.drawn;
 }
 
 void DesktopOverlay::HandBackAll() {
     Display* display = X11Display();
     if (display) {
         for (const Covered& c : covered_) {
-            if (!Empty(c.drawn)) ExposeAgain(display, c.window, c.drawn);
+            if (!RectEmpty(c.drawn)) ExposeAgain(display, c.window, c.drawn);
             XSelectInput(display, c.window.window, NoEventMask);
         }
         XFlush(display);
@@ -319,7 +302,7 @@ void DesktopOverlay::LookAgain() {
     const int screen = DefaultScreen(display);
     const RECT video = OverlayCompositor::Instance().KeyedArea(
         RECT{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)}, *colour_);
-    if (Empty(video)) return;
+    if (RectEmpty(video)) return;
     const std::size_t before = covered_.size();
     std::vector<XWindowId> known;
     for (const Covered& c : covered_) known.push_back(c.window.window);
@@ -347,12 +330,12 @@ void DesktopOverlay::Draw(const RECT& screenArea) {
     Display* display = X11Display();
     if (!colour_ || !display) return;
     const int screen = DefaultScreen(display);
-    const RECT area = Intersect(screenArea, RECT{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)});
-    if (Empty(area)) return;
+    const RECT area = RectIntersection(screenArea, RECT{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)});
+    if (RectEmpty(area)) return;
     // Only video keyed by the desktop's colour shows on the desktop.
     const RECT video = OverlayCompositor::Instance().KeyedArea(area, *colour_);
     for (Covered& c : covered_) HandBack(c, area, video);
-    if (Empty(video)) {
+    if (RectEmpty(video)) {
         XFlush(display);
         return;
     }
@@ -379,13 +362,13 @@ void DesktopOverlay::Draw(const RECT& screenArea) {
     // what those windows show).
     bool hidden = false;
     for (Covered& c : covered_) {
-        hidden = hidden || Contains(c.window.screenRect, area);
-        const RECT part = Intersect(video, c.window.screenRect);
-        if (Empty(part)) continue;
+        hidden = hidden || RectContains(c.window.screenRect, area);
+        const RECT part = RectIntersection(video, c.window.screenRect);
+        if (RectEmpty(part)) continue;
         canvas_->Put(c.window.window, gc, part.left - area.left, part.top - area.top,
                      part.left - c.window.screenRect.left, part.top - c.window.screenRect.top,
                      part.right - part.left, part.bottom - part.top);
-        c.drawn = Union(c.drawn, part);
+        c.drawn = RectUnion(c.drawn, part);
     }
     if (!hidden) canvas_->Put(X11RootWindow(), gc, 0, 0, area.left, area.top, width, height);
     ++draws_;

@@ -67,9 +67,6 @@ QImage* PaintedImage(QPainter& painter, const QRect& area) {
     return image;
 }
 
-// Where the windows' video parts are composed, kept from one paint to the next: a
-// new picture of a whole screen's size for every frame would cost far more than
-// composing it. Grows to the largest area composed. GUI thread only.
 // A back buffer the toolkit has just made (the first paint at a new size) has no
 // pages yet: one call makes them all present, instead of a fault per page while
 // the picture is composed into it.
@@ -82,6 +79,10 @@ void PopulateNewBuffer(QImage& image) {
     PopulatePages(image.bits(), static_cast<std::size_t>(image.sizeInBytes()));
 }
 
+// Where the windows' video parts are composed when they cannot go straight into the
+// back buffer, kept from one paint to the next: a new picture of a whole screen's
+// size for every frame would cost far more than composing it. Grows to the largest
+// area composed. GUI thread only.
 QImage& ComposeBuffer(QSize size) {
     static QImage buffer;
     if (buffer.width() < size.width() || buffer.height() < size.height())

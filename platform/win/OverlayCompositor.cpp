@@ -2,6 +2,7 @@
 
 #include "KeyReplace.h"
 #include "OverlaySurface.h"
+#include "ScreenRects.h"
 #include "WindowTable.h"
 
 #include <QCoreApplication>
@@ -17,13 +18,6 @@ namespace vantaro {
 
 namespace {
 
-RECT Intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-    if (r.right <= r.left || r.bottom <= r.top) return RECT{};
-    return r;
-}
-
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 }  // namespace
 
@@ -63,8 +57,8 @@ bool OverlayCompositor::Compose(std::uint32_t* pixels, std::ptrdiff_t strideByte
     bool any = false;
     for (const OverlaySurface::State& state : states) {
         if (!state.frame) continue;
-        RECT area = Intersect(region, state.destination);
-        if (Empty(area)) continue;
+        RECT area = RectIntersection(region, state.destination);
+        if (RectEmpty(area)) continue;
         any = true;
         const OverlayFrame& frame = *state.frame;
         std::uint32_t* target = reinterpret_cast<std::uint32_t*>(
@@ -93,7 +87,7 @@ bool OverlayCompositor::ComposeInto(const std::uint32_t* surface, std::ptrdiff_t
         std::lock_guard lock(mutex_);
         for (const OverlaySurface* s : surfaces_) {
             OverlaySurface::State state = s->Snapshot();
-            if (state.frame && !Empty(Intersect(region, state.destination))) meeting.push_back(std::move(state));
+            if (state.frame && !RectEmpty(RectIntersection(region, state.destination))) meeting.push_back(std::move(state));
         }
     }
     if (meeting.size() != 1) {  // none, or overlays that may overlap: copy, then compose in place
@@ -101,7 +95,7 @@ bool OverlayCompositor::ComposeInto(const std::uint32_t* surface, std::ptrdiff_t
         return Compose(out, outStride, width, height, screenOrigin);
     }
     const OverlaySurface::State& state = meeting.front();
-    const RECT area = Intersect(region, state.destination);
+    const RECT area = RectIntersection(region, state.destination);
     // In region coordinates: what the overlay covers, and around it what is copied.
     const int left = area.left - region.left, top = area.top - region.top;
     const int right = area.right - region.left, bottom = area.bottom - region.top;
@@ -127,7 +121,7 @@ bool OverlayCompositor::Touches(const RECT& screenRect) const {
     std::lock_guard lock(mutex_);
     for (const OverlaySurface* surface : surfaces_) {
         OverlaySurface::State state = surface->Snapshot();
-        if (state.frame && !Empty(Intersect(screenRect, state.destination))) return true;
+        if (state.frame && !RectEmpty(RectIntersection(screenRect, state.destination))) return true;
     }
     return false;
 }
@@ -138,11 +132,9 @@ RECT OverlayCompositor::KeyedArea(const RECT& screenRect, COLORREF key) const {
     for (const OverlaySurface* surface : surfaces_) {
         OverlaySurface::State state = surface->Snapshot();
         if (!state.frame || state.key != Rgb32FromColorRef(key & 0x00FFFFFF)) continue;
-        const RECT part = Intersect(screenRect, state.destination);
-        if (Empty(part)) continue;
-        area = Empty(area) ? part
-                           : RECT{std::min(area.left, part.left), std::min(area.top, part.top),
-                                  std::max(area.right, part.right), std::max(area.bottom, part.bottom)};
+        const RECT part = RectIntersection(screenRect, state.destination);
+        if (RectEmpty(part)) continue;
+        area = RectUnion(area, part);
     }
     return area;
 }
@@ -166,14 +158,14 @@ void OverlayCompositor::RunPendingRepaint(OverlaySurface* surface) {
 }
 
 void OverlayCompositor::RepaintScreenArea(const RECT& screenArea) {
-    if (Empty(screenArea)) return;
+    if (RectEmpty(screenArea)) return;
     WindowTable::Instance().ForEach([&](WindowRecord& record) {
         QWidget* w = record.widget;
         if (!record.HasSurface() || !w || !w->isVisible()) return;
         QPoint origin = w->mapToGlobal(QPoint(0, 0));
         RECT onScreen{origin.x(), origin.y(), origin.x() + w->width(), origin.y() + w->height()};
-        RECT part = Intersect(onScreen, screenArea);
-        if (!Empty(part))
+        RECT part = RectIntersection(onScreen, screenArea);
+        if (!RectEmpty(part))
             w->update(QRect(part.left - origin.x(), part.top - origin.y(), part.right - part.left, part.bottom - part.top));
     });
     std::vector<OverlayTarget*> targets;

@@ -3,6 +3,7 @@
 #include "KeyReplace.h"
 #include "MessageDispatcher.h"
 #include "OverlayCompositor.h"
+#include "ScreenRects.h"
 
 #include <QImage>
 
@@ -17,14 +18,6 @@ constexpr auto kRefreshInterval = std::chrono::milliseconds(16);  // a 60 Hz scr
 
 int Width(const RECT& r) { return r.right > r.left ? r.right - r.left : 0; }
 int Height(const RECT& r) { return r.bottom > r.top ? r.bottom - r.top : 0; }
-bool Empty(const RECT& r) { return Width(r) == 0 || Height(r) == 0; }
-
-RECT Union(const RECT& a, const RECT& b) {
-    if (Empty(a)) return b;
-    if (Empty(b)) return a;
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
 
 }  // namespace
 
@@ -35,9 +28,9 @@ OverlaySurface::~OverlaySurface() {
     RECT area;
     {
         std::lock_guard lock(mutex_);
-        area = Union(destination_, pendingArea_);
+        area = RectUnion(destination_, pendingArea_);
     }
-    if (!Empty(area)) RunOnGuiThread([area] { OverlayCompositor::Instance().RepaintScreenArea(area); });
+    if (!RectEmpty(area)) RunOnGuiThread([area] { OverlayCompositor::Instance().RepaintScreenArea(area); });
 }
 
 void OverlaySurface::SetDestination(const RECT& screenRect, std::shared_ptr<const OverlayFrame> frame) {
@@ -108,7 +101,7 @@ void OverlaySurface::SetFrame(std::shared_ptr<const OverlayFrame> frame) {
         frame->pixels.size() != static_cast<std::size_t>(frame->width) * static_cast<std::size_t>(frame->height))
         return;
     auto fits = [&frame](const RECT& r) {
-        return Empty(r) || (frame->width == Width(r) && frame->height == Height(r));
+        return RectEmpty(r) || (frame->width == Width(r) && frame->height == Height(r));
     };
     // Scaling happens on the caller's thread, outside the lock.
     RECT destination = Destination();
@@ -157,8 +150,8 @@ OverlaySurface::State OverlaySurface::Snapshot() const {
 
 // Called with mutex_ held.
 void OverlaySurface::ScheduleRepaint(const RECT& oldDestination) {
-    pendingArea_ = Union(pendingArea_, Union(oldDestination, destination_));
-    if (repaintQueued_ || Empty(pendingArea_)) return;
+    pendingArea_ = RectUnion(pendingArea_, RectUnion(oldDestination, destination_));
+    if (repaintQueued_ || RectEmpty(pendingArea_)) return;
     repaintQueued_ = RunOnGuiThread([this] { OverlayCompositor::Instance().RunPendingRepaint(this); });
 }
 

@@ -172,6 +172,9 @@ private:
         return coding == DvdStreamAssembler::Coding::MpegAudio ? 1 : coding == DvdStreamAssembler::Coding::Lpcm ? 2 : 0;
     }
     std::optional<int> PhysicalSubpicture() const;
+    // Whether sub-pictures show: the user's choice, else the disc's (a stream the
+    // library marks hidden, or none, shows only forced units). Needs navMutex_.
+    bool SubpicturesShown() const;
     std::optional<int> LogicalSubpicture() const;  // the sub-picture track chosen or playing; needs navMutex_
 
     std::unique_ptr<Volume> volume_;

@@ -100,8 +100,7 @@ void DvdNavigator::SendSubpictureControl() {
                 highlight.Contrast[i] = static_cast<BYTE>(area.palette >> (4 * i) & 0xF);
             }
         }
-        int8_t active = dvdnav_get_active_spu_stream(volume_->nav);
-        shown = subpictureShown_ ? *subpictureShown_ : !(active & 0x80);
+        shown = SubpicturesShown();
     }
     if (havePalette_) control->SetPalette(palette_);
     control->SetHighlight(&highlight);

@@ -38,7 +38,7 @@ HRESULT DvdNavigator::GetCurrentLocation(DVD_PLAYBACK_LOCATION2* pLocation) {
     pLocation->TitleNum = mark.title;
     pLocation->ChapterNum = mark.chapter;
     pLocation->TimeCode = ToHmsf(mark.titleTime, volume_->fps);
-    pLocation->TimeCodeFlags = volume_->fps == 25 ? DVD_TC_FLAG_25fps : DVD_TC_FLAG_30fps;
+    pLocation->TimeCodeFlags = TimeCodeFlags(volume_->fps);
     return S_OK;
 }
 
@@ -54,7 +54,7 @@ HRESULT DvdNavigator::GetTotalTitleTime(DVD_HMSF_TIMECODE* pTotalTime, ULONG* ul
     std::free(times);
     if (n == 0) return VFW_E_DVD_INVALIDDOMAIN;
     *pTotalTime = ToHmsf(static_cast<std::int64_t>(duration), volume_->fps);
-    if (ulTimeCodeFlags) *ulTimeCodeFlags = volume_->fps == 25 ? DVD_TC_FLAG_25fps : DVD_TC_FLAG_30fps;
+    if (ulTimeCodeFlags) *ulTimeCodeFlags = TimeCodeFlags(volume_->fps);
     return S_OK;
 }
 
@@ -101,9 +101,7 @@ HRESULT DvdNavigator::GetCurrentSubpicture(ULONG* pulStreamsAvailable, ULONG* pu
         if (dvdnav_get_spu_logical_stream(volume_->nav, static_cast<uint8_t>(logical)) >= 0) ++count;
     *pulStreamsAvailable = count;
     *pulCurrentStream = static_cast<ULONG>(LogicalSubpicture().value_or(0));
-    int8_t active = dvdnav_get_active_spu_stream(volume_->nav);
-    bool shown = subpictureShown_ ? *subpictureShown_ : (active >= 0 && !(active & 0x80));
-    *pbIsDisabled = shown ? FALSE : TRUE;
+    *pbIsDisabled = SubpicturesShown() ? FALSE : TRUE;
     return S_OK;
 }
 
@@ -172,8 +170,7 @@ HRESULT DvdNavigator::GetState(IDvdState** pStateData) {
     data.titleTime = static_cast<std::uint64_t>(std::max<std::int64_t>(0, mark.titleTime));
     data.audioStream = static_cast<std::uint32_t>(LogicalAudio().value_or(0));
     data.subpictureStream = static_cast<std::uint32_t>(LogicalSubpicture().value_or(0));
-    int8_t active = dvdnav_get_active_spu_stream(volume_->nav);
-    data.subpictureShown = (subpictureShown_ ? *subpictureShown_ : (active >= 0 && !(active & 0x80))) ? 1 : 0;
+    data.subpictureShown = SubpicturesShown() ? 1 : 0;
     data.parentalLevel = 8;  // playback is not restricted by level
     *pStateData = static_cast<IDvdState*>(MakeCom<DvdState>(data).Detach());
     return S_OK;

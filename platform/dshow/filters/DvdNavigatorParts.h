@@ -50,6 +50,8 @@ inline DVD_HMSF_TIMECODE ToHmsf(std::int64_t ticks90k, int fps) {
     return tc;
 }
 
+inline ULONG TimeCodeFlags(int fps) { return fps == 25 ? DVD_TC_FLAG_25fps : DVD_TC_FLAG_30fps; }
+
 inline std::int64_t FromHmsf(const DVD_HMSF_TIMECODE& tc, int fps) {
     return ((tc.bHours * 3600LL + tc.bMinutes * 60LL + tc.bSeconds) * 90000) + tc.bFrames * 90000LL / fps;
 }
@@ -85,8 +87,6 @@ struct VolumeFacts {
     int audioFormat = 0;  // as the title set states it: 0 AC-3, 2/3 MPEG, 4 LPCM
     int channels = 2;
 };
-
-// What the information files say about the first title set, and the disc id
 
 // What the information files say about the first title set, and the disc id
 // (the first 8 bytes of the library's digest of the information files).

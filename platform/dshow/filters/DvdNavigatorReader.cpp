@@ -187,6 +187,12 @@ std::optional<int> DvdNavigator::PhysicalSubpicture() const {
     return active & 0x1F;
 }
 
+bool DvdNavigator::SubpicturesShown() const {
+    if (subpictureShown_) return *subpictureShown_;
+    const int8_t active = dvdnav_get_active_spu_stream(volume_->nav);  // bit 7: hidden; -1: none
+    return active >= 0;
+}
+
 std::optional<int> DvdNavigator::LogicalSubpicture() const {
     if (subpictureChoice_) return *subpictureChoice_;
     std::optional<int> physical = PhysicalSubpicture();
@@ -205,10 +211,7 @@ void DvdNavigator::HandleBlock(const std::uint8_t* block, std::size_t size) {
         audio = PhysicalAudio();
         audioCoding = CurrentAudioCoding();
         subpicture = PhysicalSubpicture();
-        if (!subpictureControlled_ && domain_ == DVD_DOMAIN_Title) {
-            bool shown = subpictureShown_ ? *subpictureShown_ : !(dvdnav_get_active_spu_stream(volume_->nav) & 0x80);
-            dropSubpictures = !shown;
-        }
+        dropSubpictures = !subpictureControlled_ && domain_ == DVD_DOMAIN_Title && !SubpicturesShown();
     }
     if (audioCoding && *audioCoding != audio_->coding && audio_->pin->IsConnected()) SwitchAudioCoding(*audioCoding);
     if (subpictureSwitched_.exchange(false)) {

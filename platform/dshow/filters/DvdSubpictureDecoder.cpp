@@ -99,10 +99,7 @@ DvdSubpictureDecoder::~DvdSubpictureDecoder() {
 HRESULT DvdSubpictureDecoder::CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) {
     if (pin == input_) return SubpictureFormat(mt) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
     if (!input_->IsConnected()) return VFW_E_NOT_CONNECTED;
-    auto format = ReadLayerFormat(mt);
-    return format && format->width == width_ && format->height == height_ && format->topDown
-               ? S_OK
-               : VFW_E_TYPE_NOT_ACCEPTED;
+    return IsLayerType(mt, width_, height_) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
 HRESULT DvdSubpictureDecoder::GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) {
@@ -195,9 +192,9 @@ HRESULT DvdSubpictureDecoder::ReceiveSample(InputPinBase*, const SamplePtr& samp
         }
         avsubtitle_free(&subtitle);
     }
+    const std::optional<REFERENCE_TIME> start = unit->start;
+    const std::optional<REFERENCE_TIME> stop = shows ? unit->stop : std::nullopt;
     std::shared_ptr<const Unit> up = shows ? std::shared_ptr<const Unit>(std::move(unit)) : nullptr;
-    std::optional<REFERENCE_TIME> start = shows ? up->start : unit->start;
-    std::optional<REFERENCE_TIME> stop = shows ? up->stop : std::nullopt;
     std::lock_guard send(sendMutex_);
     {
         std::lock_guard lock(mutex_);

@@ -430,7 +430,6 @@ HRESULT FFmpegVideoDecoder::DeliverCaptions(const AVFrame& frame) {
     const AVFrameSideData* cc = av_frame_get_side_data(&frame, AV_FRAME_DATA_A53_CC);
     if (!cc || cc->size < 3) return S_OK;
     // Triplets: flags (valid 0x04, type in the low two bits; 0 = field 1), then a pair.
-    auto sample = std::make_shared<MediaSample>();
     std::vector<BYTE> pairs;
     for (std::size_t i = 0; i + 3 <= cc->size; i += 3) {
         const BYTE flags = cc->data[i];
@@ -439,6 +438,7 @@ HRESULT FFmpegVideoDecoder::DeliverCaptions(const AVFrame& frame) {
         pairs.push_back(cc->data[i + 2]);
     }
     if (pairs.empty()) return S_OK;
+    auto sample = std::make_shared<MediaSample>();
     sample->Assign(pairs.data(), pairs.size());
     const int64_t ts = frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pts;
     if (ts != AV_NOPTS_VALUE) sample->SetTime(ts, ts + std::max<REFERENCE_TIME>(frameTime_, 1));

@@ -21,6 +21,15 @@
 
 namespace vantaro {
 
+namespace {
+
+// The line-21 decoder answers to either of its class ids.
+ClassFactory Line21DecoderAs(const CLSID& clsid) {
+    return [clsid](REFIID riid, void** ppv) { return MakeCom<Line21Decoder>(clsid)->QueryInterface(riid, ppv); };
+}
+
+}  // namespace
+
 void RegisterFilterClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -49,13 +58,9 @@ void RegisterFilterClasses() {
         registry.Register({CLSID_DvdSubpictureDecoder, kFilterCategory, u"DVD Sub-picture Decoder", MERIT_NORMAL,
                            FactoryOf<DvdSubpictureDecoder>()});
         registry.Register({CLSID_Line21Decoder2, kFilterCategory, u"Line21 Decoder 2", MERIT_NORMAL,
-                           [](REFIID riid, void** ppv) {
-                               return MakeCom<Line21Decoder>(CLSID_Line21Decoder2)->QueryInterface(riid, ppv);
-                           }});
+                           Line21DecoderAs(CLSID_Line21Decoder2)});
         registry.Register({CLSID_Line21Decoder, kFilterCategory, u"Line21 Decoder", MERIT_UNLIKELY,
-                           [](REFIID riid, void** ppv) {
-                               return MakeCom<Line21Decoder>(CLSID_Line21Decoder)->QueryInterface(riid, ppv);
-                           }});
+                           Line21DecoderAs(CLSID_Line21Decoder)});
         registry.Register({CLSID_CaptureGraphBuilder2, "", u"Capture Graph Builder", 0,
                            FactoryOf<CaptureGraphBuilder>()});
         // DVD playback: the builder makes the navigator; the state object is what bookmarks hold.

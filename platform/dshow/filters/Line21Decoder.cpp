@@ -83,10 +83,7 @@ Line21Decoder::~Line21Decoder() {
 HRESULT Line21Decoder::CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) {
     if (pin == input_) return IsCaptionType(mt) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
     if (!input_->IsConnected()) return VFW_E_NOT_CONNECTED;
-    auto format = ReadLayerFormat(mt);
-    return format && format->width == width_ && format->height == height_ && format->topDown
-               ? S_OK
-               : VFW_E_TYPE_NOT_ACCEPTED;
+    return IsLayerType(mt, width_, height_) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
 HRESULT Line21Decoder::GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) {
@@ -208,8 +205,6 @@ HRESULT Line21Decoder::Send(const std::string& text, const SamplePtr& cause) {
     HRESULT hr = output_->Deliver(std::move(sample));
     return FAILED(hr) ? hr : S_OK;
 }
-
-HRESULT Line21Decoder::ReceiveBeginFlush(InputPinBase* pin) { return FilterBase::ReceiveBeginFlush(pin); }
 
 HRESULT Line21Decoder::ReceiveEndFlush(InputPinBase* pin) {
     {

@@ -36,7 +36,6 @@ public:
     HRESULT ConnectPin(PinBase* pin, IPin* peer) override;
     void DisconnectPin(PinBase* pin) override;
     HRESULT ReceiveSample(InputPinBase* pin, const SamplePtr& sample) override;
-    HRESULT ReceiveBeginFlush(InputPinBase* pin) override;
     HRESULT ReceiveEndFlush(InputPinBase* pin) override;
 
 private:

@@ -291,16 +291,8 @@ std::shared_ptr<const OverlayFrame> OverlayMixer::Mix(const MediaSample& sample,
     if (!tools.picture.Render(*picture, place.crop, &s.controls, pixels, width * 4, place.into)) return nullptr;
 
     // The layers due at the picture's time, over the picture's rectangle.
-    tools.due.clear();
-    bool any = false;
-    REFERENCE_TIME start = 0, stop = 0;
-    const bool timed = sample.GetTime(&start, &stop);
-    for (LayerInput& layer : layers_) {
-        if (!layer.pin->IsConnected()) continue;
-        tools.due.push_back(layer.timeline.At(timed ? std::optional<REFERENCE_TIME>(start) : std::nullopt));
-        any = any || tools.due.back();
-    }
-    if (any) tools.layers.Draw(tools.due, s.format->width, s.format->height, place.crop, place.into, pixels, width * 4);
+    if (DueLayers(sample, layers_, tools.due))
+        tools.layers.Draw(tools.due, s.format->width, s.format->height, place.crop, place.into, pixels, width * 4);
 
     return out;
 }

@@ -9,8 +9,9 @@
 // A layer that changes while the picture stands still (a paused graph, a menu)
 // mixes the current frame again.
 //
-// Each frame is mixed once, in the streaming thread of the input, to the size of the
-// renderer window on screen: the source rectangle the renderer asks for (digital
+// Each picture is mixed once, when the renderer shows it (Present, on the renderer's
+// streaming thread), to the size of the renderer window on screen; pictures passed
+// over are never mixed: the source rectangle the renderer asks for (digital
 // zoom), fitted by the aspect-ratio mode (VideoPictureFit.h), converted by its own
 // colours and colour-controlled (VideoPicturePipeline.h). The frame always covers the whole window: in letterbox the
 // bars are black, so the picture lands exactly on the centred rectangle a video window

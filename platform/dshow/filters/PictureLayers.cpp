@@ -117,6 +117,11 @@ HRESULT MakeLayerType(int width, int height, AM_MEDIA_TYPE* mt) {
     return S_OK;
 }
 
+bool IsLayerType(const AM_MEDIA_TYPE& mt, int width, int height) {
+    const std::optional<LayerFormat> format = ReadLayerFormat(mt);
+    return format && format->width == width && format->height == height && format->topDown;
+}
+
 std::shared_ptr<const LayerPicture> ReadLayerSample(const LayerFormat& format, const MediaSample& sample) {
     const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(format.width) * 4;
     if (sample.GetSize() < static_cast<std::size_t>(stride) * static_cast<std::size_t>(format.height)) return nullptr;

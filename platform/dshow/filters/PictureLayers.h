@@ -64,6 +64,8 @@ struct LayerFormat {
 std::optional<LayerFormat> ReadLayerFormat(const AM_MEDIA_TYPE& mt);
 // The type a layer source offers: width × height, rows top first.
 HRESULT MakeLayerType(int width, int height, AM_MEDIA_TYPE* mt);
+// Whether mt is that type (what a layer source's output accepts).
+bool IsLayerType(const AM_MEDIA_TYPE& mt, int width, int height);
 // The picture a layer sample holds, with its times; null when the sample is short.
 std::shared_ptr<const LayerPicture> ReadLayerSample(const LayerFormat& format, const MediaSample& sample);
 
@@ -80,6 +82,23 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<const LayerPicture>> pictures_;
 };
+
+// Of the layer inputs (anything with `pin` and `timeline`; unconnected ones are left
+// out), the pictures to draw over the main picture `sample`, into `due`; true when
+// one of them shows.
+template <class Inputs>
+bool DueLayers(const MediaSample& sample, Inputs& inputs, std::vector<std::shared_ptr<const LayerPicture>>& due) {
+    due.clear();
+    bool any = false;
+    REFERENCE_TIME start = 0, stop = 0;
+    const bool timed = sample.GetTime(&start, &stop);
+    for (auto& input : inputs) {
+        if (!input.pin->IsConnected()) continue;
+        due.push_back(input.timeline.At(timed ? std::optional<REFERENCE_TIME>(start) : std::nullopt));
+        any = any || due.back();
+    }
+    return any;
+}
 
 // Draws layers over a converted picture. One blender belongs to one thread: it keeps
 // each layer's scaled pixels for the next frame.

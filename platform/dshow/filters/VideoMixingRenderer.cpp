@@ -122,16 +122,8 @@ HRESULT VideoMixingRenderer::ReceiveNewSegment(InputPinBase* pin, REFERENCE_TIME
 void VideoMixingRenderer::DrawOver(const MediaSample& sample, int videoWidth, int videoHeight, const RECT& crop,
                                    std::uint32_t* pixels, int width, int height, bool gui) {
     Blending& b = gui ? gui_ : stream_;
-    b.due.clear();
-    bool any = false;
-    REFERENCE_TIME start = 0, stop = 0;
-    const bool timed = sample.GetTime(&start, &stop);
-    for (Layer& layer : layers_) {
-        if (!layer.pin->IsConnected()) continue;
-        b.due.push_back(layer.timeline.At(timed ? std::optional<REFERENCE_TIME>(start) : std::nullopt));
-        any = any || b.due.back();
-    }
-    if (any) b.blender.Draw(b.due, videoWidth, videoHeight, crop, RECT{0, 0, width, height}, pixels, width * 4);
+    if (DueLayers(sample, layers_, b.due))
+        b.blender.Draw(b.due, videoWidth, videoHeight, crop, RECT{0, 0, width, height}, pixels, width * 4);
 }
 
 }  // namespace vantaro
