@@ -407,8 +407,8 @@ void FFmpegSource::StartReader() {
         demux_->reading = true;
     }
     atStart_ = false;
-    reader_ = DetachableThread([this, demux = demux_] {
-        ReadLoop(*demux);
+    reader_ = DetachableThread([source = this, demux = demux_, position = position_.load(), rate = rate_.load()] {
+        ReadLoop(source, *demux, position, rate);
         {
             std::lock_guard lock(demux->mutex);
             demux->reading = false;
@@ -438,17 +438,16 @@ bool FFmpegSource::ReclaimFile() {
     return true;
 }
 
-void FFmpegSource::ReadLoop(Demuxer& demux) {
+void FFmpegSource::ReadLoop(FFmpegSource* source, Demuxer& demux, LONGLONG position, double rate) {
     AVPacket* pkt = av_packet_alloc();
     if (!pkt) {
-        NotifyEvent(EC_ERRORABORT, E_OUTOFMEMORY, 0);
+        std::lock_guard delivering(demux.mutex);
+        if (!demux.leftBehind) source->NotifyEvent(EC_ERRORABORT, E_OUTOFMEMORY, 0);
         return;
     }
     auto& streams = demux.streams;
     std::vector<bool> ended(streams.size(), false);
     std::vector<bool> first(streams.size(), true);
-    const LONGLONG position = position_;
-    const double rate = rate_;
     int readErrors = 0;
     std::size_t endedCount = 0;
 
@@ -500,13 +499,13 @@ void FFmpegSource::ReadLoop(Demuxer& demux) {
         int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
         if (ts != AV_NOPTS_VALUE) {
             LONGLONG media = av_rescale_q(ts, stream->timeBase, kRefTime) - demux.startOffset;
-            if (!stopAtEnd_ && media > stop_) {
+            if (!source->stopAtEnd_ && media > source->stop_) {
                 av_packet_unref(pkt);
                 endStream(i);
                 continue;
             }
             LONGLONG length = pkt->duration > 0 ? av_rescale_q(pkt->duration, stream->timeBase, kRefTime) : 0;
-            for (LONGLONG end = media + length, seen = furthest_; end > seen && !furthest_.compare_exchange_weak(seen, end);) {
+            for (LONGLONG end = media + length, seen = source->furthest_; end > seen && !source->furthest_.compare_exchange_weak(seen, end);) {
             }
             auto start = static_cast<REFERENCE_TIME>((media - position) / rate);
             sample->SetTime(start, start + static_cast<REFERENCE_TIME>(length / rate));

@@ -111,9 +111,10 @@ private:
     // Waits a little for a reader left behind to come back; false while it is
     // still stuck, when the open file cannot be used yet.
     bool ReclaimFile();
-    // The reading thread's body; touches the filter only while holding the
-    // file's delivery lock and not left behind.
-    void ReadLoop(Demuxer& demux);
+    // The reading thread's body. A static function: `source` may be gone once the
+    // reader has been left behind, so it is touched only while holding the file's
+    // delivery lock and not left behind; where to start and how fast come along.
+    static void ReadLoop(FFmpegSource* source, Demuxer& demux, LONGLONG position, double rate);
     LONGLONG CurrentPosition() const;
     // Stream time played in this segment: the clock's stream time while running,
     // frozen while paused, never beyond `delivered` (the newest sample time sent
