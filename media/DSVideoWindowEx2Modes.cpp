@@ -146,12 +146,17 @@ void TDSVideoWindowEx2::StartDesktopPlayBack(TMonitor* Monitor) {
     if (FFullScreen) NormalPlayback();
     FOldParent = Parent();
     SetParent(FFullScreenForm.get());
-    FFullScreenForm->SetBoundsRect(MonitorRect(Monitor));
-    FFullScreenForm->Show();
-    FDesktopPlayback = true;
-    RefreshVideoWindow();
-    if (FOverlayActive) SetVideoZOrder();
-    FFullScreenForm->Hide();
+    {
+        // Shown only to give the renderer its place on the monitor: nothing of it is
+        // painted, so no window of it needs a picture of the monitor's size.
+        NoRedraw quiet(FFullScreenForm->FrameHandle());
+        FFullScreenForm->SetBoundsRect(MonitorRect(Monitor));
+        FFullScreenForm->Show();
+        FDesktopPlayback = true;
+        RefreshVideoWindow();
+        if (FOverlayActive) SetVideoZOrder();
+        FFullScreenForm->Hide();
+    }
     FOverlayVisible = false;
     ClearBack();
     if (FOnOverlayVisible) FOnOverlayVisible(this, false);

@@ -103,6 +103,9 @@ void TDSVideoWindowEx2::RefreshVideoWindow() {
     if (!FVideoWindow || !Parent()) return;
     HWND own = Handle();
     FVideoWindow->put_Owner(reinterpret_cast<OAHWND>(GetParent(own)));
+    // Beneath the control before it takes its new size, so that it is never seen
+    // in between (a window nobody sees keeps no picture of its size).
+    if (FOverlayActive && !FDesktopPlayback) PutRendererBeneath();
     FVideoWindow->put_WindowStyle(static_cast<LONG>(static_cast<DWORD>(FWindowStyle) | WS_CHILD | WS_CLIPSIBLINGS));
     FVideoWindow->put_WindowStyleEx(FWindowStyleEx);
     FVideoWindow->SetWindowPosition(Left(), Top(), Width(), Height());
@@ -215,10 +218,20 @@ void TDSVideoWindowEx2::ClearBack() {
             const RECT all{0, 0, width, height};
             // Color is used as the RGB value it holds, also for a system colour.
             r.background = CreateSolidBrush(static_cast<COLORREF>(Color()));
-            FillRect(r.windowDC, &all, r.background);
             if (!ComponentState().Contains(csDesigning) && SUCCEEDED(GetVideoInfo()) && FOverlayVisible) {
+                // Color around the key rectangle only: at a monitor's size a fill of
+                // the whole area first would double the work of every paint.
+                const RECT& v = FVideoRect;
+                const RECT bands[] = {{0, 0, width, v.top},
+                                      {0, v.bottom, width, height},
+                                      {0, v.top, v.left, v.bottom},
+                                      {v.right, v.top, width, v.bottom}};
+                for (const RECT& band : bands)
+                    if (band.right > band.left && band.bottom > band.top) FillRect(r.windowDC, &band, r.background);
                 r.key = CreateSolidBrush(FColorKey);
                 FillRect(r.windowDC, &FVideoRect, r.key);
+            } else {
+                FillRect(r.windowDC, &all, r.background);
             }
         }
     }

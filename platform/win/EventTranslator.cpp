@@ -66,7 +66,7 @@ void TranslateKey(HWND hwnd, QKeyEvent* e) {
 void TranslateGeometry(HWND hwnd, WindowRecord& record, QEvent* event) {
     QWidget* w = record.widget;
     if (event->type() == QEvent::Resize) {
-        if (record.HasSurface()) {
+        if (record.IsHost()) {
             record.ResizeSurface(w->width(), w->height());
             record.Invalidate(QRegion(w->rect()), true);
         }
@@ -100,7 +100,7 @@ bool EventTranslator::eventFilter(QObject* watched, QEvent* event) {
         TranslateGeometry(hwnd, *record, event);
         return false;
     case QEvent::Show:
-        if (record->HasSurface()) record->Invalidate(QRegion(record->surface.rect()), true);
+        if (record->IsHost()) record->Invalidate(QRegion(record->ClientArea()), true);
         SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
         return false;
     case QEvent::Hide:

@@ -22,7 +22,7 @@ HDC GetDC(HWND hwnd) {
     if (!table) return nullptr;
     if (!hwnd || hwnd == WindowTable::Instance().Desktop()) return table->NewScreenDC();
     WindowRecord* record = FindWindowRecord(hwnd);
-    if (!record || !record->HasSurface()) return nullptr;
+    if (!record || !record->IsHost()) return nullptr;
     return table->NewWindowDC(hwnd, nullptr);
 }
 
@@ -96,6 +96,11 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     QColor colour = ToQColor(object->colour);
     DeviceContext* dc = table->FindDC(hdc);
     if (dc && dc->kind == DeviceContext::Kind::Screen) return 1;  // nothing to draw into
+    if (dc && dc->kind == DeviceContext::Kind::Window && !dc->clipped) {
+        // A hidden window painted all over in one colour needs no picture of its size.
+        WindowRecord* record = FindWindowRecord(dc->window);
+        if (record && record->TakeSolidFill(area, object->colour)) return 1;
+    }
     BOOL drawn = DrawOnDC(hdc, area, [&](QPainter& p) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.fillRect(area, colour);

@@ -16,7 +16,7 @@ using HBITMAP = HGDIOBJ;
 using HBRUSH = HGDIOBJ;
 
 // A DC drawing into the window's retained surface (what is drawn shows at the next
-// repaint, which is scheduled). GetDC(0) or GetDC(GetDesktopWindow()) gives a screen
+// repaint, which is scheduled); a window that has none yet gets it then. GetDC(0) or GetDC(GetDesktopWindow()) gives a screen
 // DC, good for CreateCompatibleDC/CreateCompatibleBitmap; drawing into it does nothing.
 // 0 for a stale handle or a window without a retained surface.
 HDC GetDC(HWND hwnd);

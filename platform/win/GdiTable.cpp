@@ -106,7 +106,7 @@ QImage* GdiTable::Target(const DeviceContext& dc) {
     switch (dc.kind) {
     case DeviceContext::Kind::Window: {
         WindowRecord* record = FindWindowRecord(dc.window);
-        return record && record->HasSurface() ? &record->surface : nullptr;
+        return record && record->IsHost() ? &record->Surface() : nullptr;
     }
     case DeviceContext::Kind::Memory: {
         GdiObject* bitmap = FindObject(dc.bitmap);

@@ -102,6 +102,13 @@ HostWidget::HostWidget(QWidget* parent) : QWidget(parent) {
 
 void HostWidget::paintEvent(QPaintEvent* event) {
     HWND hwnd = HandleFromWidgetProperty(this);
+    if (WindowRecord* seen = FindWindowRecord(hwnd); seen && seen->surface.isNull()) {
+        // Part of the window shows and it has no surface (none yet, or given up while
+        // nothing of it could be seen): it paints all of itself into a new one.
+        seen->invalid = QRegion(seen->ClientArea());
+        seen->eraseQueued = true;
+        seen->Surface();
+    }
     if (!RunPaintMessages(hwnd)) return;
     WindowRecord* record = FindWindowRecord(hwnd);
     if (!record || record->surface.isNull()) return;

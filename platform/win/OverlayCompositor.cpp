@@ -161,7 +161,7 @@ void OverlayCompositor::RepaintScreenArea(const RECT& screenArea) {
     if (RectEmpty(screenArea)) return;
     WindowTable::Instance().ForEach([&](WindowRecord& record) {
         QWidget* w = record.widget;
-        if (!record.HasSurface() || !w || !w->isVisible()) return;
+        if (!record.IsHost() || !w || !w->isVisible()) return;
         QPoint origin = w->mapToGlobal(QPoint(0, 0));
         RECT onScreen{origin.x(), origin.y(), origin.x() + w->width(), origin.y() + w->height()};
         RECT part = RectIntersection(onScreen, screenArea);

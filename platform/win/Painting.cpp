@@ -10,7 +10,7 @@ namespace vantaro {
 namespace {
 
 QRegion AreaOf(const WindowRecord& record, const RECT* rect) {
-    QRect all(0, 0, record.surface.width(), record.surface.height());
+    const QRect all = record.ClientArea();
     if (!rect) return all;
     return QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top).intersected(all);
 }
@@ -20,7 +20,7 @@ QRegion AreaOf(const WindowRecord& record, const RECT* rect) {
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     WindowRecord* record = FindWindowRecord(hwnd);
     if (!record) return FALSE;
-    if (record->HasSurface())
+    if (record->IsHost())
         record->Invalidate(AreaOf(*record, rect), erase != FALSE);
     else if (record->widget)
         record->widget->update();
@@ -30,13 +30,13 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
 BOOL ValidateRect(HWND hwnd, const RECT* rect) {
     WindowRecord* record = FindWindowRecord(hwnd);
     if (!record) return FALSE;
-    if (record->HasSurface()) record->invalid -= AreaOf(*record, rect);
+    if (record->IsHost()) record->invalid -= AreaOf(*record, rect);
     return TRUE;
 }
 
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
     WindowRecord* record = FindWindowRecord(hwnd);
-    if (!record || !record->HasSurface()) return FALSE;
+    if (!record || !record->IsHost()) return FALSE;
     QRect bounds = record->invalid.boundingRect();
     if (rect) *rect = RECT{bounds.left(), bounds.top(), bounds.left() + bounds.width(), bounds.top() + bounds.height()};
     if (erase && !record->invalid.isEmpty()) record->eraseQueued = true;
@@ -46,7 +46,7 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
 BOOL UpdateWindow(HWND hwnd) {
     WindowRecord* record = FindWindowRecord(hwnd);
     if (!record || !record->widget) return FALSE;
-    if (record->HasSurface() && record->invalid.isEmpty()) return TRUE;
+    if (record->IsHost() && record->invalid.isEmpty()) return TRUE;
     if (record->widget->isVisible()) record->widget->repaint();
     return TRUE;
 }
@@ -60,7 +60,7 @@ BOOL RefreshSurface(HWND hwnd) {
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     WindowRecord* record = FindWindowRecord(hwnd);
-    if (!record || !record->HasSurface() || !ps) return nullptr;
+    if (!record || !record->IsHost() || !ps) return nullptr;
     QRegion area = record->inPaint ? record->paintArea : record->invalid;
     HDC dc = GdiTable::Instance().NewWindowDC(hwnd, &area);
     QRect bounds = area.boundingRect();

@@ -1,7 +1,7 @@
 // Invalidation and the paint cycle of windows with a retained surface.
 //
 // A window of ours keeps its picture in a retained surface (an RGB32 image of its
-// client size). InvalidateRect marks an area; at the next repaint the window gets
+// client size), made when a paint shows part of the window or a DC draws into it. InvalidateRect marks an area; at the next repaint the window gets
 // WM_ERASEBKGND (when asked to erase; wParam the HDC) and WM_PAINT, whose handler draws
 // through BeginPaint/EndPaint; then the surface goes on screen. Drawing through GetDC at
 // any other time lands in the same surface and shows at the next repaint, which GetDC

@@ -34,7 +34,6 @@ HWND CreateWindowEx(DWORD exStyle, const std::string& className, const std::stri
     ApplyWindowStyles(*r, parentWidget);
     if (!(style & WS_CHILD) || !parentWidget) widget->setWindowTitle(QString::fromStdString(caption));
     widget->setGeometry(x, y, width < 0 ? 0 : width, height < 0 ? 0 : height);
-    r->ResizeSurface(widget->width(), widget->height());
     if (style & WS_DISABLED) widget->setEnabled(false);
 
     CREATESTRUCT cs{parent, height, width, y, x, static_cast<LONG>(style), caption.c_str(), className.c_str(), exStyle};

@@ -1,5 +1,6 @@
 #include "WindowRecord.h"
 
+#include "Painting.h"
 #include "PixelBuffers.h"
 #include "SystemColors.h"
 
@@ -24,27 +25,54 @@ void WindowRecord::StopTimers() {
     timers.clear();
 }
 
-void WindowRecord::ResizeSurface(int width, int height) {
-    if (!HasSurface() || width < 0 || height < 0) return;
-    if (surface.width() == width && surface.height() == height) return;
+QRect WindowRecord::ClientArea() const { return widget ? widget->rect() : surface.rect(); }
+
+QImage WindowRecord::NewSurface(int width, int height, COLORREF colour) const {
     QImage next = NewRgb32Image(width, height);
+    if (!next.isNull())
+        next.fill(colour == CLR_NONE ? QColor(0, 0, 0) : QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+    return next;
+}
+
+QImage& WindowRecord::Surface() {
+    if (surface.isNull() && IsHost()) {
+        const QRect area = ClientArea();
+        if (!area.isEmpty()) surface = NewSurface(area.width(), area.height(), solid.value_or(background));
+        solid.reset();
+    }
+    return surface;
+}
+
+bool WindowRecord::CanBeSeen() const {
+    return widget && widget->isVisible() && !widget->visibleRegion().isEmpty();
+}
+
+bool WindowRecord::TakeSolidFill(const QRect& area, COLORREF colour) {
+    if (!IsHost() || !surface.isNull() || !area.contains(ClientArea()) || CanBeSeen()) return false;
+    solid = colour & 0x00FFFFFF;
+    return true;
+}
+
+void WindowRecord::ResizeSurface(int width, int height) {
+    solid.reset();  // it held for the old size only
+    if (!IsHost() || surface.isNull() || width < 0 || height < 0) return;
+    if (surface.width() == width && surface.height() == height) return;
+    if (!CanBeSeen()) {
+        surface = QImage();
+        return;
+    }
+    QImage next = NewSurface(width, height, background);
     if (!next.isNull()) {
-        QColor fill = background == 0xFFFFFFFF
-                          ? QColor(0, 0, 0)
-                          : QColor(GetRValue(background), GetGValue(background), GetBValue(background));
-        next.fill(fill);
-        if (!surface.isNull()) {
-            QPainter painter(&next);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(0, 0, surface);
-        }
+        QPainter painter(&next);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, surface);
     }
     surface = std::move(next);
 }
 
 void WindowRecord::Invalidate(const QRegion& area, bool erase) {
-    if (!HasSurface() || !widget) return;
-    QRegion clipped = area.intersected(QRect(0, 0, surface.width(), surface.height()));
+    if (!IsHost() || !widget) return;
+    QRegion clipped = area.intersected(ClientArea());
     if (clipped.isEmpty()) return;
     invalid += clipped;
     eraseQueued = eraseQueued || erase;
@@ -52,7 +80,7 @@ void WindowRecord::Invalidate(const QRegion& area, bool erase) {
 }
 
 void WindowRecord::SurfaceChanged(const QRect& area) {
-    if (!HasSurface() || !widget) return;
+    if (!IsHost() || !widget) return;
     if (inPaint) {
         drawnInPaint += area;
         return;

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <map>
+#include <optional>
 #include <string>
 
 class QTimer;
@@ -50,8 +51,15 @@ public:
     CursorShape cursor = CursorShape::Arrow;
     std::map<UINT, QTimer*> timers;
 
-    // Retained surface (Host windows): client-sized RGB32 picture.
+    // Retained surface (Host windows): client-sized RGB32 picture. It is made when
+    // something needs it (a paint that shows part of the window, drawing through a DC),
+    // so a window whose area is all covered by its children or by windows above it (a
+    // borderless form's frame under its client, the window beneath a control that fills
+    // it) keeps none; one resized while nothing of it can be seen gives it up again.
     QImage surface;
+    // Without a surface: the one colour it would hold everywhere (a hidden window
+    // filled all over through a DC), given to the surface when one is made.
+    std::optional<COLORREF> solid;
     COLORREF background = 0;
     QRegion invalid;         // waiting for WM_PAINT
     bool eraseQueued = false;
@@ -60,14 +68,30 @@ public:
     QRegion paintArea;       // the area of the WM_PAINT being handled
     QRegion drawnInPaint;    // surface drawn through other DCs during WM_PAINT
 
-    bool HasSurface() const { return kind == WindowKind::Host; }
-    // Resizes the surface keeping what fits; new parts start in the background colour.
+    bool IsHost() const { return kind == WindowKind::Host; }
+    // (0, 0, client width, client height).
+    QRect ClientArea() const;
+    // The surface, made at the client size in the background colour if there is none
+    // (a null image for an empty client area).
+    QImage& Surface();
+    // Follows a new client size: a surface part of which can be seen keeps what fits
+    // (new parts in the background colour); one that cannot be seen goes, to be made
+    // again when needed.
     void ResizeSurface(int width, int height);
+    // Whether any part of the window can show on screen now.
+    bool CanBeSeen() const;
+    // A fill of `area` (client coordinates) in `colour` through an unclipped DC,
+    // taken without making a surface when the window has none and cannot be seen
+    // and the fill covers it all. False: draw it into the surface.
+    bool TakeSolidFill(const QRect& area, COLORREF colour);
     // Marks an area for WM_PAINT and schedules the repaint.
     void Invalidate(const QRegion& area, bool erase);
     // The surface changed in `area` (client coordinates): show it at the next repaint.
     void SurfaceChanged(const QRect& area);
     void StopTimers();
+
+private:
+    QImage NewSurface(int width, int height, COLORREF colour) const;
 };
 
 }  // namespace vantaro

@@ -5,6 +5,8 @@
 #include "platform/vcl/Screen.h"
 #include "platform/win/RegistryStore.h"
 #include "platform/win/SystemColors.h"
+#include "platform/win/WindowTable.h"
+#include "platform/win/WindowTree.h"
 #include "tests/support/DesktopTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +99,16 @@ TEST_F(DesktopPixels, FullScreenFillsTheMonitorWithTheLetterbox) {
     // test picture, its rainbow band at the left).
     EXPECT_EQ(ScreenPixel(screen.right - 3, bar + 40), RGB(255, 255, 255));
     EXPECT_TRUE(IsVideo(ScreenPixel(2, bar + 790)));
+    // Of the host form's windows only the control keeps a picture of the monitor's
+    // size: the form's frame and client and the renderer window lie wholly beneath it.
+    const HWND client = GetParent(window->Handle());
+    const HWND renderer = FindWindowEx(client, nullptr, "VideoRenderer", nullptr);
+    ASSERT_NE(renderer, nullptr);
+    for (HWND covered : {GetParent(client), client, renderer}) {
+        WindowRecord* record = FindWindowRecord(covered);
+        ASSERT_NE(record, nullptr);
+        EXPECT_TRUE(record->surface.isNull()) << record->className;
+    }
     window->NormalPlayback();
 }
 
