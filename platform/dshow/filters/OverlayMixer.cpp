@@ -263,6 +263,22 @@ HRESULT OverlayMixer::Present(const MediaSample& sample) {
     return S_OK;
 }
 
+std::size_t OverlayMixer::PicturesWaiting() const {
+    std::lock_guard lock(mutex_);
+    return pending_.size();
+}
+
+void OverlayMixer::PassOver(const MediaSample& sample) {
+    OverlayFrameHeader header;
+    if (sample.GetSize() < sizeof(header)) return;
+    std::memcpy(&header, sample.GetPointer(), sizeof(header));
+    std::lock_guard lock(mutex_);
+    auto end = pending_.begin();
+    while (end != pending_.end() && end->serial < header.serial) ++end;
+    skipped_ += static_cast<std::uint64_t>(end - pending_.begin());
+    pending_.erase(pending_.begin(), end);
+}
+
 // ---- mixing -------------------------------------------------------------------------------------------
 
 OverlayMixer::Settings OverlayMixer::Snapshot() const {

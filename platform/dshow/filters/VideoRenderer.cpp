@@ -497,6 +497,7 @@ HRESULT VideoRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample)
             lastSample_ = sample;
             unshown_ = sample;
         }
+        if (presenter_) presenter_->PassOver(*sample);
         std::lock_guard lock(renderMutex_);
         if (sample->HasTime()) lastStop_ = sample->Stop();
         return S_OK;
