@@ -1,7 +1,17 @@
-// Rendering speed: the 640×480 H.264 clip through source -> decoder -> video renderer
+// Rendering speed: a 640×480 H.264 clip through source -> decoder -> video renderer
 // (plain, or through the overlay mixer) in a window of 640×480 or 1920×1080 without a
-// clock, against the decoding library decoding the same file alone (the "ratio"
-// counter, target >= 0.9); and the overlay path at 182×129.
+// clock, against the decoding library decoding the same file alone; and the overlay
+// path at 182×129.
+//
+// The rate is taken on a 2-minute clip (3000 pictures, over a second of decoding), where
+// the graph's start and end weigh little: "ratio" is pictures per second through the
+// graph over pictures per second decoding alone, each over its whole run (target >= 0.9).
+// "cpu_ratio" is the processor time of the whole process through the graph over that of
+// decoding alone, less disturbed by other work on the machine than the rates. What a run
+// costs once is reported apart: "start_ms" from Run until the first picture is on its
+// way to the screen, "fixed_ms" what the 10 s clip's run (0.1 s of decoding) took beyond
+// its pictures at the steady rate (start and end together), and "short_ratio" the ratio
+// on that clip, where those fixed costs are a large part of the run.
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Utf16.h"
@@ -10,13 +20,16 @@
 #include "platform/dshow/Uuids.h"
 #include "platform/dshow/VideoInterfaces.h"
 #include "platform/dshow/filters/FilterRegistration.h"
+#include "platform/dshow/filters/VideoRenderer.h"
 #include "platform/win/Gui.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowStyles.h"
 #include "support/LibraryDecode.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -25,12 +38,19 @@
 namespace vantaro {
 namespace {
 
-const std::string kClip = std::string(VANTARO_FIXTURE_DIR) + "/bench_640x480.mp4";
+const std::string kShortClip = std::string(VANTARO_FIXTURE_DIR) + "/bench_640x480.mp4";
+const std::string kLongClip = std::string(VANTARO_FIXTURE_DIR) + "/bench_640x480_long.mp4";
+constexpr int kShortFrames = 250;   // 10 s at 25 fps
+constexpr int kLongFrames = 3000;   // 120 s at 25 fps
+using Clock = std::chrono::steady_clock;
 
 class Sink : public ComObject<IFilterGraph, IMediaEventSink> {
 public:
     HRESULT Notify(LONG code, LONG_PTR, LONG_PTR) override {
-        if (code == EC_COMPLETE) complete = true;
+        if (code == EC_COMPLETE) {
+            completeAt = Clock::now();
+            complete = true;
+        }
         return S_OK;
     }
     HRESULT AddFilter(IBaseFilter*, LPCWSTR) override { return E_NOTIMPL; }
@@ -42,6 +62,7 @@ public:
     HRESULT Disconnect(IPin*) override { return E_NOTIMPL; }
     HRESULT SetDefaultSyncSource() override { return E_NOTIMPL; }
     std::atomic<bool> complete{false};
+    Clock::time_point completeAt{};
 };
 
 ComPtr<IBaseFilter> Make(const CLSID& clsid) {
@@ -56,16 +77,35 @@ ComPtr<IPin> Pin(IBaseFilter* f, const char16_t* name) {
     return p;
 }
 
-// Decoding alone: frames per second.
-double DecodeOnly() {
-    const auto start = std::chrono::steady_clock::now();
-    const int frames = bench::DecodeWithLibraryAlone(kClip, 0);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return frames > 0 ? frames / seconds : 0;
+// Processor time of every thread of the process so far.
+double CpuNow() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
 }
 
-// The clip through our filters into a window of w × h; frames per second.
-double RenderThrough(bool overlay, int w, int h, std::uint64_t* framesOut) {
+double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+
+struct Run {
+    double fps = 0;      // pictures per second over the whole run
+    double cpu = 0;      // processor seconds of the whole process during the run
+    double startMs = 0;  // through the graph: Run until the renderer passed the first picture on
+};
+
+// Decoding alone.
+Run DecodeOnly(const std::string& clip) {
+    const double cpu = CpuNow();
+    const auto start = Clock::now();
+    const int frames = bench::DecodeWithLibraryAlone(clip, 0);
+    Run run;
+    run.fps = frames > 0 ? frames / Seconds(start, Clock::now()) : 0;
+    run.cpu = CpuNow() - cpu;
+    return run;
+}
+
+// The clip (25 fps) through our filters into a window of w × h.
+Run RenderThrough(const std::string& clip, int frames, bool overlay, int w, int h) {
     RegisterFilterClasses();
     auto sink = MakeCom<Sink>();
     auto source = Make(CLSID_FFmpegSource), decoder = Make(CLSID_FFmpegVideoDecoder);
@@ -80,7 +120,7 @@ double RenderThrough(bool overlay, int w, int h, std::uint64_t* framesOut) {
     }
     ComPtr<IFileSourceFilter> load;
     source->QueryInterface(IFileSourceFilter::iid, load.PutVoid());
-    std::u16string path = Utf8ToUtf16(kClip).value_or(u"");
+    std::u16string path = Utf8ToUtf16(clip).value_or(u"");
     load->Load(path.c_str(), nullptr);
     ComPtr<IVideoWindow> window;
     renderer->QueryInterface(IVideoWindow::iid, window.PutVoid());
@@ -99,13 +139,22 @@ double RenderThrough(bool overlay, int w, int h, std::uint64_t* framesOut) {
         ProcessMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    auto start = std::chrono::steady_clock::now();
+    auto* shown = dynamic_cast<VideoRenderer*>(renderer.Get());
+    // Watched from the GUI thread between its messages, as a player would: to a millisecond.
+    Clock::time_point first{};
+    const double cpu = CpuNow();
+    const auto start = Clock::now();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Run(0);
     while (!sink->complete) {
         ProcessMessages();
+        if (first == Clock::time_point{} && shown && shown->FramesShown() > 0) first = Clock::now();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (first == Clock::time_point{}) first = sink->completeAt;
+    Run run;
+    run.fps = frames / Seconds(start, sink->completeAt);
+    run.cpu = CpuNow() - cpu;
+    run.startMs = 1000 * Seconds(start, first);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Stop();
     for (auto* f : chain) {
         ComPtr<IEnumPins> pins;
@@ -115,22 +164,38 @@ double RenderThrough(bool overlay, int w, int h, std::uint64_t* framesOut) {
         f->JoinFilterGraph(nullptr, nullptr);
     }
     ProcessMessages();
-    const std::uint64_t frames = 250;  // the clip: 10 s at 25 fps
-    if (framesOut) *framesOut = frames;
-    return frames / seconds;
+    return run;
 }
 
 // Arguments: overlay path (0 plain renderer, 1 through the mixer), window width, height.
+// The machine is shared, so each figure is the best of the runs, decoding alone and
+// through the graph taking turns.
 void BM_RenderVsDecode(benchmark::State& state) {
     const bool overlay = state.range(0) != 0;
-    double render = 0, decode = 0;
+    const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
+    Run decode, render, shortDecode, shortRender;
+    double decodeCpu = 1e9, renderCpu = 1e9, startMs = 1e9;
+    auto best = [](Run& kept, const Run& run) { kept.fps = std::max(kept.fps, run.fps); };
     for (auto _ : state) {
-        decode = DecodeOnly();
-        render = RenderThrough(overlay, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), nullptr);
+        const Run d = DecodeOnly(kLongClip);
+        const Run r = RenderThrough(kLongClip, kLongFrames, overlay, w, h);
+        best(decode, d);
+        best(render, r);
+        decodeCpu = std::min(decodeCpu, d.cpu);
+        renderCpu = std::min(renderCpu, r.cpu);
+        startMs = std::min(startMs, r.startMs);
+        best(shortDecode, DecodeOnly(kShortClip));
+        best(shortRender, RenderThrough(kShortClip, kShortFrames, overlay, w, h));
     }
-    state.counters["decode_fps"] = decode;
-    state.counters["render_fps"] = render;
-    state.counters["ratio"] = decode > 0 ? render / decode : 0;
+    state.counters["decode_fps"] = decode.fps;
+    state.counters["render_fps"] = render.fps;
+    state.counters["ratio"] = decode.fps > 0 ? render.fps / decode.fps : 0;
+    state.counters["cpu_ratio"] = decodeCpu > 0 ? renderCpu / decodeCpu : 0;
+    state.counters["start_ms"] = startMs;
+    // What the short run took beyond its pictures at the steady rate: the start and end.
+    if (render.fps > 0 && shortRender.fps > 0)
+        state.counters["fixed_ms"] = 1000 * (kShortFrames / shortRender.fps - kShortFrames / render.fps);
+    state.counters["short_ratio"] = shortDecode.fps > 0 ? shortRender.fps / shortDecode.fps : 0;
 }
 BENCHMARK(BM_RenderVsDecode)
     ->ArgNames({"overlay", "w", "h"})
@@ -139,12 +204,15 @@ BENCHMARK(BM_RenderVsDecode)
     ->Args({1, 640, 480})
     ->Args({1, 1920, 1080})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
+    ->Iterations(3)
     ->UseRealTime();
 
 void BM_Overlay(benchmark::State& state) {
     double fps = 0;
-    for (auto _ : state) fps = RenderThrough(true, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), nullptr);
+    for (auto _ : state)
+        fps = std::max(fps, RenderThrough(kLongClip, kLongFrames, true, static_cast<int>(state.range(0)),
+                                          static_cast<int>(state.range(1)))
+                                .fps);
     state.counters["fps"] = fps;
 }
 BENCHMARK(BM_Overlay)->Args({182, 129})->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
