@@ -9,9 +9,8 @@
 // "cpu_ratio" is the processor time of the whole process through the graph over that of
 // decoding alone, less disturbed by other work on the machine than the rates. What a run
 // costs once is reported apart: "start_ms" from Run until the first picture is on its
-// way to the screen, "fixed_ms" what the 10 s clip's run (0.1 s of decoding) took beyond
-// its pictures at the steady rate (start and end together), and "short_ratio" the ratio
-// on that clip, where those fixed costs are a large part of the run.
+// way to the screen, and "short_ratio" the ratio on the 10 s clip (0.1 s of decoding),
+// where the start and end of a run are a large part of it.
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Utf16.h"
@@ -192,9 +191,6 @@ void BM_RenderVsDecode(benchmark::State& state) {
     state.counters["ratio"] = decode.fps > 0 ? render.fps / decode.fps : 0;
     state.counters["cpu_ratio"] = decodeCpu > 0 ? renderCpu / decodeCpu : 0;
     state.counters["start_ms"] = startMs;
-    // What the short run took beyond its pictures at the steady rate: the start and end.
-    if (render.fps > 0 && shortRender.fps > 0)
-        state.counters["fixed_ms"] = 1000 * (kShortFrames / shortRender.fps - kShortFrames / render.fps);
     state.counters["short_ratio"] = shortDecode.fps > 0 ? shortRender.fps / shortDecode.fps : 0;
 }
 BENCHMARK(BM_RenderVsDecode)
