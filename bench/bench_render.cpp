@@ -3,7 +3,7 @@
 // clock, against the decoding library decoding the same file alone; and the overlay
 // path at 182×129.
 //
-// The rate is taken on a 2-minute clip (3000 pictures, over a second of decoding), where
+// The rate is taken on a 4-minute clip (6000 pictures, one to two seconds of decoding), where
 // the graph's start and end weigh little: "ratio" is pictures per second through the
 // graph over pictures per second decoding alone, each over its whole run (target >= 0.9).
 // "cpu_ratio" is the processor time of the whole process through the graph over that of
@@ -33,14 +33,13 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace vantaro {
 namespace {
 
 const std::string kShortClip = std::string(VANTARO_FIXTURE_DIR) + "/bench_640x480.mp4";
 const std::string kLongClip = std::string(VANTARO_FIXTURE_DIR) + "/bench_640x480_long.mp4";
-constexpr int kShortFrames = 250;   // 10 s at 25 fps
-constexpr int kLongFrames = 3000;   // 120 s at 25 fps
 using Clock = std::chrono::steady_clock;
 
 class Sink : public ComObject<IFilterGraph, IMediaEventSink> {
@@ -87,6 +86,7 @@ double CpuNow() {
 double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
 
 struct Run {
+    int frames = 0;      // pictures in the clip
     double fps = 0;      // pictures per second over the whole run
     double cpu = 0;      // processor seconds of the whole process during the run
     double startMs = 0;  // through the graph: Run until the renderer passed the first picture on
@@ -98,12 +98,14 @@ Run DecodeOnly(const std::string& clip) {
     const auto start = Clock::now();
     const int frames = bench::DecodeWithLibraryAlone(clip, 0);
     Run run;
+    run.frames = frames;
     run.fps = frames > 0 ? frames / Seconds(start, Clock::now()) : 0;
     run.cpu = CpuNow() - cpu;
     return run;
 }
 
-// The clip (25 fps) through our filters into a window of w × h.
+// The clip (`frames` pictures, as many as decoding it alone gives) through our filters
+// into a window of w × h.
 Run RenderThrough(const std::string& clip, int frames, bool overlay, int w, int h) {
     RegisterFilterClasses();
     auto sink = MakeCom<Sink>();
@@ -166,32 +168,40 @@ Run RenderThrough(const std::string& clip, int frames, bool overlay, int w, int 
     return run;
 }
 
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 // Arguments: overlay path (0 plain renderer, 1 through the mixer), window width, height.
-// The machine is shared, so each figure is the best of the runs, decoding alone and
-// through the graph taking turns.
+// The machine is shared and its load drifts within seconds, so decoding alone and through
+// the graph take turns, each ratio is the median of the turns' ratios, and the rates and
+// the start are the best of the turns.
 void BM_RenderVsDecode(benchmark::State& state) {
     const bool overlay = state.range(0) != 0;
     const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
-    Run decode, render, shortDecode, shortRender;
-    double decodeCpu = 1e9, renderCpu = 1e9, startMs = 1e9;
-    auto best = [](Run& kept, const Run& run) { kept.fps = std::max(kept.fps, run.fps); };
+    double decodeFps = 0, renderFps = 0, startMs = 1e9;
+    std::vector<double> ratios, cpuRatios, shortRatios;
     for (auto _ : state) {
         const Run d = DecodeOnly(kLongClip);
-        const Run r = RenderThrough(kLongClip, kLongFrames, overlay, w, h);
-        best(decode, d);
-        best(render, r);
-        decodeCpu = std::min(decodeCpu, d.cpu);
-        renderCpu = std::min(renderCpu, r.cpu);
+        const Run r = RenderThrough(kLongClip, d.frames, overlay, w, h);
+        decodeFps = std::max(decodeFps, d.fps);
+        renderFps = std::max(renderFps, r.fps);
         startMs = std::min(startMs, r.startMs);
-        best(shortDecode, DecodeOnly(kShortClip));
-        best(shortRender, RenderThrough(kShortClip, kShortFrames, overlay, w, h));
+        if (d.fps > 0) ratios.push_back(r.fps / d.fps);
+        if (d.cpu > 0) cpuRatios.push_back(r.cpu / d.cpu);
+        const Run shortDecode = DecodeOnly(kShortClip);
+        const Run shortRender = RenderThrough(kShortClip, shortDecode.frames, overlay, w, h);
+        if (shortDecode.fps > 0) shortRatios.push_back(shortRender.fps / shortDecode.fps);
     }
-    state.counters["decode_fps"] = decode.fps;
-    state.counters["render_fps"] = render.fps;
-    state.counters["ratio"] = decode.fps > 0 ? render.fps / decode.fps : 0;
-    state.counters["cpu_ratio"] = decodeCpu > 0 ? renderCpu / decodeCpu : 0;
+    state.counters["decode_fps"] = decodeFps;
+    state.counters["render_fps"] = renderFps;
+    state.counters["ratio"] = Median(ratios);
+    state.counters["cpu_ratio"] = Median(cpuRatios);
     state.counters["start_ms"] = startMs;
-    state.counters["short_ratio"] = shortDecode.fps > 0 ? shortRender.fps / shortDecode.fps : 0;
+    state.counters["short_ratio"] = Median(shortRatios);
 }
 BENCHMARK(BM_RenderVsDecode)
     ->ArgNames({"overlay", "w", "h"})
@@ -200,13 +210,14 @@ BENCHMARK(BM_RenderVsDecode)
     ->Args({1, 640, 480})
     ->Args({1, 1920, 1080})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
+    ->Iterations(5)
     ->UseRealTime();
 
 void BM_Overlay(benchmark::State& state) {
     double fps = 0;
+    const int frames = DecodeOnly(kLongClip).frames;
     for (auto _ : state)
-        fps = std::max(fps, RenderThrough(kLongClip, kLongFrames, true, static_cast<int>(state.range(0)),
+        fps = std::max(fps, RenderThrough(kLongClip, frames, true, static_cast<int>(state.range(0)),
                                           static_cast<int>(state.range(1)))
                                 .fps);
     state.counters["fps"] = fps;
