@@ -1,7 +1,16 @@
-// Rendering speed: the 640×480 H.264 clip through source -> decoder -> video renderer
+// Rendering speed: a 640×480 H.264 clip through source -> decoder -> video renderer
 // (plain, or through the overlay mixer) in a window of 640×480 or 1920×1080 without a
-// clock, against the decoding library decoding the same file alone (the "ratio"
-// counter, target >= 0.9); and the overlay path at 182×129.
+// clock, against the decoding library decoding the same file alone; and the overlay
+// path at 182×129.
+//
+// The rate is taken on a 4-minute clip (6000 pictures, one to two seconds of decoding), where
+// the graph's start and end weigh little: "ratio" is pictures per second through the
+// graph over pictures per second decoding alone, each over its whole run (target >= 0.9).
+// "cpu_ratio" is the processor time of the whole process through the graph over that of
+// decoding alone, less disturbed by other work on the machine than the rates. What a run
+// costs once is reported apart: "start_ms" from Run until the first picture is on its
+// way to the screen, and "short_ratio" the ratio on the 10 s clip (0.1 s of decoding),
+// where the start and end of a run are a large part of it.
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Utf16.h"
@@ -10,27 +19,36 @@
 #include "platform/dshow/Uuids.h"
 #include "platform/dshow/VideoInterfaces.h"
 #include "platform/dshow/filters/FilterRegistration.h"
+#include "platform/dshow/filters/VideoRenderer.h"
 #include "platform/win/Gui.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowStyles.h"
 #include "support/LibraryDecode.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace vantaro {
 namespace {
 
-const std::string kClip = std::string(VANTARO_FIXTURE_DIR) + "/bench_640x480.mp4";
+const std::string kShortClip = std::string(VANTARO_FIXTURE_DIR) + "/bench_640x480.mp4";
+const std::string kLongClip = std::string(VANTARO_FIXTURE_DIR) + "/bench_640x480_long.mp4";
+using Clock = std::chrono::steady_clock;
 
 class Sink : public ComObject<IFilterGraph, IMediaEventSink> {
 public:
     HRESULT Notify(LONG code, LONG_PTR, LONG_PTR) override {
-        if (code == EC_COMPLETE) complete = true;
+        if (code == EC_COMPLETE) {
+            completeAt = Clock::now();
+            complete = true;
+        }
         return S_OK;
     }
     HRESULT AddFilter(IBaseFilter*, LPCWSTR) override { return E_NOTIMPL; }
@@ -42,6 +60,7 @@ public:
     HRESULT Disconnect(IPin*) override { return E_NOTIMPL; }
     HRESULT SetDefaultSyncSource() override { return E_NOTIMPL; }
     std::atomic<bool> complete{false};
+    Clock::time_point completeAt{};
 };
 
 ComPtr<IBaseFilter> Make(const CLSID& clsid) {
@@ -56,16 +75,38 @@ ComPtr<IPin> Pin(IBaseFilter* f, const char16_t* name) {
     return p;
 }
 
-// Decoding alone: frames per second.
-double DecodeOnly() {
-    const auto start = std::chrono::steady_clock::now();
-    const int frames = bench::DecodeWithLibraryAlone(kClip, 0);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return frames > 0 ? frames / seconds : 0;
+// Processor time of every thread of the process so far.
+double CpuNow() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
 }
 
-// The clip through our filters into a window of w × h; frames per second.
-double RenderThrough(bool overlay, int w, int h, std::uint64_t* framesOut) {
+double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+
+struct Run {
+    int frames = 0;      // pictures in the clip
+    double fps = 0;      // pictures per second over the whole run
+    double cpu = 0;      // processor seconds of the whole process during the run
+    double startMs = 0;  // through the graph: Run until the renderer passed the first picture on
+};
+
+// Decoding alone.
+Run DecodeOnly(const std::string& clip) {
+    const double cpu = CpuNow();
+    const auto start = Clock::now();
+    const int frames = bench::DecodeWithLibraryAlone(clip, 0);
+    Run run;
+    run.frames = frames;
+    run.fps = frames > 0 ? frames / Seconds(start, Clock::now()) : 0;
+    run.cpu = CpuNow() - cpu;
+    return run;
+}
+
+// The clip (`frames` pictures, as many as decoding it alone gives) through our filters
+// into a window of w × h.
+Run RenderThrough(const std::string& clip, int frames, bool overlay, int w, int h) {
     RegisterFilterClasses();
     auto sink = MakeCom<Sink>();
     auto source = Make(CLSID_FFmpegSource), decoder = Make(CLSID_FFmpegVideoDecoder);
@@ -80,7 +121,7 @@ double RenderThrough(bool overlay, int w, int h, std::uint64_t* framesOut) {
     }
     ComPtr<IFileSourceFilter> load;
     source->QueryInterface(IFileSourceFilter::iid, load.PutVoid());
-    std::u16string path = Utf8ToUtf16(kClip).value_or(u"");
+    std::u16string path = Utf8ToUtf16(clip).value_or(u"");
     load->Load(path.c_str(), nullptr);
     ComPtr<IVideoWindow> window;
     renderer->QueryInterface(IVideoWindow::iid, window.PutVoid());
@@ -99,13 +140,22 @@ double RenderThrough(bool overlay, int w, int h, std::uint64_t* framesOut) {
         ProcessMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    auto start = std::chrono::steady_clock::now();
+    auto* shown = dynamic_cast<VideoRenderer*>(renderer.Get());
+    // Watched from the GUI thread between its messages, as a player would: to a millisecond.
+    Clock::time_point first{};
+    const double cpu = CpuNow();
+    const auto start = Clock::now();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Run(0);
     while (!sink->complete) {
         ProcessMessages();
+        if (first == Clock::time_point{} && shown && shown->FramesShown() > 0) first = Clock::now();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (first == Clock::time_point{}) first = sink->completeAt;
+    Run run;
+    run.fps = frames / Seconds(start, sink->completeAt);
+    run.cpu = CpuNow() - cpu;
+    run.startMs = 1000 * Seconds(start, first);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Stop();
     for (auto* f : chain) {
         ComPtr<IEnumPins> pins;
@@ -115,22 +165,43 @@ double RenderThrough(bool overlay, int w, int h, std::uint64_t* framesOut) {
         f->JoinFilterGraph(nullptr, nullptr);
     }
     ProcessMessages();
-    const std::uint64_t frames = 250;  // the clip: 10 s at 25 fps
-    if (framesOut) *framesOut = frames;
-    return frames / seconds;
+    return run;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // Arguments: overlay path (0 plain renderer, 1 through the mixer), window width, height.
+// The machine is shared and its load drifts within seconds, so decoding alone and through
+// the graph take turns, each ratio is the median of the turns' ratios, and the rates and
+// the start are the best of the turns.
 void BM_RenderVsDecode(benchmark::State& state) {
     const bool overlay = state.range(0) != 0;
-    double render = 0, decode = 0;
+    const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
+    double decodeFps = 0, renderFps = 0, startMs = 1e9;
+    std::vector<double> ratios, cpuRatios, shortRatios;
     for (auto _ : state) {
-        decode = DecodeOnly();
-        render = RenderThrough(overlay, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), nullptr);
+        const Run d = DecodeOnly(kLongClip);
+        const Run r = RenderThrough(kLongClip, d.frames, overlay, w, h);
+        decodeFps = std::max(decodeFps, d.fps);
+        renderFps = std::max(renderFps, r.fps);
+        startMs = std::min(startMs, r.startMs);
+        if (d.fps > 0) ratios.push_back(r.fps / d.fps);
+        if (d.cpu > 0) cpuRatios.push_back(r.cpu / d.cpu);
+        const Run shortDecode = DecodeOnly(kShortClip);
+        const Run shortRender = RenderThrough(kShortClip, shortDecode.frames, overlay, w, h);
+        if (shortDecode.fps > 0) shortRatios.push_back(shortRender.fps / shortDecode.fps);
     }
-    state.counters["decode_fps"] = decode;
-    state.counters["render_fps"] = render;
-    state.counters["ratio"] = decode > 0 ? render / decode : 0;
+    state.counters["decode_fps"] = decodeFps;
+    state.counters["render_fps"] = renderFps;
+    state.counters["ratio"] = Median(ratios);
+    state.counters["cpu_ratio"] = Median(cpuRatios);
+    state.counters["start_ms"] = startMs;
+    state.counters["short_ratio"] = Median(shortRatios);
 }
 BENCHMARK(BM_RenderVsDecode)
     ->ArgNames({"overlay", "w", "h"})
@@ -139,12 +210,16 @@ BENCHMARK(BM_RenderVsDecode)
     ->Args({1, 640, 480})
     ->Args({1, 1920, 1080})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
+    ->Iterations(5)
     ->UseRealTime();
 
 void BM_Overlay(benchmark::State& state) {
     double fps = 0;
-    for (auto _ : state) fps = RenderThrough(true, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), nullptr);
+    const int frames = DecodeOnly(kLongClip).frames;
+    for (auto _ : state)
+        fps = std::max(fps, RenderThrough(kLongClip, frames, true, static_cast<int>(state.range(0)),
+                                          static_cast<int>(state.range(1)))
+                                .fps);
     state.counters["fps"] = fps;
 }
 BENCHMARK(BM_Overlay)->Args({182, 129})->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();

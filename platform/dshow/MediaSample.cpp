@@ -21,13 +21,43 @@ void MediaSample::Reserve(std::size_t size, std::size_t keep) {
     capacity_ = size;
 }
 
+void MediaSample::SharePlanes(std::size_t size, SharedPlanes planes, std::function<void(BYTE*)> pack) {
+    EndSharing();
+    size_ = size;
+    planes_ = std::make_unique<SharedPlanes>(std::move(planes));
+    pack_ = std::move(pack);
+    packPending_.store(true, std::memory_order_release);
+}
+
+void MediaSample::Pack() const {
+    std::lock_guard lock(packMutex_);
+    if (!packPending_.load(std::memory_order_relaxed)) return;
+    if (size_ > capacity_) {
+        data_.reset(new BYTE[size_]);
+        capacity_ = size_;
+    }
+    if (pack_) pack_(data_.get());
+    pack_ = nullptr;
+    packPending_.store(false, std::memory_order_release);
+}
+
+// The payload becomes the sample's own bytes again (packed first if a reader may
+// still want them).
+void MediaSample::EndSharing() {
+    if (!planes_) return;
+    PackIfPending();
+    planes_.reset();
+}
+
 void MediaSample::SetSize(std::size_t size) {
+    EndSharing();
     Reserve(size, size_);
     if (size > size_) std::memset(data_.get() + size_, 0, size - size_);
     size_ = size;
 }
 
 void MediaSample::Allocate(std::size_t size) {
+    DropShared();
     Reserve(size, 0);
     size_ = size;
 }
@@ -44,7 +74,14 @@ HRESULT MediaSample::SetMediaType(const AM_MEDIA_TYPE& mt) {
     return S_OK;
 }
 
+void MediaSample::DropShared() {
+    planes_.reset();
+    pack_ = nullptr;
+    packPending_.store(false, std::memory_order_relaxed);
+}
+
 void MediaSample::Reset() {
+    DropShared();
     mediaType_.reset();
     size_ = 0;
     start_ = stop_ = 0;

@@ -12,14 +12,32 @@
 // The payload lives in one block that only grows: a sample reused for the next
 // frame (SamplePool) keeps its memory, and Allocate sizes it for a writer that
 // overwrites every byte, without clearing it first.
+//
+// A decoded picture can travel without a copy: the sample then shares the planes of
+// memory someone else owns (SharePlanes), and its own bytes are packed from them only
+// when someone asks for the bytes. A renderer reading the planes, or passing the
+// picture over, never pays for that copy.
 #pragma once
 
 #include "FilterInterfaces.h"
 
+#include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 namespace vantaro {
+
+// The planes of a picture in memory the sample does not own, kept alive by `owner`.
+struct SharedPlanes {
+    const BYTE* data[4] = {nullptr, nullptr, nullptr, nullptr};
+    int strides[4] = {0, 0, 0, 0};
+    int pixelFormat = -1;  // in FFmpeg's numbering
+    int width = 0;
+    int height = 0;
+    std::shared_ptr<const void> owner;
+};
 
 class MediaSample {
 public:
@@ -30,8 +48,15 @@ public:
     MediaSample(const MediaSample&) = delete;
     MediaSample& operator=(const MediaSample&) = delete;
 
-    BYTE* GetPointer() { return data_.get(); }
-    const BYTE* GetPointer() const { return data_.get(); }
+    // The payload; a sample sharing planes packs them into it on the first call.
+    BYTE* GetPointer() {
+        PackIfPending();
+        return data_.get();
+    }
+    const BYTE* GetPointer() const {
+        PackIfPending();
+        return data_.get();
+    }
     std::size_t GetSize() const { return size_; }
     // Changes the payload size; new bytes are zero, old bytes are kept.
     void SetSize(std::size_t size);
@@ -43,6 +68,12 @@ public:
     void Assign(const BYTE* data, std::size_t size);
     // The bytes the payload can grow to without new memory.
     std::size_t GetCapacity() const { return capacity_; }
+    // Shares a picture's planes instead of copying them: the payload is `size` bytes
+    // that `pack` writes from the planes when GetPointer is first called (on any
+    // thread; once). Allocate, Assign, SetSize and Reset end the sharing.
+    void SharePlanes(std::size_t size, SharedPlanes planes, std::function<void(BYTE*)> pack);
+    // The shared planes, or null for a sample holding its bytes only.
+    const SharedPlanes* Planes() const { return planes_ ? planes_.get() : nullptr; }
 
     // False when the sample carries no time stamps.
     bool GetTime(REFERENCE_TIME* start, REFERENCE_TIME* stop) const;
@@ -74,11 +105,24 @@ private:
     };
     // Makes room for size bytes, keeping the first keep bytes of the payload.
     void Reserve(std::size_t size, std::size_t keep);
+    void PackIfPending() const {
+        if (packPending_.load(std::memory_order_acquire)) Pack();
+    }
+    void Pack() const;
+    void EndSharing();
+    // Forgets the shared planes without packing them (the payload is rewritten).
+    void DropShared();
 
     std::unique_ptr<AM_MEDIA_TYPE, TypeDeleter> mediaType_;
-    std::unique_ptr<BYTE[]> data_;
+    // Mutable: packing the shared planes on a reader's first GetPointer fills the
+    // payload the sample stands for, it does not change it.
+    mutable std::unique_ptr<BYTE[]> data_;
     std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
+    mutable std::size_t capacity_ = 0;
+    std::unique_ptr<SharedPlanes> planes_;
+    mutable std::function<void(BYTE*)> pack_;
+    mutable std::atomic<bool> packPending_{false};
+    mutable std::mutex packMutex_;
     REFERENCE_TIME start_ = 0;
     REFERENCE_TIME stop_ = 0;
     bool hasTime_ = false;

@@ -10,6 +10,7 @@ struct SamplePool::Store {
 
     void Return(MediaSample* sample) {
         std::unique_ptr<MediaSample> owned(sample);
+        owned->Reset();  // an idle sample keeps no shared picture alive
         std::lock_guard lock(mutex);
         if (idle.size() < keep) idle.push_back(std::move(owned));
     }

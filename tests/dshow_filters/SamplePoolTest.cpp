@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 namespace vantaro::test {
@@ -60,6 +63,58 @@ TEST(MediaSampleTest, SetSizeClearsOnlyTheNewBytes) {
     EXPECT_EQ(7, p[0]);
     EXPECT_EQ(7, p[1]);
     for (int i = 2; i < 6; ++i) EXPECT_EQ(0, p[i]) << i;
+}
+
+// A picture shared instead of copied: readers of the bytes on several threads get them
+// packed exactly once; the picture's owner is let go when the sample goes back to the
+// pool or is rewritten, never kept alive by an idle sample.
+TEST(MediaSampleTest, SharedPlanesArePackedOnceOnDemandAndLetGoOnReuse) {
+    SamplePool pool(2);
+    BYTE plane[4] = {1, 2, 3, 4};
+    auto owner = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = owner;
+    std::atomic<int> packs{0};
+    SamplePtr sample = pool.Get();
+    SharedPlanes planes;
+    planes.data[0] = plane;
+    planes.strides[0] = 4;
+    planes.owner = std::move(owner);
+    sample->SharePlanes(4, std::move(planes), [&](BYTE* out) {
+        ++packs;
+        std::memcpy(out, plane, 4);
+    });
+    ASSERT_NE(nullptr, sample->Planes());
+    EXPECT_EQ(plane, sample->Planes()->data[0]);
+    EXPECT_EQ(4u, sample->GetSize());
+    EXPECT_EQ(0, packs.load()) << "nobody asked for the bytes yet";
+
+    std::vector<std::thread> readers;
+    std::atomic<int> right{0};
+    for (int i = 0; i < 4; ++i)
+        readers.emplace_back([&] {
+            const MediaSample& read = *sample;
+            right += std::memcmp(read.GetPointer(), plane, 4) == 0;
+        });
+    for (auto& t : readers) t.join();
+    EXPECT_EQ(1, packs.load());
+    EXPECT_EQ(4, right.load());
+    EXPECT_FALSE(watch.expired()) << "the planes stay readable while the sample is held";
+
+    sample.reset();
+    EXPECT_TRUE(watch.expired()) << "an idle pooled sample keeps no picture alive";
+
+    auto other = std::make_shared<int>(0);
+    std::weak_ptr<int> watchOther = other;
+    SamplePtr again = pool.Get();
+    SharedPlanes more;
+    more.data[0] = plane;
+    more.owner = std::move(other);
+    again->SharePlanes(4, std::move(more), [&](BYTE*) { ++packs; });
+    again->Assign(reinterpret_cast<const BYTE*>("wxyz"), 4);
+    EXPECT_EQ(nullptr, again->Planes());
+    EXPECT_TRUE(watchOther.expired());
+    EXPECT_EQ(1, packs.load()) << "rewritten bytes need no packing";
+    EXPECT_EQ(0, std::memcmp(again->GetPointer(), "wxyz", 4));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "VideoTestSupport.h"
 
 #include "platform/dshow/Errors.h"
+#include "platform/dshow/EventCodes.h"
+#include "platform/dshow/filters/OverlayMixer.h"
 #include "platform/dshow/Uuids.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/Gui.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -232,6 +235,28 @@ TEST(OverlayMixer, ReportsKeyAndSizeOnTheGuiThread) {
         return c == RGB(1, 2, 3);
     })) << "the renderer window repaints in the new key";
     EXPECT_EQ(S_OK, excl->SetCallbackInterface(nullptr, 0));
+}
+
+// Without a clock the renderer passes over most pictures; the mixer must let each go at
+// once instead of keeping the decoded pictures it will never mix (at 2160p each is
+// 12 MB), while the last one still reaches the screen (VideoRendererTest).
+TEST(OverlayMixer, WithoutClockPicturesPassedOverAreLetGo) {
+    Playback play("ends_red.mp4");  // 110 pictures
+    ASSERT_EQ(S_OK, play.InsertMixer());
+    auto* mixer = dynamic_cast<OverlayMixer*>(play.mixer.Get());
+    ASSERT_NE(nullptr, mixer);
+    play.SetNoClock();
+    ASSERT_EQ(S_OK, play.Run());
+    std::size_t most = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            most = std::max(most, mixer->PicturesWaiting());
+            return play.sink->Has(EC_COMPLETE);
+        },
+        20000));
+    // What is in flight: the output queue, the renderer's current and last ones.
+    EXPECT_LE(most, 6u);
+    EXPECT_GT(mixer->FramesSkipped(), 0u);
 }
 
 }  // namespace

@@ -389,12 +389,25 @@ HRESULT FFmpegVideoDecoder::DeliverFrame(AVFrame* frame) {
     const int h = shape_.height;
     const auto format = static_cast<AVPixelFormat>(frame->format);
     if (outputSubtype_ == MEDIASUBTYPE_DecodedPicture) {
-        // One copy, straight into the output layout.
+        // The decoder's own picture travels on, counted, not copied: a renderer reads
+        // its planes where they are, and one passing it over never touches it. Only
+        // someone asking for the packed bytes gets them copied out (once).
         const int size = av_image_get_buffer_size(format, w, h, 1);
         if (size <= 0) return S_OK;
-        sample->Allocate(static_cast<std::size_t>(size));
-        if (av_image_copy_to_buffer(sample->GetPointer(), size, frame->data, frame->linesize, format, w, h, 1) < 0)
-            return S_OK;
+        std::shared_ptr<AVFrame> held(av_frame_clone(frame), [](AVFrame* f) { av_frame_free(&f); });
+        if (!held) return E_OUTOFMEMORY;
+        SharedPlanes planes;
+        for (int i = 0; i < 4; ++i) {
+            planes.data[i] = held->data[i];
+            planes.strides[i] = held->linesize[i];
+        }
+        planes.pixelFormat = format;
+        planes.width = w;
+        planes.height = h;
+        planes.owner = held;
+        sample->SharePlanes(static_cast<std::size_t>(size), std::move(planes), [held, size, format, w, h](BYTE* out) {
+            av_image_copy_to_buffer(out, size, held->data, held->linesize, format, w, h, 1);
+        });
     } else {
         const bool i420 = outputSubtype_ == MEDIASUBTYPE_I420;
         VideoFormat out;

@@ -263,6 +263,22 @@ HRESULT OverlayMixer::Present(const MediaSample& sample) {
     return S_OK;
 }
 
+std::size_t OverlayMixer::PicturesWaiting() const {
+    std::lock_guard lock(mutex_);
+    return pending_.size();
+}
+
+void OverlayMixer::PassOver(const MediaSample& sample) {
+    OverlayFrameHeader header;
+    if (sample.GetSize() < sizeof(header)) return;
+    std::memcpy(&header, sample.GetPointer(), sizeof(header));
+    std::lock_guard lock(mutex_);
+    auto end = pending_.begin();
+    while (end != pending_.end() && end->serial < header.serial) ++end;
+    skipped_ += static_cast<std::uint64_t>(end - pending_.begin());
+    pending_.erase(pending_.begin(), end);
+}
+
 // ---- mixing -------------------------------------------------------------------------------------------
 
 OverlayMixer::Settings OverlayMixer::Snapshot() const {
@@ -272,7 +288,7 @@ OverlayMixer::Settings OverlayMixer::Snapshot() const {
 
 std::shared_ptr<const OverlayFrame> OverlayMixer::Mix(const MediaSample& sample, const Settings& s, Tools& tools) {
     if (!s.format) return nullptr;
-    auto picture = DescribePicture(*s.format, sample.GetPointer(), sample.GetSize());
+    auto picture = SamplePicture(*s.format, sample);
     if (!picture) return nullptr;
     const int width = s.width > 0 && s.height > 0 ? s.width : s.format->width;
     const int height = s.width > 0 && s.height > 0 ? s.height : s.format->height;
@@ -377,7 +393,7 @@ HRESULT OverlayMixer::ReceiveLayer(LayerInput& layer, const MediaSample& sample)
     if (layer.argb) {
         picture = ReadLayerSample(*layer.argb, sample);
     } else if (layer.raw) {
-        auto source = DescribePicture(*layer.raw, sample.GetPointer(), sample.GetSize());
+        auto source = SamplePicture(*layer.raw, sample);
         if (!source) return S_OK;
         const int w = layer.raw->width;
         const int h = layer.raw->height;
@@ -440,7 +456,7 @@ HRESULT OverlayMixer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample) 
     Settings settings = Snapshot();
     // A damaged or short picture is skipped here; the frame itself is mixed when it
     // is shown (Present).
-    if (!settings.format || !DescribePicture(*settings.format, sample->GetPointer(), sample->GetSize())) return S_OK;
+    if (!settings.format || !HoldsPicture(*settings.format, *sample)) return S_OK;
     const bool sized = settings.width > 0 && settings.height > 0;
     SamplePtr out = outputSamples_.Get();
     OverlayFrameHeader header{sized ? settings.width : settings.format->width,

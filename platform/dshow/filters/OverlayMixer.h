@@ -66,6 +66,7 @@ public:
     HRESULT SetSourceRect(const RECT* source) override;
     HRESULT GetColorKeyColor(COLORREF* key) override;
     HRESULT Present(const MediaSample& sample) override;
+    void PassOver(const MediaSample& sample) override;
     bool FramePending() override { return surface_.RepaintPending(); }
 
     // Settings shared by the input pins (IMixerPinConfig2).
@@ -82,6 +83,8 @@ public:
     // later one was due first (for the benchmark).
     std::uint64_t FramesPresented() const { return presented_.load(); }
     std::uint64_t FramesSkipped() const { return skipped_.load(); }
+    // Decoded pictures received and kept until they are presented or passed over.
+    std::size_t PicturesWaiting() const;
 
     HRESULT CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) override;
     HRESULT GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) override;

@@ -45,6 +45,10 @@ struct IOverlayPresenter : IUnknown {
     virtual HRESULT GetColorKeyColor(COLORREF* key) = 0;
     // Streaming thread of the renderer, at the sample's time.
     virtual HRESULT Present(const MediaSample& sample) = 0;
+    // Streaming thread of the renderer, running without a clock: the pictures before
+    // this sample's will not be presented and are let go at once; its own is kept, as
+    // the renderer presents the last one passed over at the end of the stream.
+    virtual void PassOver(const MediaSample& sample) = 0;
     // Any thread: whether the frame presented last still waits for its repaint (one
     // presented now would replace it before the screen showed it).
     virtual bool FramePending() = 0;

@@ -170,4 +170,38 @@ std::optional<VideoPicture> DescribePicture(const VideoFormat& format, const BYT
     return picture;
 }
 
+namespace {
+
+const SharedPlanes* PlanesOf(const VideoFormat& format, const MediaSample& sample) {
+    const SharedPlanes* shared = sample.Planes();
+    if (!shared || format.layout != VideoLayout::Decoded || shared->pixelFormat != format.pixelFormat ||
+        shared->width != format.width || shared->height != format.height || !shared->data[0])
+        return nullptr;
+    return shared;
+}
+
+}  // namespace
+
+std::optional<VideoPicture> SamplePicture(const VideoFormat& format, const MediaSample& sample) {
+    const SharedPlanes* shared = PlanesOf(format, sample);
+    if (!shared) return DescribePicture(format, sample.GetPointer(), sample.GetSize());
+    VideoPicture picture;
+    picture.layout = format.layout;
+    picture.pixelFormat = format.pixelFormat;
+    picture.width = format.width;
+    picture.height = format.height;
+    picture.colour = format.colour;
+    for (int i = 0; i < 4; ++i) {
+        picture.planes[i] = shared->data[i];
+        picture.strides[i] = shared->strides[i];
+    }
+    return picture;
+}
+
+bool HoldsPicture(const VideoFormat& format, const MediaSample& sample) {
+    if (PlanesOf(format, sample)) return true;
+    const std::size_t need = format.ImageSize();
+    return need > 0 && sample.GetSize() >= need;
+}
+
 }  // namespace vantaro

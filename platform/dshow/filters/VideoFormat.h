@@ -83,5 +83,10 @@ std::optional<VideoFormat> ReadVideoFormat(const AM_MEDIA_TYPE& mt);
 // Where the planes of a picture in `format` lie in `data`; nullopt when `size` is too
 // small for one picture.
 std::optional<VideoPicture> DescribePicture(const VideoFormat& format, const BYTE* data, std::size_t size);
+// The picture a sample of `format` carries: the planes it shares when they are a
+// picture of that format (read in place, no copy), else its bytes as above.
+std::optional<VideoPicture> SamplePicture(const VideoFormat& format, const MediaSample& sample);
+// Whether a sample carries a whole picture of `format`, without packing shared planes.
+bool HoldsPicture(const VideoFormat& format, const MediaSample& sample);
 
 }  // namespace vantaro

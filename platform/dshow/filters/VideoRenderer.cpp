@@ -444,7 +444,7 @@ std::shared_ptr<const OverlayFrame> VideoRenderer::Scale(const MediaSample& samp
         source = source_;
     }
     if (!format) return nullptr;
-    auto picture = DescribePicture(*format, sample.GetPointer(), sample.GetSize());
+    auto picture = SamplePicture(*format, sample);
     const RECT into = window_->PictureRect();
     const int width = into.right - into.left;
     const int height = into.bottom - into.top;
@@ -497,6 +497,7 @@ HRESULT VideoRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample)
             lastSample_ = sample;
             unshown_ = sample;
         }
+        if (presenter_) presenter_->PassOver(*sample);
         std::lock_guard lock(renderMutex_);
         if (sample->HasTime()) lastStop_ = sample->Stop();
         return S_OK;
