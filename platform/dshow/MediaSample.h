@@ -48,9 +48,11 @@ public:
     MediaSample(const MediaSample&) = delete;
     MediaSample& operator=(const MediaSample&) = delete;
 
-    // The payload; a sample sharing planes packs them into it on the first call.
+    // The payload; a sample sharing planes packs them into it on the first call. The
+    // writable pointer also ends the sharing, so that what is written through it is
+    // what every later reader sees, never the shared planes underneath.
     BYTE* GetPointer() {
-        PackIfPending();
+        EndSharing();
         return data_.get();
     }
     const BYTE* GetPointer() const {

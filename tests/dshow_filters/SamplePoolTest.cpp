@@ -115,6 +115,15 @@ TEST(MediaSampleTest, SharedPlanesArePackedOnceOnDemandAndLetGoOnReuse) {
     EXPECT_TRUE(watchOther.expired());
     EXPECT_EQ(1, packs.load()) << "rewritten bytes need no packing";
     EXPECT_EQ(0, std::memcmp(again->GetPointer(), "wxyz", 4));
+
+    SamplePtr written = pool.Get();
+    SharedPlanes third;
+    third.data[0] = plane;
+    written->SharePlanes(4, std::move(third), [&](BYTE* out) { std::memcpy(out, plane, 4); });
+    written->GetPointer()[0] = 9;
+    EXPECT_EQ(nullptr, written->Planes()) << "bytes written through the pointer are what readers see";
+    EXPECT_EQ(9, static_cast<const MediaSample&>(*written).GetPointer()[0]);
+    EXPECT_EQ(2, static_cast<const MediaSample&>(*written).GetPointer()[1]);
 }
 
 }  // namespace
