@@ -209,8 +209,9 @@ void TDSVideoWindowEx2::ClearBack() {
     const int width = ClientWidth();
     const int height = ClientHeight();
     {
-        // Straight into the window: its retained surface already shows both fills
-        // together at the next repaint, so no window-sized off-screen bitmap is needed.
+        // Straight into the window: it keeps the fills as they are (or in its retained
+        // surface) and shows them together at the next repaint, so no window-sized
+        // off-screen bitmap is needed.
         PaintResources r;
         r.window = Handle();
         r.windowDC = GetDC(r.window);

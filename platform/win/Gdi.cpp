@@ -97,7 +97,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     DeviceContext* dc = table->FindDC(hdc);
     if (dc && dc->kind == DeviceContext::Kind::Screen) return 1;  // nothing to draw into
     if (dc && dc->kind == DeviceContext::Kind::Window && !dc->clipped) {
-        // A hidden window painted all over in one colour needs no picture of its size.
+        // A window without a surface keeps a solid fill as it is (a few of them).
         WindowRecord* record = FindWindowRecord(dc->window);
         if (record && record->TakeSolidFill(area, object->colour)) return 1;
     }

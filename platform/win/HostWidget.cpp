@@ -5,6 +5,7 @@
 #include "GdiTable.h"
 #include "Messages.h"
 #include "OverlayCompositor.h"
+#include "SolidFills.h"
 #include "WidgetHandle.h"
 #include "WindowTable.h"
 
@@ -14,8 +15,9 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace vantaro {
 
@@ -91,6 +93,32 @@ QImage& ComposeBuffer(QSize size) {
     return buffer;
 }
 
+// One solid part of a window without a surface, on screen: composed with the overlay
+// where one meets it (a single row of the colour stands for every row), else filled.
+void PaintSolidPart(QPainter& painter, const QWidget& widget, const QRect& part, std::uint32_t pixel) {
+    const OverlayCompositor& compositor = OverlayCompositor::Instance();
+    const QPoint origin = widget.mapToGlobal(part.topLeft());
+    const RECT onScreen{origin.x(), origin.y(), origin.x() + part.width(), origin.y() + part.height()};
+    if (!compositor.Touches(onScreen)) {
+        painter.fillRect(part, QColor::fromRgb(pixel));
+        return;
+    }
+    const std::vector<std::uint32_t> row(static_cast<std::size_t>(part.width()), pixel);
+    if (QImage* target = PaintedImage(painter, part)) {
+        const QRect at = painter.deviceTransform().mapRect(part);
+        auto* out = reinterpret_cast<std::uint32_t*>(target->bits() + at.y() * target->bytesPerLine()) + at.x();
+        compositor.ComposeInto(row.data(), 0, out, target->bytesPerLine(), part.width(), part.height(),
+                               POINT{origin.x(), origin.y()});
+        return;
+    }
+    QImage& composed = ComposeBuffer(part.size());
+    for (int y = 0; y < part.height(); ++y)
+        std::memcpy(composed.scanLine(y), row.data(), row.size() * 4);
+    compositor.Compose(reinterpret_cast<std::uint32_t*>(composed.bits()), composed.bytesPerLine(), part.width(),
+                       part.height(), POINT{origin.x(), origin.y()});
+    painter.drawImage(part.topLeft(), composed, QRect(QPoint(0, 0), part.size()));
+}
+
 }  // namespace
 
 HostWidget::HostWidget(QWidget* parent) : QWidget(parent) {
@@ -104,23 +132,29 @@ void HostWidget::paintEvent(QPaintEvent* event) {
     HWND hwnd = HandleFromWidgetProperty(this);
     if (WindowRecord* seen = FindWindowRecord(hwnd); seen && seen->surface.isNull()) {
         // Part of the window shows and it has no surface (none yet, or given up while
-        // nothing of it could be seen): it paints all of itself into a new one.
+        // nothing of it could be seen): it paints all of itself, as solid fills while
+        // it only fills through unclipped DCs, else into a surface made on demand.
         seen->invalid = QRegion(seen->ClientArea());
         seen->eraseQueued = true;
-        seen->Surface();
     }
     if (!RunPaintMessages(hwnd)) return;
     WindowRecord* record = FindWindowRecord(hwnd);
-    if (!record || record->surface.isNull()) return;
+    if (!record) return;
 
     // Surface drawn outside the painted area while WM_PAINT ran shows next time.
     QRegion late = record->drawnInPaint - event->region();
     record->drawnInPaint = QRegion();
     if (!late.isEmpty()) update(late);
 
-    const OverlayCompositor& compositor = OverlayCompositor::Instance();
     QPainter painter(this);
     if (QImage* target = PaintedImage(painter, event->rect())) PopulateNewBuffer(*target);
+    if (record->surface.isNull()) {
+        for (const auto& [region, colour] : record->solid.Parts(record->ClientArea(), record->background))
+            for (const QRect& part : region.intersected(event->region()))
+                PaintSolidPart(painter, *this, part, SurfacePixel(colour));
+        return;
+    }
+    const OverlayCompositor& compositor = OverlayCompositor::Instance();
     for (const QRect& area : event->region()) {
         QRect part = area.intersected(record->surface.rect());
         if (part.isEmpty()) continue;

@@ -37,8 +37,8 @@ QImage WindowRecord::NewSurface(int width, int height, COLORREF colour) const {
 QImage& WindowRecord::Surface() {
     if (surface.isNull() && IsHost()) {
         const QRect area = ClientArea();
-        if (!area.isEmpty()) surface = NewSurface(area.width(), area.height(), solid.value_or(background));
-        solid.reset();
+        if (!area.isEmpty()) surface = solid.ToSurface(area, background);
+        solid.Clear();
     }
     return surface;
 }
@@ -48,13 +48,13 @@ bool WindowRecord::CanBeSeen() const {
 }
 
 bool WindowRecord::TakeSolidFill(const QRect& area, COLORREF colour) {
-    if (!IsHost() || !surface.isNull() || !area.contains(ClientArea()) || CanBeSeen()) return false;
-    solid = colour & 0x00FFFFFF;
+    if (!IsHost() || !surface.isNull() || !solid.Add(area, colour, ClientArea())) return false;
+    SurfaceChanged(area.intersected(ClientArea()));
     return true;
 }
 
 void WindowRecord::ResizeSurface(int width, int height) {
-    solid.reset();  // it held for the old size only
+    solid.Clear();  // it held for the old size only
     if (!IsHost() || surface.isNull() || width < 0 || height < 0) return;
     if (surface.width() == width && surface.height() == height) return;
     if (!CanBeSeen()) {

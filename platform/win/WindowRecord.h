@@ -3,6 +3,7 @@
 // WindowTable and are touched on the GUI thread only.
 #pragma once
 
+#include "SolidFills.h"
 #include "Timers.h"
 #include "WindowAttributes.h"
 #include "WindowProc.h"
@@ -57,9 +58,10 @@ public:
     // borderless form's frame under its client, the window beneath a control that fills
     // it) keeps none; one resized while nothing of it can be seen gives it up again.
     QImage surface;
-    // Without a surface: the one colour it would hold everywhere (a hidden window
-    // filled all over through a DC), given to the surface when one is made.
-    std::optional<COLORREF> solid;
+    // Without a surface: the picture as solid fills over the background (fills
+    // through an unclipped DC), painted as they are or given to the surface when
+    // one is made.
+    SolidFills solid;
     COLORREF background = 0;
     QRegion invalid;         // waiting for WM_PAINT
     bool eraseQueued = false;
@@ -71,8 +73,9 @@ public:
     bool IsHost() const { return kind == WindowKind::Host; }
     // (0, 0, client width, client height).
     QRect ClientArea() const;
-    // The surface, made at the client size in the background colour if there is none
-    // (a null image for an empty client area).
+    // The surface, made at the client size from the solid fills (the background
+    // colour where there are none) if there is none (a null image for an empty
+    // client area).
     QImage& Surface();
     // Follows a new client size: a surface part of which can be seen keeps what fits
     // (new parts in the background colour); one that cannot be seen goes, to be made
@@ -81,8 +84,8 @@ public:
     // Whether any part of the window can show on screen now.
     bool CanBeSeen() const;
     // A fill of `area` (client coordinates) in `colour` through an unclipped DC,
-    // taken without making a surface when the window has none and cannot be seen
-    // and the fill covers it all. False: draw it into the surface.
+    // kept as a solid fill when the window has no surface and few enough of them
+    // show. False: draw it into the surface.
     bool TakeSolidFill(const QRect& area, COLORREF colour);
     // Marks an area for WM_PAINT and schedules the repaint.
     void Invalidate(const QRegion& area, bool erase);

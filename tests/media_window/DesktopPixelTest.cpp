@@ -99,13 +99,14 @@ TEST_F(DesktopPixels, FullScreenFillsTheMonitorWithTheLetterbox) {
     // test picture, its rainbow band at the left).
     EXPECT_EQ(ScreenPixel(screen.right - 3, bar + 40), RGB(255, 255, 255));
     EXPECT_TRUE(IsVideo(ScreenPixel(2, bar + 790)));
-    // Of the host form's windows only the control keeps a picture of the monitor's
-    // size: the form's frame and client and the renderer window lie wholly beneath it.
+    // None of the host form's windows keeps a picture of the monitor's size: the
+    // form's frame and client and the renderer window lie wholly beneath the control,
+    // whose picture is its colour around the key rectangle and the key inside it.
     const HWND client = GetParent(window->Handle());
     const HWND renderer = FindWindowEx(client, nullptr, "VideoRenderer", nullptr);
     ASSERT_NE(renderer, nullptr);
-    for (HWND covered : {GetParent(client), client, renderer}) {
-        WindowRecord* record = FindWindowRecord(covered);
+    for (HWND each : {GetParent(client), client, renderer, window->Handle()}) {
+        WindowRecord* record = FindWindowRecord(each);
         ASSERT_NE(record, nullptr);
         EXPECT_TRUE(record->surface.isNull()) << record->className;
     }

@@ -76,9 +76,12 @@ TEST(CoveredWindow, KeepsNoSurfaceAndShowsItsPaintingWhenUncovered) {
         ASSERT_TRUE(ScreenShows(kLeft + 80, kTop + 50, kCover));
         EXPECT_FALSE(HasSurface(s.under)) << "covered by a sibling";
         EXPECT_FALSE(HasSurface(s.top)) << "covered by its children";
-        // Drawn into while covered, then resized: the surface goes again.
+        // Filled in part while covered: kept as a fill. Drawn into otherwise, then
+        // resized: the surface it needed goes again.
         HDC dc = GetDC(s.under);
         Fill(dc, RECT{0, 0, 5, 5}, RGB(200, 0, 0));
+        EXPECT_FALSE(HasSurface(s.under));
+        SetPixel(dc, 7, 7, RGB(200, 0, 0));
         ReleaseDC(s.under, dc);
         EXPECT_TRUE(HasSurface(s.under));
         SetWindowPos(s.under, nullptr, 0, 0, kWidth, kHeight - 1, SWP_NOMOVE | SWP_NOZORDER);
@@ -106,6 +109,36 @@ TEST(CoveredWindow, DrawingThroughADCWorksWithoutASurfaceAndShowsWhenUncovered) 
 
     ShowWindow(s.cover, SW_HIDE);
     EXPECT_TRUE(ScreenShows(kLeft + 20, kTop + 20, RGB(200, 0, 0)));
+
+    // A window shown and painted only by fills through GetDC keeps them as they are
+    // and shows them; anything else it needs the picture for makes the surface from them.
+    {
+        HWND shown = CreateWindowEx(0, "CoverTest", "", WS_POPUP, 300, kTop, kWidth, kHeight, nullptr,
+                                    [](HWND w, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+                                        if (msg == WM_ERASEBKGND) return 1;
+                                        if (msg != WM_PAINT) return DefWindowProc(w, msg, wp, lp);
+                                        ValidateRect(w, nullptr);
+                                        HDC own = GetDC(w);
+                                        for (int i = 0; i < 3; ++i) {  // the same picture each time
+                                            Fill(own, RECT{0, 0, kWidth, 30}, kCover);
+                                            Fill(own, RECT{0, 30, kWidth, kHeight}, kBack);
+                                            Fill(own, RECT{20, 40, 60, 80}, kPainted);
+                                        }
+                                        ReleaseDC(w, own);
+                                        return 0;
+                                    });
+        ShowWindow(shown, SW_SHOW);
+        EXPECT_TRUE(ScreenShows(300 + 40, kTop + 60, kPainted));
+        EXPECT_TRUE(ScreenShows(300 + 100, kTop + 10, kCover));
+        EXPECT_TRUE(ScreenShows(300 + 100, kTop + 60, kBack));
+        EXPECT_FALSE(HasSurface(shown));
+        dc = GetDC(shown);
+        EXPECT_EQ(GetPixel(dc, 40, 60), kPainted);
+        EXPECT_EQ(GetPixel(dc, 10, 10), kCover);
+        EXPECT_TRUE(HasSurface(shown));
+        ReleaseDC(shown, dc);
+        DestroyWindow(shown);
+    }
 
     // A hidden window filled all over, then in part: both read back.
     HWND hidden = CreateWindowEx(0, "CoverTest", "", WS_POPUP, kLeft, kTop, kWidth, kHeight, nullptr, DefWindowProc);

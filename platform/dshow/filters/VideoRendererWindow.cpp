@@ -290,6 +290,8 @@ LRESULT VideoRendererWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT: {
             PAINTSTRUCT ps;
             BeginPaint(hwnd_, &ps);
+            // Part of the window shows: its picture needs a surface now.
+            if (WindowRecord* record = FindWindowRecord(hwnd_)) record->Surface();
             Paint();
             EndPaint(hwnd_, &ps);
             return 0;
