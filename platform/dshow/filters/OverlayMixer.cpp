@@ -22,9 +22,9 @@ constexpr UINT kUpdateOverlay = WM_APP + 0x313;
 constexpr UINT kLayerChanged = WM_APP + 0x314;
 constexpr std::uint32_t kBlack = 0xFF000000;
 constexpr std::size_t kOutputQueue = 3;
-// ... and the bytes of three 8-bit 1920×1080 pictures, since each queued frame keeps
-// its decoded picture (one frame at 3840×2160).
-constexpr std::size_t kOutputQueueBytes = 3 * 1920 * 1080 * 3 / 2;
+// ... and the bytes of three 8-bit 1280×720 pictures, since each queued frame keeps
+// its decoded picture (two frames at 1920×1080, one at 3840×2160).
+constexpr std::size_t kOutputQueueBytes = 3 * 1280 * 720 * 3 / 2;
 constexpr std::size_t kPendingFrames = 16;
 // Frames at the window's size: the one on the surface, one the compositor may still
 // be reading, the one being mixed and one mixed again on the GUI thread meanwhile.
