@@ -6,8 +6,29 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets)
 # Xlib with the extensions for the root window, the screen saver and the monitor list.
 find_package(X11 REQUIRED COMPONENTS Xss Xrandr Xinerama)
 
-set(VANTARO_FFMPEG_MODULES libavformat libavcodec libavfilter libavutil libswscale libswresample)
+set(VANTARO_FFMPEG_MODULES libavformat libavcodec libavutil libswscale libswresample)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET ${VANTARO_FFMPEG_MODULES})
+# The filter library is not linked: the video filters load it the first time a chain is
+# built (most files need none, and linking it costs every process about 20 MB). Its
+# headers are used, and its versioned name (the soname of the library pkg-config names)
+# is built in; the Debian package depends on it by name (Packaging.cmake).
+pkg_check_modules(AVFILTER REQUIRED libavfilter)
+find_library(VANTARO_AVFILTER_LIBRARY NAMES avfilter HINTS ${AVFILTER_LIBRARY_DIRS} NO_CACHE)
+if(NOT VANTARO_AVFILTER_LIBRARY)
+  message(FATAL_ERROR "libavfilter: no library file in ${AVFILTER_LIBRARY_DIRS}")
+endif()
+set(VANTARO_AVFILTER_SONAME "")
+if(CMAKE_OBJDUMP)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${VANTARO_AVFILTER_LIBRARY} OUTPUT_VARIABLE _avfilter_headers ERROR_QUIET)
+  if(_avfilter_headers MATCHES "SONAME +([^\n ]+)")
+    set(VANTARO_AVFILTER_SONAME ${CMAKE_MATCH_1})
+  endif()
+endif()
+if(NOT VANTARO_AVFILTER_SONAME)
+  # FFmpeg names its libraries by their major version.
+  string(REGEX MATCH "^[0-9]+" _avfilter_major "${AVFILTER_VERSION}")
+  set(VANTARO_AVFILTER_SONAME libavfilter.so.${_avfilter_major})
+endif()
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 pkg_check_modules(GSF REQUIRED IMPORTED_TARGET libgsf-1)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
@@ -16,5 +37,5 @@ pkg_check_modules(DVDNAV REQUIRED IMPORTED_TARGET dvdnav dvdread)
 pkg_check_modules(LIBASS REQUIRED IMPORTED_TARGET libass)
 
 # What the layers link privately, all of which a static link of them needs.
-set(VANTARO_PRIVATE_DEPS Qt6::Widgets X11::X11 X11::Xext X11::Xss X11::Xrandr X11::Xinerama X11::xcb PkgConfig::FFMPEG PkgConfig::ALSA PkgConfig::GSF
+set(VANTARO_PRIVATE_DEPS Qt6::Widgets X11::X11 X11::Xext X11::Xss X11::Xrandr X11::Xinerama X11::xcb PkgConfig::FFMPEG ${CMAKE_DL_LIBS} PkgConfig::ALSA PkgConfig::GSF
                          PkgConfig::ICU PkgConfig::DVDNAV PkgConfig::LIBASS Threads::Threads)

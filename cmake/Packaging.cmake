@@ -1,7 +1,10 @@
 # The Debian package, made by `cpack -G DEB` in a build folder:
 # vantaro_<version>_<arch>.deb with the player, vantaro-graphs, the shared library,
 # the headers and CMake/pkg-config files, the desktop entry, icon and manual pages.
-# Its dependencies are the runtime packages the binaries link, as dpkg-shlibdeps finds them.
+# Its dependencies are the runtime packages the binaries link, as dpkg-shlibdeps finds them,
+# and the filter library, which the programs load only when a picture needs filtering, so
+# that dpkg-shlibdeps does not see it: named here by the package that holds its versioned
+# file on the build machine, with the version its shlibs entry asks for.
 set(CPACK_PACKAGE_NAME vantaro)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Vantaro developers")
@@ -18,6 +21,22 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+get_filename_component(_avfilter_file ${VANTARO_AVFILTER_LIBRARY} DIRECTORY)
+set(_avfilter_file ${_avfilter_file}/${VANTARO_AVFILTER_SONAME})
+execute_process(COMMAND dpkg-query -S ${_avfilter_file} OUTPUT_VARIABLE _avfilter_owner ERROR_QUIET)
+if(_avfilter_owner MATCHES "^([^:, ]+)")
+  set(_avfilter_package ${CMAKE_MATCH_1})
+  execute_process(COMMAND dpkg-query --control-show ${_avfilter_package} shlibs
+                  OUTPUT_VARIABLE _avfilter_shlibs ERROR_QUIET)
+  # "libavfilter 8 libavfilter8 (>= 7:5.1.9)": the dependency dpkg-shlibdeps would have written.
+  if(_avfilter_shlibs MATCHES "(^|\n)[^ \n]+ [^ \n]+ (${_avfilter_package}[^\n]*)")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CMAKE_MATCH_2}")
+  else()
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "${_avfilter_package}")
+  endif()
+else()
+  message(WARNING "No Debian package holds ${_avfilter_file}: the package will not depend on the filter library")
+endif()
 # The shared library's own folder, so dpkg-shlibdeps finds it while it looks at the programs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/library)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)

@@ -16,8 +16,9 @@ bool FullySpecified(const AM_MEDIA_TYPE& mt) {
 
 }  // namespace
 
-OutputPinBase::OutputPinBase(FilterBase* filter, std::u16string name, std::size_t queueCapacity)
-    : PinBase(filter, std::move(name), PINDIR_OUTPUT), queue_(queueCapacity) {}
+OutputPinBase::OutputPinBase(FilterBase* filter, std::u16string name, std::size_t queueCapacity,
+                             std::size_t queueBytes)
+    : PinBase(filter, std::move(name), PINDIR_OUTPUT), queue_(queueCapacity, queueBytes) {}
 
 OutputPinBase::~OutputPinBase() { Inactive(); }
 
@@ -94,9 +95,10 @@ HRESULT OutputPinBase::Enqueue(StreamItem item) {
     return queue_.Push(std::move(item)) == SampleQueue::PushResult::Queued ? S_OK : S_FALSE;
 }
 
-HRESULT OutputPinBase::Deliver(SamplePtr sample) {
+HRESULT OutputPinBase::Deliver(SamplePtr sample, std::size_t bytes) {
     StreamItem item;
     item.sample = std::move(sample);
+    item.bytes = bytes;
     return Enqueue(std::move(item));
 }
 

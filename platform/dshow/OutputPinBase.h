@@ -27,8 +27,9 @@ namespace vantaro {
 
 class OutputPinBase : public PinBase {
 public:
-    // queueCapacity: how many items may wait between producer and worker.
-    OutputPinBase(FilterBase* filter, std::u16string name, std::size_t queueCapacity);
+    // queueCapacity: how many items may wait between producer and worker; queueBytes,
+    // when not zero, how many payload bytes (SampleQueue.h).
+    OutputPinBase(FilterBase* filter, std::u16string name, std::size_t queueCapacity, std::size_t queueBytes = 0);
     ~OutputPinBase() override;
 
     // IPin
@@ -41,7 +42,12 @@ public:
     HRESULT NewSegment(REFERENCE_TIME tStart, REFERENCE_TIME tStop, double dRate) override;  // E_UNEXPECTED
 
     // ---- streaming, from the owning filter's threads ----
-    HRESULT Deliver(SamplePtr sample);
+    // bytes: what the sample counts for against the queue's byte bound, when it stands
+    // for a picture held elsewhere (0: its own payload).
+    HRESULT Deliver(SamplePtr sample, std::size_t bytes = 0);
+    // Until Deliver would not wait: a producer that then makes its sample keeps no
+    // finished one waiting for room.
+    void WaitForRoom() { queue_.WaitForRoom(); }
     HRESULT DeliverEndOfStream();
     HRESULT DeliverNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate);
     HRESULT DeliverBeginFlush();

@@ -1,18 +1,42 @@
 #include "SampleQueue.h"
 
+#include <algorithm>
+
 namespace vantaro {
 
-SampleQueue::SampleQueue(std::size_t capacity) : capacity_(capacity == 0 ? 1 : capacity) {}
+namespace {
+
+// What the item counts for against the byte bound, kept in it for its removal.
+std::size_t Count(StreamItem& item) {
+    if (item.bytes == 0 && item.sample) item.bytes = item.sample->GetSize();
+    return item.bytes;
+}
+
+}  // namespace
+
+SampleQueue::SampleQueue(std::size_t capacity, std::size_t byteLimit)
+    : capacity_(capacity == 0 ? 1 : capacity), byteLimit_(byteLimit) {}
+
+bool SampleQueue::FullLocked() const {
+    if (items_.size() >= capacity_) return true;
+    return byteLimit_ > 0 && !items_.empty() && bytes_ >= byteLimit_;
+}
+
+void SampleQueue::ClearLocked() {
+    items_.clear();
+    bytes_ = 0;
+}
 
 SampleQueue::PushResult SampleQueue::Push(StreamItem item, std::optional<std::chrono::milliseconds> timeout) {
     std::unique_lock lock(mutex_);
-    auto room = [&] { return flushing_ || closed_ || items_.size() < capacity_; };
+    auto room = [&] { return flushing_ || closed_ || !FullLocked(); };
     if (timeout) {
         if (!changed_.wait_for(lock, *timeout, room)) return PushResult::TimedOut;
     } else {
         changed_.wait(lock, room);
     }
     if (flushing_ || closed_) return PushResult::Refused;
+    bytes_ += Count(item);
     items_.push_back(std::move(item));
     changed_.notify_all();
     return PushResult::Queued;
@@ -21,9 +45,15 @@ SampleQueue::PushResult SampleQueue::Push(StreamItem item, std::optional<std::ch
 SampleQueue::PushResult SampleQueue::ForcePush(StreamItem item) {
     std::lock_guard lock(mutex_);
     if (flushing_ || closed_) return PushResult::Refused;
+    bytes_ += Count(item);
     items_.push_back(std::move(item));
     changed_.notify_all();
     return PushResult::Queued;
+}
+
+void SampleQueue::WaitForRoom() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return flushing_ || closed_ || !FullLocked(); });
 }
 
 std::optional<StreamItem> SampleQueue::Pop() {
@@ -32,6 +62,7 @@ std::optional<StreamItem> SampleQueue::Pop() {
     if (closed_) return std::nullopt;
     StreamItem item = std::move(items_.front());
     items_.pop_front();
+    bytes_ -= std::min(bytes_, item.bytes);
     busy_ = true;
     changed_.notify_all();
     return item;
@@ -46,7 +77,7 @@ void SampleQueue::ItemDone() {
 void SampleQueue::Flush() {
     std::lock_guard lock(mutex_);
     flushing_ = true;
-    items_.clear();
+    ClearLocked();
     changed_.notify_all();
 }
 
@@ -59,7 +90,7 @@ void SampleQueue::Resume() {
 void SampleQueue::Close() {
     std::lock_guard lock(mutex_);
     closed_ = true;
-    items_.clear();
+    ClearLocked();
     changed_.notify_all();
 }
 
@@ -68,7 +99,7 @@ void SampleQueue::Open() {
     closed_ = false;
     flushing_ = false;
     busy_ = false;
-    items_.clear();
+    ClearLocked();
     changed_.notify_all();
 }
 
@@ -84,7 +115,7 @@ std::size_t SampleQueue::Size() const {
 
 bool SampleQueue::Full() const {
     std::lock_guard lock(mutex_);
-    return items_.size() >= capacity_;
+    return FullLocked();
 }
 
 bool SampleQueue::Busy() const {

@@ -3,7 +3,9 @@
 // end-of-stream and new-segment notices.
 //
 // The bound keeps memory flat: a producer that gets ahead of the renderers waits
-// in Push. Flush drops what is queued and refuses pushes until Resume; Close
+// in Push. The bound is a number of items and, where samples can be large (decoded
+// pictures), also a number of payload bytes: a queue of big pictures holds fewer of
+// them, down to one. Flush drops what is queued and refuses pushes until Resume; Close
 // does the same for good (until Open) and makes Pop return nothing, so that a
 // worker ends. The queue also knows whether its worker is busy with an item, so
 // that a flush can wait until the last stale item has left the worker.
@@ -29,13 +31,19 @@ struct StreamItem {
     REFERENCE_TIME segmentStart = 0;  // Kind::NewSegment
     REFERENCE_TIME segmentStop = 0;
     double rate = 1.0;
+    // The payload bytes the item counts for against a byte bound: a small sample that
+    // stands for a picture held elsewhere gives that picture's size; 0 counts the
+    // sample's own payload.
+    std::size_t bytes = 0;
 };
 
 class SampleQueue {
 public:
     enum class PushResult { Queued, Refused, TimedOut };
 
-    explicit SampleQueue(std::size_t capacity);
+    // Full at `capacity` items, or, when `byteLimit` is not zero, once the queued
+    // items count for `byteLimit` payload bytes together.
+    explicit SampleQueue(std::size_t capacity, std::size_t byteLimit = 0);
 
     // Waits while the queue is full, at most timeout when one is given.
     // Refused when the queue is flushing or closed; the item is dropped.
@@ -43,6 +51,9 @@ public:
     // Queues even when full (for a producer that must not starve another stream).
     // Refused when flushing or closed.
     PushResult ForcePush(StreamItem item);
+    // Waits until a Push would not wait (or the queue is flushing or closed), for a
+    // producer that makes its next sample only once it can be queued.
+    void WaitForRoom();
 
     // Waits for the next item; nullopt once the queue is closed. The worker calls
     // ItemDone when it has finished with the item.
@@ -60,7 +71,12 @@ public:
     bool Busy() const;   // the worker is inside an item
 
 private:
+    bool FullLocked() const;
+    void ClearLocked();
+
     const std::size_t capacity_;
+    const std::size_t byteLimit_;
+    std::size_t bytes_ = 0;  // payload bytes of the queued samples
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<StreamItem> items_;

@@ -178,5 +178,43 @@ TEST(SampleQueueTest, BoundedFlushAndClose) {
     consumer.join();
 }
 
+TEST(SampleQueueTest, ByteBoundHoldsFewerBigPicturesAndCountsWhatAHeaderStandsFor) {
+    auto picture = [](std::size_t bytes) {
+        StreamItem item;
+        item.sample = std::make_shared<MediaSample>(bytes);
+        return item;
+    };
+    struct Case {
+        std::size_t bytes;      // each sample's payload
+        std::size_t standsFor;  // StreamItem::bytes
+        std::size_t queued;     // how many fit before a push waits
+    };
+    // Capacity 4, bound 100 bytes: small samples fill the count, big ones the bytes,
+    // and one bigger than the whole bound still goes alone.
+    for (const Case& c : {Case{10, 0, 4}, Case{30, 0, 4}, Case{40, 0, 3}, Case{60, 0, 2}, Case{500, 0, 1},
+                          Case{8, 50, 2}}) {
+        SampleQueue queue(4, 100);
+        queue.Open();
+        std::size_t queued = 0;
+        for (;;) {
+            StreamItem item = picture(c.bytes);
+            item.bytes = c.standsFor;
+            if (queue.Push(std::move(item), 5ms) != SampleQueue::PushResult::Queued) break;
+            ++queued;
+        }
+        EXPECT_EQ(c.queued, queued) << c.bytes << " bytes standing for " << c.standsFor;
+        EXPECT_TRUE(queue.Full());
+        // Taking one makes room, for a producer that waits for it before making the next.
+        std::thread producer([&] {
+            queue.WaitForRoom();
+            EXPECT_EQ(SampleQueue::PushResult::Queued, queue.Push(picture(c.bytes), 1000ms));
+        });
+        ASSERT_TRUE(queue.Pop());
+        queue.ItemDone();
+        producer.join();
+        EXPECT_EQ(c.queued, queue.Size());
+    }
+}
+
 }  // namespace
 }  // namespace vantaro::test

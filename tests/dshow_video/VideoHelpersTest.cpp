@@ -1,6 +1,8 @@
 // Picture placement by aspect-ratio mode: letterbox must match the video window
 // control's key rectangle to the pixel. How a display matrix turns a picture, what
-// a raw type's colours mean when it does not say, and fine detail made small.
+// a raw type's colours mean when it does not say, and fine detail made small. The
+// filter library loaded on first use, and a clear reason when it cannot be.
+#include "platform/dshow/filters/FilterLibrary.h"
 #include "platform/dshow/filters/VideoFormat.h"
 #include "platform/dshow/filters/VideoPictureFit.h"
 #include "platform/dshow/filters/VideoScaler.h"
@@ -124,6 +126,25 @@ TEST(VideoScalerQuality, FineDetailMadeSmallAveragesOutInsteadOfAliasing) {
     // sampling nearly all 255.
     EXPECT_LE(high - low, 20) << "greens from " << low << " to " << high;
     EXPECT_NEAR((low + high) / 2, 128, 12);
+}
+
+TEST(FilterLibrary, LoadsOnFirstUseOrSaysWhyNot) {
+    std::string error;
+    const FilterLibrary* lib = FilterLibrary::Shared(&error);
+    ASSERT_NE(nullptr, lib) << error;
+    EXPECT_EQ(lib, FilterLibrary::Shared());
+    EXPECT_TRUE(lib->getByName && lib->graphAlloc && lib->graphFree && lib->graphCreateFilter && lib->graphParse &&
+                lib->graphConfig && lib->inoutAlloc && lib->inoutFree && lib->sourceAddFrame && lib->sinkGetFrame);
+    EXPECT_NE(nullptr, lib->getByName("bwdif"));
+
+    // A library that is not there, and one that is not the filter library.
+    struct Case { const char* soname; const char* reason; };
+    for (const Case& c : {Case{"libvantaro-missing-filters.so.0", "libvantaro-missing-filters.so.0"},
+                          Case{"libc.so.6", "has no avfilter_get_by_name"}}) {
+        error.clear();
+        EXPECT_EQ(nullptr, FilterLibrary::Load(c.soname, &error)) << c.soname;
+        EXPECT_NE(std::string::npos, error.find(c.reason)) << error;
+    }
 }
 
 }  // namespace

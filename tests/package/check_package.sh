@@ -36,6 +36,10 @@ soname=$(objdump -p "$libdir/libvantaro.so" | awk '/SONAME/ {print $2}')
 [ -e "$libdir/cmake/Vantaro/VantaroConfig.cmake" ] || fail "no CMake package"
 [ -e "$libdir/pkgconfig/vantaro.pc" ] || fail "no pkg-config file"
 [ "$("$prefix/bin/vantaro-graphs" --version)" = "vantaro-graphs $version" ] || fail "vantaro-graphs --version"
+# The filter library is loaded when a picture first needs it, never linked.
+for f in "$libdir/libvantaro.so" "$prefix/bin/vantaro" "$prefix/bin/vantaro-graphs"; do
+    if objdump -p "$f" | grep -q 'NEEDED.*libavfilter'; then fail "$(basename "$f") links libavfilter"; fi
+done
 # Nothing private leaks through the headers, and together they compile on their own.
 if grep -rlE '#include <(Q|X11/|libav|gsf|alsa|unicode/)' "$prefix/include/vantaro"; then
     fail "installed headers name private libraries"
@@ -89,7 +93,7 @@ step "making the Debian package"
 deb=$(ls "$build"/vantaro_"$version"_*.deb 2>/dev/null | head -n1)
 [ -n "$deb" ] || fail "no vantaro_${version}_<arch>.deb"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libavcodec libavformat libswscale libasound2 libgsf-1 libicu libass libc6; do
+for lib in libqt6widgets6 libavcodec libavformat libavfilter libswscale libasound2 libgsf-1 libicu libass libc6; do
     grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 root="$scratch/root"

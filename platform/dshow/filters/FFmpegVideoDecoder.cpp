@@ -13,10 +13,12 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/cpu.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/pixdesc.h>
 }
 
+#include <algorithm>
 #include <cstring>
 
 namespace vantaro {
@@ -24,6 +26,10 @@ namespace vantaro {
 namespace {
 
 constexpr std::size_t kFrameQueue = 4;  // decoded pictures waiting for the renderer (two made paused seeks slower)
+// ... and at most the bytes of four 8-bit 1280×720 pictures, the size the four were
+// measured at: 1920×1080 queues two (6 MB less, seeks no slower, no frame late at 60
+// frames a second), 3840×2160 one (37 MB less).
+constexpr std::size_t kFrameQueueBytes = 4 * 1280 * 720 * 3 / 2;
 // Pictures in flight: the queue, one with the renderer, one kept for repainting,
 // one being filled.
 constexpr std::size_t kPooledFrames = kFrameQueue + 3;
@@ -105,7 +111,7 @@ struct FFmpegVideoDecoder::Codec {
 
 FFmpegVideoDecoder::FFmpegVideoDecoder() : FilterBase(CLSID_FFmpegVideoDecoder) {
     auto input = std::make_unique<InputPinBase>(this, u"Input");
-    auto output = std::make_unique<OutputPinBase>(this, u"Output", kFrameQueue);
+    auto output = std::make_unique<OutputPinBase>(this, u"Output", kFrameQueue, kFrameQueueBytes);
     auto captions = std::make_unique<OutputPinBase>(this, u"~Line21", kFrameQueue);
     input_ = input.get();
     output_ = output.get();
@@ -300,10 +306,12 @@ HRESULT FFmpegVideoDecoder::OnActive() {
         ctx.color_trc = static_cast<AVColorTransferCharacteristic>(f->colorTransfer);
         ctx.chroma_sample_location = static_cast<AVChromaLocation>(f->chromaLocation);
         ctx.field_order = static_cast<AVFieldOrder>(f->fieldOrder);
-        // As many as the machine has. One thread would keep 10-20 MB fewer pictures and
-        // spend a little less on hand-offs, but a seek decodes from the key picture before
-        // its place one picture after another: paused seeks then took a quarter longer.
-        ctx.thread_count = 0;
+        // One per core. One thread would keep 10-20 MB fewer pictures and spend a little
+        // less on hand-offs, but a seek decodes from the key picture before its place one
+        // picture after another: paused seeks then took a quarter longer. The library's
+        // own choice, one more than the cores, keeps one more thread's pictures (about
+        // 4 MB at 1280×720, 33 MB at 3840×2160) for no faster decoding on a busy machine.
+        ctx.thread_count = std::clamp(av_cpu_count(), 1, 16);
         ctx.thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     });
     if (hr != S_OK) return hr;
@@ -371,6 +379,9 @@ HRESULT FFmpegVideoDecoder::DeliverFrame(AVFrame* frame) {
     if (ts != AV_NOPTS_VALUE && ts + std::max<REFERENCE_TIME>(length, 1) <= 0) return S_OK;  // before the segment
     if (frame->width <= 0 || frame->height <= 0 || !IsDisplayableLayout(frame->format)) return S_OK;
 
+    // A picture is taken from the decoder only when it can be queued: each one on its
+    // way keeps a buffer of the decoder's (12 MB at 3840×2160) from being reused.
+    output_->WaitForRoom();
     SamplePtr sample = codec_->pictures.Get();
     const Shape shape = ShapeOf(*frame);
     if (!(shape == shape_)) {

@@ -22,6 +22,9 @@ constexpr UINT kUpdateOverlay = WM_APP + 0x313;
 constexpr UINT kLayerChanged = WM_APP + 0x314;
 constexpr std::uint32_t kBlack = 0xFF000000;
 constexpr std::size_t kOutputQueue = 3;
+// ... and the bytes of three 8-bit 1280×720 pictures, since each queued frame keeps
+// its decoded picture (two frames at 1920×1080, one at 3840×2160).
+constexpr std::size_t kOutputQueueBytes = 3 * 1280 * 720 * 3 / 2;
 constexpr std::size_t kPendingFrames = 16;
 // Frames at the window's size: the one on the surface, one the compositor may still
 // be reading, the one being mixed and one mixed again on the GUI thread meanwhile.
@@ -61,7 +64,7 @@ OverlayMixer::OverlayMixer()
         layers_[i].pin = in.get();
         AddPin(std::move(in));
     }
-    auto out = std::make_unique<OutputPinBase>(this, u"Output", kOutputQueue);
+    auto out = std::make_unique<OutputPinBase>(this, u"Output", kOutputQueue, kOutputQueueBytes);
     output_ = out.get();
     AddPin(std::move(out));
     surface_.SetColorKey(key_);
@@ -484,7 +487,7 @@ HRESULT OverlayMixer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample) 
             FreeMediaType(mt);
         }
     }
-    HRESULT hr = output_->Deliver(std::move(out));
+    HRESULT hr = output_->Deliver(std::move(out), sample->GetSize());
     return FAILED(hr) ? hr : S_OK;
 }
 

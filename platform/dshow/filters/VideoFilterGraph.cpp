@@ -1,9 +1,8 @@
 #include "VideoFilterGraph.h"
 
+#include "FilterLibrary.h"
+
 extern "C" {
-#include <libavfilter/avfilter.h>
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
 #include <libavutil/frame.h>
 #include <libavutil/mem.h>
 }
@@ -17,14 +16,16 @@ VideoFilterGraph::VideoFilterGraph(std::string description) : description_(std::
 VideoFilterGraph::~VideoFilterGraph() { Reset(); }
 
 void VideoFilterGraph::Reset() {
-    avfilter_graph_free(&graph_);
+    if (graph_) lib_->graphFree(&graph_);
     source_ = sink_ = nullptr;
     format_ = -1;
 }
 
 bool VideoFilterGraph::Build(const AVFrame& frame) {
     Reset();
-    graph_ = avfilter_graph_alloc();
+    if (!lib_) lib_ = FilterLibrary::Shared();
+    if (!lib_) return false;
+    graph_ = lib_->graphAlloc();
     if (!graph_) return false;
     graph_->nb_threads = 0;  // as many as the machine has
     const AVRational sar = frame.sample_aspect_ratio.num > 0 && frame.sample_aspect_ratio.den > 0
@@ -35,12 +36,11 @@ bool VideoFilterGraph::Build(const AVFrame& frame) {
                   frame.width, frame.height, frame.format, sar.num, sar.den);
     AVFilterInOut* outputs = nullptr;
     AVFilterInOut* inputs = nullptr;
-    bool ok = avfilter_graph_create_filter(&source_, avfilter_get_by_name("buffer"), "in", args, nullptr, graph_) >= 0 &&
-              avfilter_graph_create_filter(&sink_, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr,
-                                           graph_) >= 0;
+    bool ok = lib_->graphCreateFilter(&source_, lib_->getByName("buffer"), "in", args, nullptr, graph_) >= 0 &&
+              lib_->graphCreateFilter(&sink_, lib_->getByName("buffersink"), "out", nullptr, nullptr, graph_) >= 0;
     if (ok) {
-        outputs = avfilter_inout_alloc();
-        inputs = avfilter_inout_alloc();
+        outputs = lib_->inoutAlloc();
+        inputs = lib_->inoutAlloc();
         ok = outputs && inputs;
     }
     if (ok) {
@@ -48,11 +48,11 @@ bool VideoFilterGraph::Build(const AVFrame& frame) {
         outputs->filter_ctx = source_;
         inputs->name = av_strdup("out");
         inputs->filter_ctx = sink_;
-        ok = avfilter_graph_parse_ptr(graph_, description_.c_str(), &inputs, &outputs, nullptr) >= 0 &&
-             avfilter_graph_config(graph_, nullptr) >= 0;
+        ok = lib_->graphParse(graph_, description_.c_str(), &inputs, &outputs, nullptr) >= 0 &&
+             lib_->graphConfig(graph_, nullptr) >= 0;
     }
-    avfilter_inout_free(&inputs);
-    avfilter_inout_free(&outputs);
+    lib_->inoutFree(&inputs);
+    lib_->inoutFree(&outputs);
     if (!ok) {
         Reset();
         return false;
@@ -73,17 +73,17 @@ bool VideoFilterGraph::Push(const AVFrame& frame) {
         sar.num != sarNum_ || sar.den != sarDen_) {
         if (!Build(frame)) return false;
     }
-    return av_buffersrc_add_frame_flags(source_, const_cast<AVFrame*>(&frame), AV_BUFFERSRC_FLAG_KEEP_REF) >= 0;
+    return lib_->sourceAddFrame(source_, const_cast<AVFrame*>(&frame), AV_BUFFERSRC_FLAG_KEEP_REF) >= 0;
 }
 
 void VideoFilterGraph::PushEnd() {
     // A chain that cannot take the end has nothing kept back to give out either.
-    if (source_ && av_buffersrc_add_frame_flags(source_, nullptr, 0) < 0) Reset();
+    if (source_ && lib_->sourceAddFrame(source_, nullptr, 0) < 0) Reset();
 }
 
 bool VideoFilterGraph::Pull(AVFrame* out) {
     av_frame_unref(out);
-    return sink_ && av_buffersink_get_frame(sink_, out) >= 0;
+    return sink_ && lib_->sinkGetFrame(sink_, out) >= 0;
 }
 
 }  // namespace vantaro

@@ -7,6 +7,9 @@
 // a frame comes with others (frames the old chain still held are then lost: at most
 // the one a deinterlacer keeps back).
 //
+// The filter library itself is loaded when the first chain is built (FilterLibrary);
+// when it cannot be, no chain is built and Push refuses every frame.
+//
 // Not thread-safe; one owner.
 #pragma once
 
@@ -17,6 +20,8 @@ struct AVFilterGraph;
 struct AVFrame;
 
 namespace vantaro {
+
+class FilterLibrary;
 
 class VideoFilterGraph {
 public:
@@ -41,6 +46,7 @@ private:
     bool Build(const AVFrame& frame);
 
     std::string description_;
+    const FilterLibrary* lib_ = nullptr;
     AVFilterGraph* graph_ = nullptr;
     AVFilterContext* source_ = nullptr;
     AVFilterContext* sink_ = nullptr;
