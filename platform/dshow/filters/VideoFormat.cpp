@@ -138,15 +138,25 @@ std::optional<VideoFormat> ReadVideoFormat(const AM_MEDIA_TYPE& mt) {
     return format;
 }
 
-std::optional<VideoPicture> DescribePicture(const VideoFormat& format, const BYTE* data, std::size_t size) {
-    const std::size_t need = format.ImageSize();
-    if (!data || need == 0 || size < need) return std::nullopt;
+namespace {
+
+// A picture of `format` with no planes yet.
+VideoPicture PictureOf(const VideoFormat& format) {
     VideoPicture picture;
     picture.layout = format.layout;
     picture.pixelFormat = format.pixelFormat;
     picture.width = format.width;
     picture.height = format.height;
     picture.colour = format.colour;
+    return picture;
+}
+
+}  // namespace
+
+std::optional<VideoPicture> DescribePicture(const VideoFormat& format, const BYTE* data, std::size_t size) {
+    const std::size_t need = format.ImageSize();
+    if (!data || need == 0 || size < need) return std::nullopt;
+    VideoPicture picture = PictureOf(format);
     if (format.layout == VideoLayout::RGB32) {
         const int stride = format.width * 4;
         if (format.bottomUp) {
@@ -185,12 +195,7 @@ const SharedPlanes* PlanesOf(const VideoFormat& format, const MediaSample& sampl
 std::optional<VideoPicture> SamplePicture(const VideoFormat& format, const MediaSample& sample) {
     const SharedPlanes* shared = PlanesOf(format, sample);
     if (!shared) return DescribePicture(format, sample.GetPointer(), sample.GetSize());
-    VideoPicture picture;
-    picture.layout = format.layout;
-    picture.pixelFormat = format.pixelFormat;
-    picture.width = format.width;
-    picture.height = format.height;
-    picture.colour = format.colour;
+    VideoPicture picture = PictureOf(format);
     for (int i = 0; i < 4; ++i) {
         picture.planes[i] = shared->data[i];
         picture.strides[i] = shared->strides[i];
