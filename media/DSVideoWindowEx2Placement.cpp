@@ -17,6 +17,7 @@
 #include "platform/vcl/PopupMenu.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/Messages.h"
+#include "platform/win/ScreenRects.h"
 #include "platform/win/WindowAttributes.h"
 #include "platform/win/WindowPlacement.h"
 #include "platform/win/WindowStyles.h"
@@ -222,13 +223,7 @@ void TDSVideoWindowEx2::ClearBack() {
             if (!ComponentState().Contains(csDesigning) && SUCCEEDED(GetVideoInfo()) && FOverlayVisible) {
                 // Color around the key rectangle only: at a monitor's size a fill of
                 // the whole area first would double the work of every paint.
-                const RECT& v = FVideoRect;
-                const RECT bands[] = {{0, 0, width, v.top},
-                                      {0, v.bottom, width, height},
-                                      {0, v.top, v.left, v.bottom},
-                                      {v.right, v.top, width, v.bottom}};
-                for (const RECT& band : bands)
-                    if (band.right > band.left && band.bottom > band.top) FillRect(r.windowDC, &band, r.background);
+                for (const RECT& band : RectsOutside(all, FVideoRect)) FillRect(r.windowDC, &band, r.background);
                 r.key = CreateSolidBrush(FColorKey);
                 FillRect(r.windowDC, &FVideoRect, r.key);
             } else {

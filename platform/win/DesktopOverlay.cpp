@@ -32,17 +32,6 @@ constexpr int kRedrawAfterOwnerMs = 100;
 // windows are looked for again this long after the last such event, once per burst.
 constexpr int kLookAgainAfterMs = 50;
 
-
-// The parts of `r` outside `hole`: up to four bands.
-std::vector<RECT> Outside(const RECT& r, const RECT& hole) {
-    const RECT h = RectIntersection(r, hole);
-    if (RectEmpty(h)) return {r};
-    std::vector<RECT> parts{RECT{r.left, r.top, r.right, h.top}, RECT{r.left, h.bottom, r.right, r.bottom},
-                            RECT{r.left, h.top, h.left, h.bottom}, RECT{h.right, h.top, r.right, h.bottom}};
-    parts.erase(std::remove_if(parts.begin(), parts.end(), RectEmpty), parts.end());
-    return parts;
-}
-
 // Asks the window's program (or the server, for a window background) to paint a
 // part of it (screen coordinates) again.
 void ExposeAgain(Display* display, const DesktopWindow& w, const RECT& part) {
@@ -271,7 +260,7 @@ void DesktopOverlay::FindCovered() {
 void DesktopOverlay::HandBack(Covered& covered, const RECT& area, const RECT& video) {
     const RECT mine = RectIntersection(covered.drawn, area);
     if (RectEmpty(mine)) return;
-    for (const RECT& part : Outside(mine, video)) ExposeAgain(X11Display(), covered.window, part);
+    for (const RECT& part : RectsOutside(mine, video)) ExposeAgain(X11Display(), covered.window, part);
     // What is left of the drawing: the video's part, and whatever lay outside `area`.
     covered.drawn = RectContains(area, covered.drawn) ? RectIntersection(covered.drawn, video) : covered.drawn;
 }

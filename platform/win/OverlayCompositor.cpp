@@ -16,11 +16,6 @@
 
 namespace vantaro {
 
-namespace {
-
-
-}  // namespace
-
 OverlayCompositor& OverlayCompositor::Instance() {
     static OverlayCompositor compositor;
     return compositor;

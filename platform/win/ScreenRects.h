@@ -5,6 +5,7 @@
 #include "platform/com/Types.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace vantaro {
 
@@ -22,6 +23,17 @@ inline RECT RectUnion(const RECT& a, const RECT& b) {
     if (RectEmpty(b)) return a;
     return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                 std::max(a.bottom, b.bottom)};
+}
+
+// The parts of `r` outside `hole`: up to four bands (above, below, left, right),
+// none empty.
+inline std::vector<RECT> RectsOutside(const RECT& r, const RECT& hole) {
+    const RECT h = RectIntersection(r, hole);
+    if (RectEmpty(h)) return RectEmpty(r) ? std::vector<RECT>{} : std::vector<RECT>{r};
+    std::vector<RECT> parts{RECT{r.left, r.top, r.right, h.top}, RECT{r.left, h.bottom, r.right, r.bottom},
+                            RECT{r.left, h.top, h.left, h.bottom}, RECT{h.right, h.top, r.right, h.bottom}};
+    parts.erase(std::remove_if(parts.begin(), parts.end(), RectEmpty), parts.end());
+    return parts;
 }
 
 inline bool RectContains(const RECT& outer, const RECT& inner) {

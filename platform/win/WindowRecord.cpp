@@ -29,8 +29,7 @@ QRect WindowRecord::ClientArea() const { return widget ? widget->rect() : surfac
 
 QImage WindowRecord::NewSurface(int width, int height, COLORREF colour) const {
     QImage next = NewRgb32Image(width, height);
-    if (!next.isNull())
-        next.fill(colour == CLR_NONE ? QColor(0, 0, 0) : QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+    if (!next.isNull()) next.fill(SurfacePixel(colour));
     return next;
 }
 

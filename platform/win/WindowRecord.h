@@ -15,7 +15,6 @@
 #include <QWidget>
 
 #include <map>
-#include <optional>
 #include <string>
 
 class QTimer;
