@@ -29,6 +29,8 @@ if(NOT VANTARO_AVFILTER_SONAME)
   string(REGEX MATCH "^[0-9]+" _avfilter_major "${AVFILTER_VERSION}")
   set(VANTARO_AVFILTER_SONAME libavfilter.so.${_avfilter_major})
 endif()
+# Shared memory handed to the X server as a file (the desktop's picture).
+pkg_check_modules(XCBSHM REQUIRED IMPORTED_TARGET xcb-shm)
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 pkg_check_modules(GSF REQUIRED IMPORTED_TARGET libgsf-1)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
@@ -37,5 +39,5 @@ pkg_check_modules(DVDNAV REQUIRED IMPORTED_TARGET dvdnav dvdread)
 pkg_check_modules(LIBASS REQUIRED IMPORTED_TARGET libass)
 
 # What the layers link privately, all of which a static link of them needs.
-set(VANTARO_PRIVATE_DEPS Qt6::Widgets X11::X11 X11::Xext X11::Xss X11::Xrandr X11::Xinerama X11::xcb PkgConfig::FFMPEG ${CMAKE_DL_LIBS} PkgConfig::ALSA PkgConfig::GSF
+set(VANTARO_PRIVATE_DEPS Qt6::Widgets X11::X11 X11::Xext X11::Xss X11::Xrandr X11::Xinerama X11::xcb PkgConfig::XCBSHM PkgConfig::FFMPEG ${CMAKE_DL_LIBS} PkgConfig::ALSA PkgConfig::GSF
                          PkgConfig::ICU PkgConfig::DVDNAV PkgConfig::LIBASS Threads::Threads)

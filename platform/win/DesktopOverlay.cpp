@@ -7,16 +7,22 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
@@ -160,6 +166,9 @@ public:
     }
 
 private:
+    // The server maps shared memory it is handed as a file (MIT-SHM 1.2) a block of
+    // pages per fault where it reads; a System V segment costs it a fault for every
+    // page (about 20 ms for the first 1280×1024 picture on a virtual machine).
     bool MakeShared() {
         if (!XShmQueryExtension(display_)) return false;
         const int screen = DefaultScreen(display_);
@@ -167,28 +176,80 @@ private:
                                  static_cast<unsigned>(DefaultDepth(display_, screen)), ZPixmap, nullptr, &shm_,
                                  static_cast<unsigned>(capacityWidth_), static_cast<unsigned>(capacityHeight_));
         if (!image_) return false;
-        shm_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * image_->height,
-                            IPC_CREAT | 0600);
-        if (shm_.shmid < 0) return Drop();
-        shm_.shmaddr = image_->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
-        shmctl(shm_.shmid, IPC_RMID, nullptr);  // gone once both sides have let go
-        if (shm_.shmaddr == reinterpret_cast<char*>(-1)) return Drop();
-        // All pages at once rather than a fault per page while the first area is composed.
-        PopulatePages(shm_.shmaddr, static_cast<std::size_t>(image_->bytes_per_line) * image_->height);
+        bytes_ = static_cast<std::size_t>(image_->bytes_per_line) * image_->height;
+        if (AttachFile() || AttachSegment()) {
+            image_->data = shm_.shmaddr;
+            // All pages at once rather than a fault per page while the first area is composed.
+            PopulatePages(shm_.shmaddr, bytes_);
+            attached_ = true;
+            return true;
+        }
+        return Drop();
+    }
+    bool AttachFile() {
+        int major = 0, minor = 0;
+        Bool pixmaps = False;
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+        if (!connection || !XShmQueryVersion(display_, &major, &minor, &pixmaps) || (major == 1 && minor < 2))
+            return false;
+        const int fd = memfd_create("vantaro-desktop", MFD_CLOEXEC);
+        if (fd < 0) return false;
+        void* memory = MAP_FAILED;
+        if (ftruncate(fd, static_cast<off_t>(bytes_)) == 0)
+            memory = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (memory == MAP_FAILED) {
+            close(fd);
+            return false;
+        }
+        const xcb_shm_seg_t segment = xcb_generate_id(connection);
+        // The request takes the descriptor and closes it once sent.
+        xcb_generic_error_t* error =
+            xcb_request_check(connection, xcb_shm_attach_fd_checked(connection, segment, fd, 1));
+        if (error) {
+            free(error);
+            munmap(memory, bytes_);
+            return false;
+        }
+        shm_.shmseg = segment;
+        shm_.shmid = -1;
+        shm_.shmaddr = static_cast<char*>(memory);
         shm_.readOnly = True;
-        if (!XShmAttach(display_, &shm_)) return Drop();
+        mapped_ = true;
+        return true;
+    }
+    bool AttachSegment() {
+        shm_.shmid = shmget(IPC_PRIVATE, bytes_, IPC_CREAT | 0600);
+        if (shm_.shmid < 0) return false;
+        shm_.shmaddr = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
+        shmctl(shm_.shmid, IPC_RMID, nullptr);  // gone once both sides have let go
+        if (shm_.shmaddr == reinterpret_cast<char*>(-1)) {
+            shm_.shmaddr = nullptr;
+            return false;
+        }
+        shm_.readOnly = True;
+        if (!XShmAttach(display_, &shm_)) {
+            shmdt(shm_.shmaddr);
+            shm_.shmaddr = nullptr;
+            return false;
+        }
         XSync(display_, False);
-        attached_ = true;
         return true;
     }
     bool Drop() {
-        if (shm_.shmaddr && shm_.shmaddr != reinterpret_cast<char*>(-1)) shmdt(shm_.shmaddr);
+        if (shm_.shmaddr) {
+            if (mapped_)
+                munmap(shm_.shmaddr, bytes_);
+            else
+                shmdt(shm_.shmaddr);
+        }
         if (image_) {
             image_->data = nullptr;
             XDestroyImage(image_);
         }
         image_ = nullptr;
         shm_ = XShmSegmentInfo{};
+        mapped_ = false;
         return false;
     }
     void Release() {
@@ -201,6 +262,8 @@ private:
     XShmSegmentInfo shm_{};
     XImage* image_ = nullptr;
     bool attached_ = false;
+    bool mapped_ = false;  // shmaddr is a mapping of a file the server was handed
+    std::size_t bytes_ = 0;
     bool inFlight_ = false;  // a shared picture the server may not have read yet
     std::vector<std::uint32_t> plain_;
     int capacityWidth_ = 0, capacityHeight_ = 0, stride_ = 0;
