@@ -63,8 +63,16 @@ bool OwnerAlive(const std::string& owner) {
     return ProcessIdentity(pid) == owner;
 }
 
+RegistryStore& RecordStore(RegistryStore::Durability durability) {
+    static RegistryStore synced(RegistryStore::DefaultPath() + "-desktop-recovery", RegistryStore::Durability::Synced);
+    static RegistryStore unsynced(synced.Path(), RegistryStore::Durability::Unsynced);
+    return durability == RegistryStore::Durability::Synced ? synced : unsynced;
+}
+
 void Write(const Record& r) {
-    RegistryStore::CurrentUser().ReplaceValues(
+    // Only a wallpaper value of the registry outlives the system's crash.
+    RecordStore(r.hasWallpaper ? RegistryStore::Durability::Synced : RegistryStore::Durability::Unsynced)
+        .ReplaceValues(
         kRecordKey, {{"Owner", r.owner},
                      {"Display", r.display},
                      {"HasWallpaper", r.hasWallpaper ? "1" : "0"},
@@ -74,8 +82,7 @@ void Write(const Record& r) {
                      {"SetRootPixmap", std::to_string(r.published.setRootPixmap)}});
 }
 
-std::optional<Record> Read() {
-    RegistryStore& store = RegistryStore::CurrentUser();
+std::optional<Record> Read(RegistryStore& store) {
     auto owner = store.ReadString(kRecordKey, "Owner");
     if (!owner) return std::nullopt;
     auto get = [&](const char* name) { return store.ReadString(kRecordKey, name).value_or(""); };
@@ -111,6 +118,8 @@ void PutBack(const Record& r) {
 
 const char* DesktopRecovery::Key() { return kRecordKey; }
 
+RegistryStore& DesktopRecovery::Store() { return RecordStore(RegistryStore::Durability::Synced); }
+
 void DesktopRecovery::Save() {
     if (kept) return;  // the desktop as it was before the first change counts
     FinishDropping();
@@ -124,7 +133,7 @@ void DesktopRecovery::Save() {
     r.colour = GetSysColor(COLOR_BACKGROUND);
     r.published = DesktopBackground::Instance().Current();
     // A record of a live program (another one in desktop playback) stays.
-    if (auto existing = Read(); !existing || !OwnerAlive(existing->owner)) Write(r);
+    if (auto existing = Read(Store()); !existing || !OwnerAlive(existing->owner)) Write(r);
     kept = r;
 }
 
@@ -139,8 +148,7 @@ void DesktopRecovery::Restore() {
     (void)finishedAtExit;
     dropping = std::async(std::launch::async, [owner] {
         try {
-            if (auto existing = Read(); existing && existing->owner == owner)
-                RegistryStore::CurrentUser().DeleteKey(kRecordKey);
+            if (auto existing = Read(Store()); existing && existing->owner == owner) Store().DeleteKey(kRecordKey);
         } catch (const RegistryStoreError&) {
             // The desktop is back; a record left behind only describes it as it is now.
         }
@@ -150,15 +158,20 @@ void DesktopRecovery::Restore() {
 void DesktopRecovery::Flush() { FinishDropping(); }
 
 bool DesktopRecovery::RecoverAbandoned() {
-    try {
-        std::optional<Record> r = Read();
-        if (!r || OwnerAlive(r->owner) || r->display != X11DisplayName() || r->display.empty()) return false;
-        PutBack(*r);
-        RegistryStore::CurrentUser().DeleteKey(kRecordKey);
-        return true;
-    } catch (const RegistryStoreError&) {
-        return false;  // an unreadable store keeps its record for a later start
+    bool recovered = false;
+    // The record's own store, then the registry, where earlier versions kept it.
+    for (RegistryStore* store : {&Store(), &RegistryStore::CurrentUser()}) {
+        try {
+            std::optional<Record> r = Read(*store);
+            if (!r || OwnerAlive(r->owner) || r->display != X11DisplayName() || r->display.empty()) continue;
+            PutBack(*r);
+            store->DeleteKey(kRecordKey);
+            recovered = true;
+        } catch (const RegistryStoreError&) {
+            // an unreadable store keeps its record for a later start
+        }
     }
+    return recovered;
 }
 
 }  // namespace vantaro

@@ -176,7 +176,7 @@ void RegistryStore::Save(const Tree& tree) const {
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if ((durability_ == Durability::Synced && ::fsync(fd) != 0) || ::close(fd) != 0) {
         ::unlink(temporary.c_str());
         throw RegistryStoreError(SystemError("Cannot write the registry", temporary));
     }

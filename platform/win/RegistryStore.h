@@ -6,8 +6,10 @@
 // keep the spelling they were created with. Every read loads the file afresh, so
 // writes of other processes are seen. Every change takes an exclusive lock (flock on
 // a lock file beside the store), loads, changes and writes the whole file to a
-// temporary file that is synced and renamed over the old one: a reader or a crash
-// sees either the old or the new store, never a mix.
+// temporary file that is renamed over the old one: a reader or a crash sees either
+// the old or the new store, never a mix. The temporary file is synced first, so that
+// the change also outlives the system's own crash, unless the store is made
+// Unsynced (a file whose contents matter only while the system runs).
 //
 // The file is $VANTARO_REGISTRY when set, else $XDG_CONFIG_HOME/vantaro/registry,
 // else ~/.config/vantaro/registry.
@@ -34,7 +36,10 @@ public:
     static RegistryStore& CurrentUser();
     static std::string DefaultPath();
 
-    explicit RegistryStore(std::string path) : path_(std::move(path)) {}
+    enum class Durability { Synced, Unsynced };
+
+    explicit RegistryStore(std::string path, Durability durability = Durability::Synced)
+        : path_(std::move(path)), durability_(durability) {}
     const std::string& Path() const { return path_; }
 
     bool KeyExists(const std::string& key) const;
@@ -73,6 +78,7 @@ private:
     static void AddKey(Tree& tree, const std::string& key);
 
     std::string path_;
+    Durability durability_;
 };
 
 }  // namespace vantaro

@@ -172,11 +172,11 @@ TEST_F(Modes, EveryDesktopPlaybackHasItsRecoveryRecordWhichGoesAfterwards) {
     // still find its own record written, never removed by the previous drop.
     for (int round = 0; round < 3; ++round) {
         window->StartDesktopPlayback();
-        EXPECT_TRUE(Store().KeyExists(DesktopRecovery::Key())) << "round " << round;
+        EXPECT_TRUE(DesktopRecovery::Store().KeyExists(DesktopRecovery::Key())) << "round " << round;
         window->NormalPlayback();
     }
     DesktopRecovery::Flush();
-    EXPECT_FALSE(Store().KeyExists(DesktopRecovery::Key()));
+    EXPECT_FALSE(DesktopRecovery::Store().KeyExists(DesktopRecovery::Key()));
 }
 
 TEST_F(Modes, TopMostTakesEffectAtTheNextStart) {

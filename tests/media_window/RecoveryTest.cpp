@@ -6,6 +6,8 @@
 
 #include "platform/win/DesktopRecovery.h"
 #include "platform/win/RegistryStore.h"
+#include "platform/win/SystemColors.h"
+#include "platform/win/X11Display.h"
 #include "tests/support/DesktopTestSupport.h"
 #include "tests/support/RunProgram.h"
 
@@ -73,7 +75,7 @@ TEST_P(RecoveryAfterACrash, TheNextProgramPutsTheDesktopBack) {
     ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environ), 0);
     const bool started = WaitUntil([&] { return std::filesystem::exists(ready); }, 20000);
     ASSERT_TRUE(started) << "the child did not start desktop playback";
-    ASSERT_TRUE(store.KeyExists(DesktopRecovery::Key()));
+    ASSERT_TRUE(DesktopRecovery::Store().KeyExists(DesktopRecovery::Key()));
     EXPECT_EQ(store.ReadString(kDesktopKey, "WallPaper"), "");
     EXPECT_EQ(PublishedRootPixmap(), 0u);
     kill(child, SIGKILL);
@@ -86,7 +88,7 @@ TEST_P(RecoveryAfterACrash, TheNextProgramPutsTheDesktopBack) {
     unsetenv("VANTARO_RECOVERY_CHILD");
     EXPECT_EQ(next.exitCode, 0) << next.out << next.err;
     Settle(200);
-    EXPECT_FALSE(store.KeyExists(DesktopRecovery::Key())) << "the record is used up";
+    EXPECT_FALSE(DesktopRecovery::Store().KeyExists(DesktopRecovery::Key())) << "the record is used up";
     EXPECT_EQ(store.ReadString(kDesktopKey, "WallPaper"), foreignWallpaper ? "" : "/pictures/sea.png");
     EXPECT_EQ(PublishedRootPixmap(), published);
     EXPECT_TRUE(SameOutside(before, GrabScreen(area), 0, 0, 0, 0)) << "the desktop is back pixel for pixel";
@@ -98,6 +100,23 @@ INSTANTIATE_TEST_SUITE_P(Desktops, RecoveryAfterACrash, ::testing::Values(false,
                          [](const ::testing::TestParamInfo<bool>& p) {
                              return p.param ? std::string("ForeignWallpaper") : std::string("PlainWithValue");
                          });
+
+TEST(RecoveryFromAnEarlierVersion, ARecordInTheRegistryItselfIsUsedToo) {
+    // Earlier versions kept the record among the user's settings.
+    const COLORREF before = GetSysColor(COLOR_BACKGROUND);
+    const COLORREF saved = RGB(12, 34, 56);
+    RegistryStore& registry = RegistryStore::CurrentUser();
+    registry.ReplaceValues(DesktopRecovery::Key(), {{"Owner", "2147483647 1"},  // no such process
+                                                    {"Display", X11DisplayName()},
+                                                    {"HasWallpaper", "0"},
+                                                    {"Colour", std::to_string(saved)}});
+    EXPECT_TRUE(DesktopRecovery::RecoverAbandoned());
+    EXPECT_EQ(GetSysColor(COLOR_BACKGROUND), saved);
+    EXPECT_FALSE(registry.KeyExists(DesktopRecovery::Key())) << "the record is used up";
+    EXPECT_FALSE(DesktopRecovery::RecoverAbandoned()) << "nothing is left to recover";
+    const int index = COLOR_BACKGROUND;
+    SetSysColors(1, &index, &before);
+}
 
 }  // namespace
 }  // namespace vantaro::test
