@@ -38,6 +38,7 @@ pkg_check_modules(DVDNAV REQUIRED IMPORTED_TARGET dvdnav dvdread)
 # Caption text drawn for the line-21 decoders.
 pkg_check_modules(LIBASS REQUIRED IMPORTED_TARGET libass)
 
-# What the layers link privately, all of which a static link of them needs.
+# What the layers link privately, all of which a static link of them needs (the CMake
+# package, VantaroConfig.cmake.in, finds each of them again for Vantaro::VantaroStatic).
 set(VANTARO_PRIVATE_DEPS Qt6::Widgets X11::X11 X11::Xext X11::Xss X11::Xrandr X11::Xinerama X11::xcb PkgConfig::XCBSHM PkgConfig::FFMPEG ${CMAKE_DL_LIBS} PkgConfig::ALSA PkgConfig::GSF
                          PkgConfig::ICU PkgConfig::DVDNAV PkgConfig::LIBASS Threads::Threads)

@@ -3,7 +3,8 @@
 # installs it into a scratch prefix, builds the example against the installed CMake
 # package and against pkg-config, runs the example under the X display on a clip,
 # makes the Debian package and checks its contents, its dependencies and that the
-# programs start from the unpacked package.
+# programs start from the unpacked package; then installs the static archives as well and
+# builds the example against them.
 # Usage: check_package.sh <source-dir> <work-dir> <clip>. Needs DISPLAY.
 set -euo pipefail
 top=$1 work=$2 clip=$3
@@ -17,7 +18,7 @@ step() { echo "package check: $*"; }
 
 step "building the optimised tree"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-      -DVANTARO_TESTS=OFF -DVANTARO_BENCH=OFF >/dev/null
+      -DVANTARO_TESTS=OFF -DVANTARO_BENCH=OFF -DVANTARO_STATIC_LIBRARY=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
 
 step "installing into a scratch prefix"
@@ -118,4 +119,18 @@ done
 kill "$player" 2>/dev/null || true
 wait "$player" 2>/dev/null || true
 [ -n "$found" ] || { cat "$scratch/player.out"; fail "the packaged player showed no main window"; }
+
+# After the Debian package, which holds no archives: the same tree with them installed.
+step "building the example against the installed static archives"
+cmake -S "$top" -B "$build" -DVANTARO_STATIC_LIBRARY=ON >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
+cmake --install "$build" --prefix "$scratch/static-prefix" >/dev/null
+cmake -S "$top/examples/embed" -B "$scratch/embed-static" -G Ninja -DCMAKE_PREFIX_PATH="$scratch/static-prefix" \
+      -DVANTARO_EMBED_STATIC=ON >/dev/null || fail "the CMake package's static target cannot be used"
+cmake --build "$scratch/embed-static" >/dev/null || fail "the example does not link with the static archives"
+! ldd "$scratch/embed-static/vantaro-embed" | grep -q libvantaro || fail "the static example loads libvantaro"
+status=0
+"$scratch/embed-static/vantaro-embed" >/dev/null 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "the static example did not start (exit $status without a file)"
+cmake -S "$top" -B "$build" -DVANTARO_STATIC_LIBRARY=OFF >/dev/null
 step "all good: $(basename "$deb")"
