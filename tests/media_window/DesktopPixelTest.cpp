@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vantaro::test {
 namespace {
 
@@ -88,17 +90,28 @@ TEST_F(DesktopPixels, FullScreenFillsTheMonitorWithTheLetterbox) {
     window->SetAlign(alClient);
     window->StartFullScreen();
     Settle(300);
-    // 640 × 480 on 1280 × 1024: 1280 × 960, bars of 32 rows above and below.
-    const int bar = (screen.bottom - screen.right * 480 / 640) / 2;
-    EXPECT_EQ(window->VideoRect().top, bar);
-    EXPECT_EQ(window->VideoRect().right, screen.right);
+    // 640 × 480 fitted to the monitor: on the test server's 1280 × 1024 it is 1280 × 960
+    // with bars of 32 rows above and below; on a wide monitor the bars are at the sides.
+    const int width = std::min<int>(screen.right, screen.bottom * 640 / 480);
+    const int height = width * 480 / 640;
+    const RECT picture{(screen.right - width) / 2, (screen.bottom - height) / 2, (screen.right + width) / 2,
+                       (screen.bottom + height) / 2};
+    EXPECT_EQ(window->VideoRect().top, picture.top);
+    EXPECT_EQ(window->VideoRect().left, picture.left);
+    EXPECT_EQ(window->VideoRect().right, picture.right);
     ASSERT_TRUE(WaitUntil([&] { return IsVideo(ScreenPixel(screen.right / 2, screen.bottom / 2)); }, 3000));
-    EXPECT_EQ(ScreenPixel(screen.right / 2, bar / 2), kBlack);
-    EXPECT_EQ(ScreenPixel(screen.right / 2, screen.bottom - bar / 2), kBlack);
-    // The picture reaches the sides (the white column at the right edge of the
-    // test picture, its rainbow band at the left).
-    EXPECT_EQ(ScreenPixel(screen.right - 3, bar + 40), RGB(255, 255, 255));
-    EXPECT_TRUE(IsVideo(ScreenPixel(2, bar + 790)));
+    if (picture.top > 0) {
+        EXPECT_EQ(ScreenPixel(screen.right / 2, picture.top / 2), kBlack);
+        EXPECT_EQ(ScreenPixel(screen.right / 2, screen.bottom - picture.top / 2), kBlack);
+    }
+    if (picture.left > 0) {
+        EXPECT_EQ(ScreenPixel(picture.left / 2, screen.bottom / 2), kBlack);
+        EXPECT_EQ(ScreenPixel(screen.right - picture.left / 2, screen.bottom / 2), kBlack);
+    }
+    // The picture reaches the sides of its rectangle (the white column at the right
+    // edge of the test picture, its rainbow band at the left).
+    EXPECT_EQ(ScreenPixel(picture.right - 3, picture.top + 40), RGB(255, 255, 255));
+    EXPECT_TRUE(IsVideo(ScreenPixel(picture.left + 2, picture.top + height * 790 / 960)));
     // None of the host form's windows keeps a picture of the monitor's size: the
     // form's frame and client and the renderer window lie wholly beneath the control,
     // whose picture is its colour around the key rectangle and the key inside it.
