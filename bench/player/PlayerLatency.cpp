@@ -13,12 +13,19 @@
 //                          the new place is on the overlay surface and the screen
 //                          shows a picture other than the one before the seek
 // The 20 slider positions (per cent) are those of mpv_latency.lua.
+//
+// The screen is read back right after each paint of the player has gone out to the X
+// server (the only way a new picture reaches the screen), so the reading adds no
+// polling delay and never holds up the paint it waits for; a slow poll (every 20 ms)
+// stands behind it in case a change came some other way.
 #include "PlayerDriver.h"
 
 #include "app/Player.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/OpenDialog.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -27,8 +34,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace vantaro;
@@ -40,6 +49,9 @@ constexpr int kSeeks = 20;
 constexpr auto kSettle = std::chrono::milliseconds(500);   // before a series of seeks
 constexpr auto kBetween = std::chrono::milliseconds(200);  // between two seeks
 constexpr auto kGiveUp = std::chrono::seconds(10);
+// Read back without a paint seen, this long after the last reading (or the start of
+// the wait): a stand-in that never runs while a paint is on its way.
+constexpr auto kFallbackGrab = std::chrono::milliseconds(20);
 
 void Fail(const char* what) { driver::Fail("player_latency", what); }
 
@@ -78,9 +90,41 @@ struct Latency {
     QImage before;
     std::uint64_t framesBefore = 0;
     bool frameArrived = false;
+    Clock::time_point lastGrab;
 };
 
-void Step(Latency& l) {
+// Whether to read the screen back now: after a paint, or when the fallback is due.
+bool GrabDue(Latency& l, bool painted) {
+    if (!painted && Clock::now() - l.lastGrab < kFallbackGrab) return false;
+    l.lastGrab = Clock::now();
+    return true;
+}
+
+// Calls `painted` once the paints the player has just made are on their way to the
+// X server: a paint is seen as it starts, and the call is queued behind it, so it
+// runs after the window system has been handed the painted pixels.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(std::function<void()> painted) : painted_(std::move(painted)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !queued_) {
+            queued_ = true;
+            QTimer::singleShot(0, this, [this] {
+                queued_ = false;
+                painted_();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> painted_;
+    bool queued_ = false;
+};
+
+void Step(Latency& l, bool painted) {
     switch (l.phase) {
         case Phase::Start: {
             QWidget* frame = WidgetFromHandle(MainForm->FrameHandle());
@@ -98,6 +142,10 @@ void Step(Latency& l) {
             return;
         }
         case Phase::FirstPicture: {
+            if (!GrabDue(l, painted)) {
+                if (Clock::now() - *l.confirmed > kGiveUp) Fail("no picture after opening the clip");
+                return;
+            }
             QImage now = Grab();
             if (ShowsPicture(now) && now != l.before) {
                 std::printf("open_ms=%.1f\n", MsSince(*l.confirmed));
@@ -116,15 +164,21 @@ void Step(Latency& l) {
             [[fallthrough]];
         case Phase::Seek:
             l.before = Grab();
-            l.framesBefore = SurfaceFrames();
             l.frameArrived = false;
             l.mark = Clock::now();
+            l.lastGrab = l.mark;
             MainForm->TrackBar2->SetPosition(l.positions[static_cast<std::size_t>(l.index)]);
+            // Counted once the seek has flushed the pictures on their way, so that one
+            // from before the seek reaching the surface meanwhile is not taken for the new.
+            l.framesBefore = SurfaceFrames();
             l.phase = Phase::Wait;
             return;
         case Phase::Wait: {
-            if (l.playing && !l.frameArrived) l.frameArrived = SurfaceFrames() > l.framesBefore;
-            const bool ready = !l.playing || l.frameArrived;
+            if (l.playing && !l.frameArrived && SurfaceFrames() > l.framesBefore) {
+                l.frameArrived = true;
+                l.lastGrab = Clock::now();  // its paint is on the way: no fallback before it
+            }
+            const bool ready = (!l.playing || l.frameArrived) && GrabDue(l, painted);
             QImage now = ready ? Grab() : QImage();
             const bool shown = ready && ShowsPicture(now) && now != l.before;
             if (!shown && Clock::now() - l.mark < kGiveUp) return;
@@ -162,11 +216,23 @@ int main(int argc, char** argv) {
     for (int i = 1; i <= kSeeks; ++i) latency.positions.push_back(5 + (i * 37) % 90);
 
     Application->Initialize();
+    // Opening runs the event loop while it waits, so a step may be asked for inside
+    // one: it is not entered twice, and a paint seen meanwhile counts for the next.
+    bool stepping = false;
+    bool paintSeen = false;
+    auto step = [&](bool painted) {
+        paintSeen = paintSeen || painted;
+        if (stepping || !frmVideoForm || !MainForm) return;
+        stepping = true;
+        const bool seen = std::exchange(paintSeen, false);
+        Step(latency, seen);
+        stepping = false;
+    };
     QTimer poll;
     poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (frmVideoForm && MainForm) Step(latency);
-    });
+    QObject::connect(&poll, &QTimer::timeout, [&] { step(false); });
     poll.start();
+    PaintWatch watch([&] { step(true); });
+    QCoreApplication::instance()->installEventFilter(&watch);
     return RunPlayer();
 }
