@@ -30,7 +30,6 @@
 #include "PictureLayers.h"
 #include "VideoColorControls.h"
 #include "VideoFormat.h"
-#include "VideoFrameStash.h"
 #include "VideoPicturePipeline.h"
 #include "OverlayPresenter.h"
 #include "platform/dshow/FilterBase.h"
@@ -112,6 +111,9 @@ private:
     };
 
     Settings Snapshot() const;
+    // The size a frame is mixed at: the renderer window's, or the video's.
+    static int MixWidth(const Settings& s) { return s.width > 0 && s.height > 0 ? s.width : s.format->width; }
+    static int MixHeight(const Settings& s) { return s.width > 0 && s.height > 0 ? s.height : s.format->height; }
     // What one thread mixes with, kept between frames.
     struct Tools {
         VideoPicturePipeline picture;
@@ -132,8 +134,11 @@ private:
     LayerInput* LayerOf(PinBase* pin);
     HRESULT ReceiveLayer(LayerInput& layer, const MediaSample& sample);
 
-    // The frame for `sample`, fitted to the renderer window (or the video's size).
-    std::shared_ptr<const OverlayFrame> Mix(const MediaSample& sample, const Settings& settings, Tools& tools);
+    // Mixes `sample` into `out`, fitted to the renderer window (or the video's size),
+    // giving `out` that size first.
+    bool Mix(const MediaSample& sample, const Settings& settings, Tools& tools, OverlayFrame& out);
+    // Mixes `sample` straight into the surface's frame, which then shows.
+    bool MixOnSurface(const MediaSample& sample, const Settings& settings, Tools& tools);
     void Remix();  // GUI thread: mix the current frame again and put it on the surface
     void Post(UINT message);
     LRESULT Dispatch(UINT message);
@@ -145,9 +150,6 @@ private:
     HWND notify_ = nullptr;  // message-only window on the GUI thread, for the callback
     Tools gui_;     // mixing again on the GUI thread
     Tools present_; // mixing on the renderer's thread when a frame is shown
-    // The frames at the window's size, shared by both threads (frames_ under framesMutex_).
-    std::mutex framesMutex_;
-    VideoFrameStash frames_;
     SamplePool outputSamples_;  // they carry only a header
 
     mutable std::mutex mutex_;
