@@ -22,9 +22,10 @@ constexpr UINT kUpdateOverlay = WM_APP + 0x313;
 constexpr UINT kLayerChanged = WM_APP + 0x314;
 constexpr std::uint32_t kBlack = 0xFF000000;
 constexpr std::size_t kOutputQueue = 3;
-// ... and the bytes of three 8-bit 1280×720 pictures, since each queued frame keeps
-// its decoded picture (two frames at 1920×1080, one at 3840×2160).
-constexpr std::size_t kOutputQueueBytes = 3 * 1280 * 720 * 3 / 2;
+// ... and the bytes of two 8-bit 1280×720 pictures, since each queued frame keeps
+// its decoded picture (one frame at 1920×1080 and above, besides the one the renderer
+// holds until its time; 1080p60 still shows every frame).
+constexpr std::size_t kOutputQueueBytes = 2 * 1280 * 720 * 3 / 2;
 constexpr std::size_t kPendingFrames = 16;
 
 bool SameRect(const RECT& a, const RECT& b) {

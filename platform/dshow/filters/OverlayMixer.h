@@ -18,7 +18,8 @@
 // control paints in the key colour, and the black shows nowhere (the control paints
 // its own background there). The surface's destination follows the renderer window;
 // whenever its size or a setting changes, the current frame is mixed again at once, so a
-// paused picture follows too.
+// paused picture follows too. Every mix goes straight into the surface's own frame
+// (OverlaySurface::DrawFrame), so one frame of the window's size exists.
 //
 // Key: RGB(16, 0, 16) until SetColorKey. Reports go to the registered
 // IDDrawExclModeVideoCallback on the GUI thread, by posts: OnUpdateSize when the
