@@ -215,7 +215,7 @@ void BM_FrameCost(benchmark::State& state) {
         s.form->SetLeft(700);  // off the picture: only the desktop shows it
     }
     s.graph->Pause();
-    s.PumpUntil([&] { return s.graph->GetState() == gsPaused && s.mixer->Surface().Snapshot().frame; }, 5);
+    s.PumpUntil([&] { return s.graph->GetState() == gsPaused && s.mixer->Surface().Snapshot().showing; }, 5);
     s.PumpUntil([] { return false; }, 0.3);
     const RECT place = s.mixer->Surface().Destination();
     const auto drawsBefore = DesktopOverlay::Instance().DrawCount();

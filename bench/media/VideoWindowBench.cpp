@@ -148,7 +148,7 @@ void BM_MovePicture(benchmark::State& state) {
         const bool shown = p.PumpUntil(
             [&] {
                 OverlaySurface::State s = p.mixer->Surface().Snapshot();
-                return s.frame && s.destination == place && !GetUpdateRect(p.window->Handle(), nullptr, FALSE) &&
+                return s.showing && s.destination == place && !GetUpdateRect(p.window->Handle(), nullptr, FALSE) &&
                        PictureOnScreen(place, p.window->ColorKey());
             },
             2);
@@ -174,7 +174,7 @@ bool PausedIn(Player& p, TPanel* host) {
     if (!p.ok) return false;
     p.MoveTo(host);
     p.graph->Pause();
-    return p.PumpUntil([&] { return p.graph->GetState() == gsPaused && p.mixer->Surface().Snapshot().frame; }, 5);
+    return p.PumpUntil([&] { return p.graph->GetState() == gsPaused && p.mixer->Surface().Snapshot().showing; }, 5);
 }
 
 void BM_Repaint(benchmark::State& state) {

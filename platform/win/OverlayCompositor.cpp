@@ -43,11 +43,23 @@ void OverlayCompositor::RemoveTarget(OverlayTarget* target) {
 
 bool OverlayCompositor::Compose(std::uint32_t* pixels, std::ptrdiff_t strideBytes, int width, int height,
                                 POINT screenOrigin) const {
+    return ComposeStates(ReadStates(nullptr), pixels, strideBytes, width, height, screenOrigin);
+}
+
+std::vector<OverlaySurface::State> OverlayCompositor::ReadStates(const RECT* region) const {
     std::vector<OverlaySurface::State> states;
-    {
-        std::lock_guard lock(mutex_);
-        for (const OverlaySurface* surface : surfaces_) states.push_back(surface->Snapshot());
+    std::lock_guard lock(mutex_);
+    for (const OverlaySurface* surface : surfaces_) {
+        // Only surfaces that show here are read (each State keeps its frame from being drawn).
+        if (region && RectEmpty(RectIntersection(*region, surface->Destination()))) continue;
+        OverlaySurface::State state = surface->Read();
+        if (state.frame) states.push_back(std::move(state));
     }
+    return states;
+}
+
+bool OverlayCompositor::ComposeStates(const std::vector<OverlaySurface::State>& states, std::uint32_t* pixels,
+                                      std::ptrdiff_t strideBytes, int width, int height, POINT screenOrigin) {
     RECT region{screenOrigin.x, screenOrigin.y, screenOrigin.x + width, screenOrigin.y + height};
     bool any = false;
     for (const OverlaySurface::State& state : states) {
@@ -77,17 +89,10 @@ bool OverlayCompositor::ComposeInto(const std::uint32_t* surface, std::ptrdiff_t
                         static_cast<std::size_t>(right - left) * 4);
     };
     const RECT region{screenOrigin.x, screenOrigin.y, screenOrigin.x + width, screenOrigin.y + height};
-    std::vector<OverlaySurface::State> meeting;
-    {
-        std::lock_guard lock(mutex_);
-        for (const OverlaySurface* s : surfaces_) {
-            OverlaySurface::State state = s->Snapshot();
-            if (state.frame && !RectEmpty(RectIntersection(region, state.destination))) meeting.push_back(std::move(state));
-        }
-    }
+    const std::vector<OverlaySurface::State> meeting = ReadStates(&region);
     if (meeting.size() != 1) {  // none, or overlays that may overlap: copy, then compose in place
         copyRows(0, 0, width, height);
-        return Compose(out, outStride, width, height, screenOrigin);
+        return ComposeStates(meeting, out, outStride, width, height, screenOrigin);
     }
     const OverlaySurface::State& state = meeting.front();
     const RECT area = RectIntersection(region, state.destination);
@@ -116,7 +121,7 @@ bool OverlayCompositor::Touches(const RECT& screenRect) const {
     std::lock_guard lock(mutex_);
     for (const OverlaySurface* surface : surfaces_) {
         OverlaySurface::State state = surface->Snapshot();
-        if (state.frame && !RectEmpty(RectIntersection(screenRect, state.destination))) return true;
+        if (state.showing && !RectEmpty(RectIntersection(screenRect, state.destination))) return true;
     }
     return false;
 }
@@ -126,7 +131,7 @@ RECT OverlayCompositor::KeyedArea(const RECT& screenRect, COLORREF key) const {
     RECT area{};
     for (const OverlaySurface* surface : surfaces_) {
         OverlaySurface::State state = surface->Snapshot();
-        if (!state.frame || state.key != Rgb32FromColorRef(key & 0x00FFFFFF)) continue;
+        if (!state.showing || state.key != Rgb32FromColorRef(key & 0x00FFFFFF)) continue;
         const RECT part = RectIntersection(screenRect, state.destination);
         if (RectEmpty(part)) continue;
         area = RectUnion(area, part);

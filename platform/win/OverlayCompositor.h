@@ -8,14 +8,13 @@
 #pragma once
 
 #include "platform/com/Types.h"
+#include "platform/win/OverlaySurface.h"
 
 #include <cstdint>
 #include <mutex>
 #include <vector>
 
 namespace vantaro {
-
-class OverlaySurface;
 
 // Something on screen, besides our windows, that shows overlay video.
 class OverlayTarget {
@@ -62,6 +61,11 @@ public:
 
 private:
     OverlayCompositor() = default;
+    // The surfaces with a frame (those whose destination meets `region`, if given),
+    // each read under its lock: no producer draws into their frames meanwhile.
+    std::vector<OverlaySurface::State> ReadStates(const RECT* region) const;
+    static bool ComposeStates(const std::vector<OverlaySurface::State>& states, std::uint32_t* pixels,
+                              std::ptrdiff_t strideBytes, int width, int height, POINT screenOrigin);
     mutable std::mutex mutex_;
     std::vector<OverlaySurface*> surfaces_;
     std::vector<OverlayTarget*> targets_;

@@ -33,19 +33,31 @@ OverlaySurface::~OverlaySurface() {
     if (!RectEmpty(area)) RunOnGuiThread([area] { OverlayCompositor::Instance().RepaintScreenArea(area); });
 }
 
-void OverlaySurface::SetDestination(const RECT& screenRect, std::shared_ptr<const OverlayFrame> frame) {
-    auto fits = [](const std::shared_ptr<const OverlayFrame>& f, const RECT& r) {
-        return f->width == Width(r) && f->height == Height(r);
-    };
+void OverlaySurface::SetDestination(const RECT& screenRect, std::shared_ptr<OverlayFrame> frame) {
+    std::shared_lock reading(pixelsMutex_);  // the current frame may be fitted
+    MoveTo(screenRect, std::move(frame));
+}
+
+void OverlaySurface::SetDestination(const RECT& screenRect, const std::function<bool(OverlayFrame&)>& draw) {
+    std::unique_lock write(pixelsMutex_);
+    auto frame = std::make_shared<OverlayFrame>();
+    if (!draw(*frame)) frame.reset();
+    MoveTo(screenRect, std::move(frame));
+}
+
+void OverlaySurface::MoveTo(const RECT& screenRect, std::shared_ptr<OverlayFrame> frame) {
+    auto fits = [](const auto& f, const RECT& r) { return f->width == Width(r) && f->height == Height(r); };
+    std::shared_ptr<const OverlayFrame> dropped;  // freed outside the lock
     std::lock_guard lock(mutex_);
     if (screenRect == destination_ && !frame) return;
     RECT old = destination_;
     destination_ = screenRect;
     if (frame && fits(frame, screenRect)) {
-        frame_ = std::move(frame);
-    } else if (frame_ && !fits(frame_, screenRect)) {
-        OverlayFrame copy = *frame_;
-        frame_ = FitFrame(std::move(copy), Width(screenRect), Height(screenRect), Fit::Fast);
+        dropped = std::exchange(frame_, frame);
+        own_ = std::move(frame);
+    } else if (frame_ && !RectEmpty(screenRect) && !fits(frame_, screenRect)) {
+        dropped = std::exchange(frame_, FitFrame(OverlayFrame(*frame_), Width(screenRect), Height(screenRect), Fit::Fast));
+        own_.reset();  // of the old size
     }
     ScheduleRepaint(old);
 }
@@ -112,14 +124,61 @@ void OverlaySurface::SetFrame(std::shared_ptr<const OverlayFrame> frame) {
         frame = FitFrame(std::move(copy), Width(destination_), Height(destination_));
     }
     frame_ = std::move(frame);
+    own_.reset();  // its memory goes once no one holds it
     ++framesReceived_;
     ScheduleRepaint(destination_);
 }
 
-void OverlaySurface::ClearFrame() {
+bool OverlaySurface::DrawFrame(int width, int height, const std::function<bool(OverlayFrame&)>& draw) {
+    if (width <= 0 || height <= 0) return false;
+    std::unique_lock write(pixelsMutex_);
+    std::shared_ptr<OverlayFrame> target;
+    bool fits = false;
+    {
+        std::lock_guard lock(mutex_);
+        fits = RectEmpty(destination_) || (width == Width(destination_) && height == Height(destination_));
+        // Drawn in place when no one but the surface holds it; readers that do hold
+        // it through Read wait on pixelsMutex_, which is ours now.
+        const long holders = frame_ == own_ ? 2 : 1;
+        if (own_ && own_.use_count() == holders && own_->width == width && own_->height == height) target = own_;
+    }
+    if (!fits) {
+        // Another size than the destination: drawn apart and fitted by SetFrame.
+        write.unlock();
+        auto frame = std::make_shared<OverlayFrame>();
+        frame->width = width;
+        frame->height = height;
+        frame->pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        if (!draw(*frame)) return false;
+        SetFrame(std::shared_ptr<const OverlayFrame>(std::move(frame)));
+        return true;
+    }
+    const bool inPlace = target != nullptr;
+    if (!inPlace) {
+        target = std::make_shared<OverlayFrame>();
+        target->width = width;
+        target->height = height;
+        target->pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    }
+    const bool drawn = draw(*target);
+    std::shared_ptr<const OverlayFrame> dropped;  // freed outside the locks
+    std::shared_ptr<OverlayFrame> droppedOwn;
     std::lock_guard lock(mutex_);
+    if (!drawn && !inPlace) return false;
+    droppedOwn = std::exchange(own_, target);
+    dropped = std::exchange(frame_, std::move(target));
+    ++framesReceived_;
+    ScheduleRepaint(destination_);
+    return drawn;
+}
+
+void OverlaySurface::ClearFrame() {
+    std::shared_ptr<const OverlayFrame> dropped;
+    std::shared_ptr<OverlayFrame> droppedOwn;
+    std::lock_guard lock(mutex_);
+    droppedOwn = std::move(own_);
     if (!frame_) return;
-    frame_.reset();
+    dropped = std::move(frame_);
     ScheduleRepaint(destination_);
 }
 
@@ -138,13 +197,27 @@ bool OverlaySurface::RepaintPending() const {
     return repaintQueued_;
 }
 
+OverlaySurface::State OverlaySurface::Read() const {
+    std::shared_lock reading(pixelsMutex_);
+    std::lock_guard lock(mutex_);
+    State state = SnapshotLocked();
+    if (state.showing) state.frame = frame_;
+    state.reading = std::move(reading);
+    return state;
+}
+
 OverlaySurface::State OverlaySurface::Snapshot() const {
     std::lock_guard lock(mutex_);
+    return SnapshotLocked();
+}
+
+// Called with mutex_ held.
+OverlaySurface::State OverlaySurface::SnapshotLocked() const {
     State state;
     state.destination = destination_;
     state.key = Rgb32FromColorRef(key_);
-    if (visible_ && frame_ && frame_->width == Width(destination_) && frame_->height == Height(destination_))
-        state.frame = frame_;
+    state.showing =
+        visible_ && frame_ && frame_->width == Width(destination_) && frame_->height == Height(destination_);
     return state;
 }
 

@@ -21,8 +21,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 namespace vantaro {
@@ -46,10 +48,16 @@ public:
 
     // Screen coordinates. An empty rectangle shows nothing. A frame given with the
     // destination, of its size, replaces the current one in the same change (one
-    // repaint shows the picture in its new place); otherwise the current frame is
-    // fitted to the new size by the nearest pixel, quickly, to stand in until the
-    // producer's next frame.
-    void SetDestination(const RECT& screenRect, std::shared_ptr<const OverlayFrame> frame = nullptr);
+    // repaint shows the picture in its new place) and becomes the surface's own, so
+    // DrawFrame draws the next picture into it; otherwise the current frame is fitted
+    // to the new size by the nearest pixel, quickly, to stand in until the producer's
+    // next frame.
+    void SetDestination(const RECT& screenRect, std::shared_ptr<OverlayFrame> frame = nullptr);
+    // The same with a frame drawn by `draw` (which sizes it) while no other frame is
+    // drawn: a producer drawing its next picture meanwhile waits and then draws into
+    // this one, rather than both taking fresh memory of the new size. A `draw` that
+    // fails moves the surface without a frame, as above.
+    void SetDestination(const RECT& screenRect, const std::function<bool(OverlayFrame&)>& draw);
     RECT Destination() const;
 
     // The key colour (0x00BBGGRR), compared exactly.
@@ -69,6 +77,15 @@ public:
     // not change it while anyone else holds it: it may reuse it once its own pointer is
     // the only one left.
     void SetFrame(std::shared_ptr<const OverlayFrame> frame);
+    // Draws the next frame in place: `draw` writes every pixel of a width × height
+    // frame, which then shows. The surface keeps one frame of its own for this and
+    // draws into it while no one reads it (the compositor reads under the same lock),
+    // so a producer that draws each picture here holds one frame of the window's size
+    // instead of one on screen and one being drawn. Fresh memory is taken only for a
+    // new size or while someone else still holds the frame. A `draw` that fails
+    // (returns false) leaves the surface's current frame showing, unless it already
+    // wrote into it. Any thread but one that holds a State from Read.
+    bool DrawFrame(int width, int height, const std::function<bool(OverlayFrame&)>& draw);
     // Drops the frame: the key colour shows again.
     void ClearFrame();
 
@@ -79,26 +96,40 @@ public:
     // Whether a change waits for its repaint request to reach the GUI thread.
     bool RepaintPending() const;
 
-    // What the compositor reads: a consistent snapshot. `frame` is null while the
-    // surface is hidden or has no frame of the destination's size.
+    // A consistent snapshot: `showing` while the surface is visible and has a frame
+    // of the destination's size. Only Read gives the frame itself (null when not
+    // showing), and its State keeps DrawFrame from writing the frame's pixels for as
+    // long as it lives; Snapshot holds no reference to the frame, so it never makes
+    // the producer draw into fresh memory.
     struct State {
         RECT destination{};
         std::uint32_t key = 0;  // RGB32
-        std::shared_ptr<const OverlayFrame> frame;  // of the destination's size, or null
+        bool showing = false;
+        // Held by a State from Read; declared before `frame` so that the frame is let
+        // go first and DrawFrame, once in, finds it unshared.
+        std::shared_lock<std::shared_mutex> reading;
+        std::shared_ptr<const OverlayFrame> frame;  // Read: of the destination's size, or null
     };
     State Snapshot() const;
+    State Read() const;
 
 private:
     void ScheduleRepaint(const RECT& oldDestination);
+    State SnapshotLocked() const;
+    // With pixelsMutex_ held (either way): SetDestination's work.
+    void MoveTo(const RECT& screenRect, std::shared_ptr<OverlayFrame> frame);
     enum class Fit { Smooth, Fast };
     static std::shared_ptr<const OverlayFrame> FitFrame(OverlayFrame frame, int width, int height,
                                                         Fit fit = Fit::Smooth);
 
+    // Taken before mutex_: shared by readers of the frame's pixels, alone by DrawFrame.
+    mutable std::shared_mutex pixelsMutex_;
     mutable std::mutex mutex_;
     RECT destination_{};
     COLORREF key_ = 0;
     bool visible_ = true;
     std::shared_ptr<const OverlayFrame> frame_;
+    std::shared_ptr<OverlayFrame> own_;  // the frame DrawFrame draws into (often frame_)
     RECT pendingArea_{};        // screen area to repaint, while a request is queued
     bool repaintQueued_ = false;
     std::uint64_t framesReceived_ = 0;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <thread>
 
 namespace vantaro {
@@ -118,6 +119,38 @@ TEST_F(Overlay, FramesFromAStreamingThreadCoalesceAndTheLastOneShows) {
     EXPECT_TRUE(test::WaitUntil([] { return Screen().pixel(3, 3) == VideoPixel(3, 3, kFrames - 1); }));
     EXPECT_EQ(surface->FramesReceived(), static_cast<std::uint64_t>(kFrames));
     EXPECT_LT(surface->RepaintsDone(), static_cast<std::uint64_t>(kFrames));
+}
+
+TEST_F(Overlay, FramesDrawnInPlaceFromAStreamingThreadUseOneFrameAndTheLastOneShows) {
+    constexpr int kFrames = 60;
+    std::set<const std::uint32_t*> memory;
+    std::thread producer([&] {
+        for (int i = 0; i < kFrames; ++i) {
+            ASSERT_TRUE(surface->DrawFrame(kWidth, kHeight, [i](OverlayFrame& frame) {
+                for (int y = 0; y < kHeight; ++y)
+                    for (int x = 0; x < kWidth; ++x)
+                        frame.pixels[static_cast<std::size_t>(y * kWidth + x)] = VideoPixel(x, y, i);
+                return true;
+            }));
+            memory.insert(surface->Read().frame->pixels.data());
+            if (i % 10 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let repaints read it
+        }
+    });
+    // The GUI thread keeps composing meanwhile.
+    test::WaitUntil([&] { return surface->FramesReceived() == static_cast<std::uint64_t>(kFrames); });
+    producer.join();
+    EXPECT_TRUE(test::WaitUntil([] { return Screen().pixel(3, 3) == VideoPixel(3, 3, kFrames - 1); }));
+    EXPECT_EQ(memory.size(), 1u);
+    // A new size takes a frame of that size: the destination moves with it at once.
+    const RECT moved{kLeft, kTop, kLeft + kWidth / 2, kTop + kHeight / 2};
+    surface->SetDestination(moved, [](OverlayFrame& frame) {
+        frame.width = kWidth / 2;
+        frame.height = kHeight / 2;
+        frame.pixels.assign(static_cast<std::size_t>(frame.width * frame.height), 0xFF3060A0u);
+        return true;
+    });
+    EXPECT_TRUE(test::WaitUntil([] { return Screen().pixel(kWidth / 2 - 1, kHeight / 2 - 1) == 0xFF3060A0u; }));
+    EXPECT_EQ(Screen().pixel(kWidth / 2 - 1, kHeight / 2), Rgb32FromColorRef(kKey));
 }
 
 TEST_F(Overlay, FollowsTheDestinationWhenTheWindowMoves) {

@@ -22,13 +22,11 @@ constexpr UINT kUpdateOverlay = WM_APP + 0x313;
 constexpr UINT kLayerChanged = WM_APP + 0x314;
 constexpr std::uint32_t kBlack = 0xFF000000;
 constexpr std::size_t kOutputQueue = 3;
-// ... and the bytes of three 8-bit 1280×720 pictures, since each queued frame keeps
-// its decoded picture (two frames at 1920×1080, one at 3840×2160).
-constexpr std::size_t kOutputQueueBytes = 3 * 1280 * 720 * 3 / 2;
+// ... and the bytes of two 8-bit 1280×720 pictures, since each queued frame keeps
+// its decoded picture (one frame at 1920×1080 and above, besides the one the renderer
+// holds until its time; 1080p60 still shows every frame).
+constexpr std::size_t kOutputQueueBytes = 2 * 1280 * 720 * 3 / 2;
 constexpr std::size_t kPendingFrames = 16;
-// Frames at the window's size: the one on the surface, one the compositor may still
-// be reading, the one being mixed and one mixed again on the GUI thread meanwhile.
-constexpr std::size_t kMixedFrames = 4;
 
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -53,7 +51,6 @@ void FillBars(std::uint32_t* pixels, int width, int height, const RECT& into) {
 
 OverlayMixer::OverlayMixer()
     : FilterBase(CLSID_OverlayMixer),
-      frames_(kMixedFrames),
       outputSamples_(kOutputQueue + 2),
       key_(RGB(16, 0, 16)) {
     auto in0 = std::make_unique<OverlayMixerPin>(this, u"Input0");
@@ -211,9 +208,11 @@ HRESULT OverlayMixer::SetDestination(HWND window, const RECT& screenRect) {
     // A new size: the current picture is mixed for it first and goes to the surface
     // with the destination, so it shows in its new place at the next repaint. A move
     // keeps the frame as it is.
-    std::shared_ptr<const OverlayFrame> mixed;
-    if (resized && last) mixed = Mix(*last, now, gui_);
-    surface_.SetDestination(screenRect, std::move(mixed));
+    if (resized && last) {
+        surface_.SetDestination(screenRect, [&](OverlayFrame& frame) { return Mix(*last, now, gui_, frame); });
+    } else {
+        surface_.SetDestination(screenRect);
+    }
     Post(kUpdateOverlay);
     return S_OK;
 }
@@ -252,16 +251,14 @@ HRESULT OverlayMixer::Present(const MediaSample& sample) {
         if (input) now = settings_;
     }
     if (!input) return E_INVALIDARG;  // not ours, or dropped by a flush
-    // Mixed now, at its time, for where the picture shows now: only the frame on
-    // screen and the one being mixed exist at the window's size, and pictures passed
+    // Mixed now, at its time, for where the picture shows now, straight into the
+    // surface's frame: one frame of the window's size exists, and pictures passed
     // over are never mixed.
-    std::shared_ptr<const OverlayFrame> frame = Mix(*input, now, present_);
-    if (!frame) return S_FALSE;  // a damaged picture: the previous one stays
+    if (!MixOnSurface(*input, now, present_)) return S_FALSE;  // a damaged picture: the previous one stays
     {
         std::lock_guard lock(mutex_);
         last_ = input;
     }
-    surface_.SetFrame(std::move(frame));
     ++presented_;
     return S_OK;
 }
@@ -289,31 +286,36 @@ OverlayMixer::Settings OverlayMixer::Snapshot() const {
     return settings_;
 }
 
-std::shared_ptr<const OverlayFrame> OverlayMixer::Mix(const MediaSample& sample, const Settings& s, Tools& tools) {
-    if (!s.format) return nullptr;
+bool OverlayMixer::Mix(const MediaSample& sample, const Settings& s, Tools& tools, OverlayFrame& out) {
+    if (!s.format) return false;
     auto picture = SamplePicture(*s.format, sample);
-    if (!picture) return nullptr;
-    const int width = s.width > 0 && s.height > 0 ? s.width : s.format->width;
-    const int height = s.width > 0 && s.height > 0 ? s.height : s.format->height;
+    if (!picture) return false;
+    const int width = MixWidth(s);
+    const int height = MixHeight(s);
+    if (out.width != width || out.height != height) {
+        out.width = width;
+        out.height = height;
+        out.pixels = OverlayFrame::Pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    }
 
     const RECT source = s.sourceSet ? s.source : RECT{0, 0, s.format->width, s.format->height};
     const VideoPlacement place =
         PlaceVideo(s.mode, source, s.format->width, s.format->height, s.format->aspectX, s.format->aspectY, width, height);
 
-    std::shared_ptr<OverlayFrame> out;
-    {
-        std::lock_guard lock(framesMutex_);
-        out = frames_.Take(width, height);
-    }
-    std::uint32_t* pixels = out->pixels.data();
+    std::uint32_t* pixels = out.pixels.data();
     FillBars(pixels, width, height, place.into);
-    if (!tools.picture.Render(*picture, place.crop, &s.controls, pixels, width * 4, place.into)) return nullptr;
+    if (!tools.picture.Render(*picture, place.crop, &s.controls, pixels, width * 4, place.into)) return false;
 
     // The layers due at the picture's time, over the picture's rectangle.
     if (DueLayers(sample, layers_, tools.due))
         tools.layers.Draw(tools.due, s.format->width, s.format->height, place.crop, place.into, pixels, width * 4);
+    return true;
+}
 
-    return out;
+bool OverlayMixer::MixOnSurface(const MediaSample& sample, const Settings& s, Tools& tools) {
+    // A picture that cannot be read leaves the frame on the surface untouched.
+    if (!s.format || !SamplePicture(*s.format, sample)) return false;
+    return surface_.DrawFrame(MixWidth(s), MixHeight(s), [&](OverlayFrame& frame) { return Mix(sample, s, tools, frame); });
 }
 
 void OverlayMixer::Remix() {
@@ -322,8 +324,7 @@ void OverlayMixer::Remix() {
         std::lock_guard lock(mutex_);
         last = last_;
     }
-    if (!last) return;
-    if (auto mixed = Mix(*last, Snapshot(), gui_)) surface_.SetFrame(std::move(mixed));
+    if (last) MixOnSurface(*last, Snapshot(), gui_);
 }
 
 // ---- pins ------------------------------------------------------------------------------------------------

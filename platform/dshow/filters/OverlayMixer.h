@@ -18,7 +18,8 @@
 // control paints in the key colour, and the black shows nowhere (the control paints
 // its own background there). The surface's destination follows the renderer window;
 // whenever its size or a setting changes, the current frame is mixed again at once, so a
-// paused picture follows too.
+// paused picture follows too. Every mix goes straight into the surface's own frame
+// (OverlaySurface::DrawFrame), so one frame of the window's size exists.
 //
 // Key: RGB(16, 0, 16) until SetColorKey. Reports go to the registered
 // IDDrawExclModeVideoCallback on the GUI thread, by posts: OnUpdateSize when the
@@ -30,7 +31,6 @@
 #include "PictureLayers.h"
 #include "VideoColorControls.h"
 #include "VideoFormat.h"
-#include "VideoFrameStash.h"
 #include "VideoPicturePipeline.h"
 #include "OverlayPresenter.h"
 #include "platform/dshow/FilterBase.h"
@@ -112,6 +112,9 @@ private:
     };
 
     Settings Snapshot() const;
+    // The size a frame is mixed at: the renderer window's, or the video's.
+    static int MixWidth(const Settings& s) { return s.width > 0 && s.height > 0 ? s.width : s.format->width; }
+    static int MixHeight(const Settings& s) { return s.width > 0 && s.height > 0 ? s.height : s.format->height; }
     // What one thread mixes with, kept between frames.
     struct Tools {
         VideoPicturePipeline picture;
@@ -132,8 +135,11 @@ private:
     LayerInput* LayerOf(PinBase* pin);
     HRESULT ReceiveLayer(LayerInput& layer, const MediaSample& sample);
 
-    // The frame for `sample`, fitted to the renderer window (or the video's size).
-    std::shared_ptr<const OverlayFrame> Mix(const MediaSample& sample, const Settings& settings, Tools& tools);
+    // Mixes `sample` into `out`, fitted to the renderer window (or the video's size),
+    // giving `out` that size first.
+    bool Mix(const MediaSample& sample, const Settings& settings, Tools& tools, OverlayFrame& out);
+    // Mixes `sample` straight into the surface's frame, which then shows.
+    bool MixOnSurface(const MediaSample& sample, const Settings& settings, Tools& tools);
     void Remix();  // GUI thread: mix the current frame again and put it on the surface
     void Post(UINT message);
     LRESULT Dispatch(UINT message);
@@ -145,9 +151,6 @@ private:
     HWND notify_ = nullptr;  // message-only window on the GUI thread, for the callback
     Tools gui_;     // mixing again on the GUI thread
     Tools present_; // mixing on the renderer's thread when a frame is shown
-    // The frames at the window's size, shared by both threads (frames_ under framesMutex_).
-    std::mutex framesMutex_;
-    VideoFrameStash frames_;
     SamplePool outputSamples_;  // they carry only a header
 
     mutable std::mutex mutex_;
