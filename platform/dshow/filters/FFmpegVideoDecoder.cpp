@@ -41,9 +41,8 @@ constexpr DWORD kFourccI420 = 0x30323449;
 // Decoding threads for `format`: one per core, and one more, as the decoding library
 // would choose itself, for pictures of at most 1280×720 bytes. A seek decodes its run-up
 // from the key picture as fast as it can, and frame threads keep both cores busier with
-// one in hand: paused seeks on 1280×720 came 5-9 % sooner in total, seeks while playing
-// 3-6 % later (other runs showed the opposite: small against the load's scatter, but the
-// decoding keeps its share of a busy machine). Each thread holds about three pictures, 4 MB at
+// one in hand: paused seeks on 1280×720 came 5-9 % sooner (seeks while playing stayed
+// within 3-6 % either way). Each thread holds about three pictures of its own, 4 MB at
 // 1280×720 but 8 MB at 1920×1080 and 33 MB at 3840×2160, so bigger pictures go without.
 int DecodingThreads(const CODEC_FORMAT& format) {
     const int cores = std::clamp(av_cpu_count(), 1, 16);
