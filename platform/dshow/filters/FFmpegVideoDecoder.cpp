@@ -25,33 +25,15 @@ namespace vantaro {
 
 namespace {
 
-// Bytes of an 8-bit 4:2:0 1280×720 picture, the size the bounds below were measured at.
-constexpr std::size_t k720pPictureBytes = 1280 * 720 * 3 / 2;
-// Decoded pictures waiting for the renderer: three (pictures up to 1280×720 decode with
-// a thread more, below, and the fourth queued picture they had before pays for it) ...
-constexpr std::size_t kFrameQueue = 3;
-// ... and at most the bytes of four 8-bit 1280×720 pictures: 1920×1080 queues two (6 MB
-// less, seeks no slower, no frame late at 60 frames a second), 3840×2160 one (37 MB less).
-constexpr std::size_t kFrameQueueBytes = 4 * k720pPictureBytes;
+constexpr std::size_t kFrameQueue = 4;  // decoded pictures waiting for the renderer (two made paused seeks slower)
+// ... and at most the bytes of four 8-bit 1280×720 pictures, the size the four were
+// measured at: 1920×1080 queues two (6 MB less, seeks no slower, no frame late at 60
+// frames a second), 3840×2160 one (37 MB less).
+constexpr std::size_t kFrameQueueBytes = 4 * 1280 * 720 * 3 / 2;
 // Pictures in flight: the queue, one with the renderer, one kept for repainting,
 // one being filled.
 constexpr std::size_t kPooledFrames = kFrameQueue + 3;
 constexpr DWORD kFourccI420 = 0x30323449;
-
-// Decoding threads for `format`: one per core, and one more, as the decoding library
-// would choose itself, for pictures of at most 1280×720 bytes. A seek decodes its run-up
-// from the key picture as fast as it can, and frame threads keep both cores busier with
-// one in hand: paused seeks on 1280×720 came 5-9 % sooner (seeks while playing stayed
-// within 3-6 % either way). Each thread holds about three pictures of its own, 4 MB at
-// 1280×720 but 8 MB at 1920×1080 and 33 MB at 3840×2160, so bigger pictures go without.
-int DecodingThreads(const CODEC_FORMAT& format) {
-    const int cores = std::clamp(av_cpu_count(), 1, 16);
-    const int bytes = av_image_get_buffer_size(
-        format.format >= 0 ? static_cast<AVPixelFormat>(format.format) : AV_PIX_FMT_YUV420P, format.width,
-        format.height, 1);
-    const bool small = bytes > 0 && static_cast<std::size_t>(bytes) <= k720pPictureBytes;
-    return small && cores < 16 ? cores + 1 : cores;
-}
 
 const CODEC_FORMAT* CodecFormatOf(const AM_MEDIA_TYPE& mt) {
     if (mt.formattype != FORMAT_CodecParameters || !mt.pbFormat || mt.cbFormat < sizeof(CODEC_FORMAT)) return nullptr;
@@ -324,10 +306,12 @@ HRESULT FFmpegVideoDecoder::OnActive() {
         ctx.color_trc = static_cast<AVColorTransferCharacteristic>(f->colorTransfer);
         ctx.chroma_sample_location = static_cast<AVChromaLocation>(f->chromaLocation);
         ctx.field_order = static_cast<AVFieldOrder>(f->fieldOrder);
-        // One thread would keep 10-20 MB fewer pictures and spend a little less on
-        // hand-offs, but seeks, decoding from the key picture one picture after another,
-        // then took a quarter longer.
-        ctx.thread_count = DecodingThreads(*f);
+        // One per core. One thread would keep 10-20 MB fewer pictures and spend a little
+        // less on hand-offs, but a seek decodes from the key picture before its place one
+        // picture after another: paused seeks then took a quarter longer. The library's
+        // own choice, one more than the cores, keeps one more thread's pictures (about
+        // 4 MB at 1280×720, 33 MB at 3840×2160) for no faster decoding on a busy machine.
+        ctx.thread_count = std::clamp(av_cpu_count(), 1, 16);
         ctx.thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     });
     if (hr != S_OK) return hr;
