@@ -511,6 +511,14 @@ HRESULT OverlayMixer::ReceiveBeginFlush(InputPinBase* pin) {
 }
 
 HRESULT OverlayMixer::ReceiveEndFlush(InputPinBase* pin) {
+    if (LayerInput* layer = LayerOf(pin)) {
+        // A layer picture that was arriving when the flush began is in by now (the pin
+        // waits for it before the flush ends); it belongs to what was flushed, and with
+        // its old time it would hide the layer pictures of what follows.
+        layer->timeline.Clear();
+        Post(kLayerChanged);
+        return S_OK;
+    }
     if (pin == input0_) output_->DeliverEndFlush();
     return S_OK;
 }

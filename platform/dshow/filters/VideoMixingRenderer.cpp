@@ -111,7 +111,13 @@ HRESULT VideoMixingRenderer::ReceiveBeginFlush(InputPinBase* pin) {
 }
 
 HRESULT VideoMixingRenderer::ReceiveEndFlush(InputPinBase* pin) {
-    return LayerOf(pin) ? S_OK : VideoRenderer::ReceiveEndFlush(pin);
+    if (Layer* layer = LayerOf(pin)) {
+        // What was arriving when the flush began is in by now; it belongs to what was
+        // flushed (the overlay mixer does the same).
+        layer->timeline.Clear();
+        return S_OK;
+    }
+    return VideoRenderer::ReceiveEndFlush(pin);
 }
 
 HRESULT VideoMixingRenderer::ReceiveNewSegment(InputPinBase* pin, REFERENCE_TIME start, REFERENCE_TIME stop,
