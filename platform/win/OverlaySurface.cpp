@@ -19,6 +19,15 @@ constexpr auto kRefreshInterval = std::chrono::milliseconds(16);  // a 60 Hz scr
 int Width(const RECT& r) { return r.right > r.left ? r.right - r.left : 0; }
 int Height(const RECT& r) { return r.bottom > r.top ? r.bottom - r.top : 0; }
 
+// A frame of width × height in fresh memory, for a producer that writes every pixel.
+std::shared_ptr<OverlayFrame> NewFrame(int width, int height) {
+    auto frame = std::make_shared<OverlayFrame>();
+    frame->width = width;
+    frame->height = height;
+    frame->pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    return frame;
+}
+
 }  // namespace
 
 OverlaySurface::OverlaySurface() { OverlayCompositor::Instance().Register(this); }
@@ -145,21 +154,13 @@ bool OverlaySurface::DrawFrame(int width, int height, const std::function<bool(O
     if (!fits) {
         // Another size than the destination: drawn apart and fitted by SetFrame.
         write.unlock();
-        auto frame = std::make_shared<OverlayFrame>();
-        frame->width = width;
-        frame->height = height;
-        frame->pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        auto frame = NewFrame(width, height);
         if (!draw(*frame)) return false;
         SetFrame(std::shared_ptr<const OverlayFrame>(std::move(frame)));
         return true;
     }
     const bool inPlace = target != nullptr;
-    if (!inPlace) {
-        target = std::make_shared<OverlayFrame>();
-        target->width = width;
-        target->height = height;
-        target->pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    }
+    if (!inPlace) target = NewFrame(width, height);
     const bool drawn = draw(*target);
     std::shared_ptr<const OverlayFrame> dropped;  // freed outside the locks
     std::shared_ptr<OverlayFrame> droppedOwn;

@@ -314,7 +314,7 @@ bool OverlayMixer::Mix(const MediaSample& sample, const Settings& s, Tools& tool
 
 bool OverlayMixer::MixOnSurface(const MediaSample& sample, const Settings& s, Tools& tools) {
     // A picture that cannot be read leaves the frame on the surface untouched.
-    if (!s.format || !SamplePicture(*s.format, sample)) return false;
+    if (!s.format || !HoldsPicture(*s.format, sample)) return false;
     return surface_.DrawFrame(MixWidth(s), MixHeight(s), [&](OverlayFrame& frame) { return Mix(sample, s, tools, frame); });
 }
 
