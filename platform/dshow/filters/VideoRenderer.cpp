@@ -52,6 +52,7 @@ VideoRenderer::VideoRenderer(const CLSID& clsid, std::u16string inputName) : Fil
     VideoRendererWindow::Hooks hooks;
     hooks.userClosed = [this] { NotifyEvent(EC_USERABORT, 0, 0); };
     hooks.resized = [this] { Rescale(); };
+    hooks.latestImage = [this] { return ScaleLast(); };
     hooks.screenRectChanged = [this](HWND hwnd, const RECT& screen) {
         if (presenter_) presenter_->SetDestination(hwnd, screen);
     };
@@ -468,13 +469,17 @@ void VideoRenderer::Show(const SamplePtr& sample, const std::shared_ptr<const Ov
 }
 
 void VideoRenderer::Rescale() {
+    if (auto image = ScaleLast()) window_->ShowImage(image);
+}
+
+std::shared_ptr<const OverlayFrame> VideoRenderer::ScaleLast() {
     SamplePtr last;
     {
         std::lock_guard lock(formatMutex_);
         last = lastSample_;
     }
-    if (!last || presenter_ || !window_) return;
-    if (auto image = Scale(*last, guiPipeline_, guiFrames_, true)) window_->ShowImage(image);
+    if (!last || presenter_ || !window_) return nullptr;
+    return Scale(*last, guiPipeline_, guiFrames_, true);
 }
 
 HRESULT VideoRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample) {
@@ -503,6 +508,21 @@ HRESULT VideoRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample)
         return S_OK;
     }
     if (unclocked) unclockedShown_ = now;
+    if (unclocked && !presenter_) {
+        // The window scales it on the GUI thread: scaling here would stop the decoder
+        // once the few pictures between it and us are queued.
+        {
+            std::lock_guard lock(formatMutex_);
+            lastSample_ = sample;
+            unshown_.reset();
+        }
+        window_->ShowLatestLater();
+        ++framesShown_;
+        PrerollDone();
+        std::lock_guard lock(renderMutex_);
+        if (sample->HasTime()) lastStop_ = sample->Stop();
+        return S_OK;
+    }
     if (!presenter_) {
         image = Scale(*sample, streamPipeline_, streamFrames_, false);
         if (!image) return S_OK;  // a damaged or short picture: skip it, keep playing

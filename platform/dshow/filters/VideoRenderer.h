@@ -114,6 +114,8 @@ protected:
                           std::uint32_t* /*pixels*/, int /*width*/, int /*height*/, bool /*gui*/) {}
     // GUI thread: scale the last picture again and show it (window mode only).
     void Rescale();
+    // GUI thread: the last picture scaled for the window, or null.
+    std::shared_ptr<const OverlayFrame> ScaleLast();
     InputPinBase* PictureInput() const { return input_; }
 
     void* QueryOther(REFIID riid) override;

@@ -82,6 +82,11 @@ void VideoRendererWindow::ShowImage(std::shared_ptr<const OverlayFrame> image) {
     if (!imagePosted_.exchange(true) && !PostMessage(hwnd_, kShowImageMessage, 0, 0)) imagePosted_ = false;
 }
 
+void VideoRendererWindow::ShowLatestLater() {
+    latestWanted_ = true;
+    if (!imagePosted_.exchange(true) && !PostMessage(hwnd_, kShowImageMessage, 0, 0)) imagePosted_ = false;
+}
+
 void VideoRendererWindow::ShowKey(COLORREF key) {
     keyMode_ = true;
     key_ = key & 0x00FFFFFF;
@@ -92,6 +97,7 @@ void VideoRendererWindow::ShowKey(COLORREF key) {
 
 void VideoRendererWindow::ShowPictures() {
     keyMode_ = false;
+    latestWanted_ = false;
     KillTimer(hwnd_, kTrackTimer);
     {
         std::lock_guard lock(mutex_);
@@ -165,6 +171,13 @@ void VideoRendererWindow::PaintImageSoon() {
 void VideoRendererWindow::PaintImage() {
     imagePosted_ = false;
     lastImagePaint_ = std::chrono::steady_clock::now();
+    // A request arriving from here on posts again, so none is lost.
+    if (latestWanted_.exchange(false) && !keyMode_ && hooks_.latestImage) {
+        if (auto image = hooks_.latestImage()) {
+            std::lock_guard lock(mutex_);
+            image_ = std::move(image);
+        }
+    }
     if (!keyMode_) Paint();
 }
 

@@ -35,6 +35,9 @@ public:
         std::function<void()> resized;
         std::function<void(HWND, const RECT&)> screenRectChanged;
         std::function<void()> keyChanged;
+        // GUI thread: the latest picture scaled for the picture rectangle (see
+        // ShowLatestLater); null when there is none.
+        std::function<std::shared_ptr<const OverlayFrame>()> latestImage;
     };
 
     // GUI thread. Makes the hidden top-level window.
@@ -52,6 +55,11 @@ public:
     // ---- pictures (ShowImage: any thread) ----
     // The latest image for the picture rectangle; older ones not yet shown are dropped.
     void ShowImage(std::shared_ptr<const OverlayFrame> image);
+    // Any thread: the latest picture is to be scaled on the GUI thread (hooks.latestImage)
+    // and shown at the next paint. A renderer without a clock uses it so that its
+    // streaming thread, and the decoder feeding it, never wait for a scale to the
+    // window's size.
+    void ShowLatestLater();
     // Any thread: whether an image handed over still waits for its paint (a newer one
     // would replace it unseen).
     bool ImagePending() const { return imagePosted_.load(); }
@@ -112,6 +120,7 @@ private:
     RECT pictureRect_{};
     std::shared_ptr<const OverlayFrame> image_;
     std::atomic<bool> imagePosted_{false};  // until the handed-over image is painted
+    std::atomic<bool> latestWanted_{false};  // ShowLatestLater: scale at the next paint
     std::chrono::steady_clock::time_point lastImagePaint_{};
     bool paintTimerSet_ = false;
 };
