@@ -35,12 +35,19 @@ QColor SysQColor(int index) {
 void PaintOwnFrame(HWND frame, int width, int height, int side, int top) {
     HDC dc = GetDC(frame);
     if (!dc) return;
-    Fill(dc, 0, 0, width, height, COLOR_BTNFACE);
+    // The face is the window's background; the outline and the bar are fills that do
+    // not overlap, so painting the same frame again changes nothing and asks for no
+    // further repaint.
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    if (GetWindowBackground(frame) != face) {
+        SetWindowBackground(frame, face);
+        Fill(dc, 0, 0, width, height, COLOR_BTNFACE);
+    }
     Fill(dc, side, side, width - side, top - 1, COLOR_ACTIVECAPTION);
     Fill(dc, 0, 0, width, 1, COLOR_3DDKSHADOW);
     Fill(dc, 0, height - 1, width, height, COLOR_3DDKSHADOW);
-    Fill(dc, 0, 0, 1, height, COLOR_3DDKSHADOW);
-    Fill(dc, width - 1, 0, width, height, COLOR_3DDKSHADOW);
+    Fill(dc, 0, 1, 1, height - 1, COLOR_3DDKSHADOW);
+    Fill(dc, width - 1, 1, width, height - 1, COLOR_3DDKSHADOW);
     ReleaseDC(frame, dc);
 }
 

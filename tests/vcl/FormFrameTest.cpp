@@ -2,16 +2,22 @@
 // pixel of the border and the caption bar as the frame is meant to look, after
 // showing, resizing and a new caption, without a picture of the whole window kept
 // for it.
+#include "platform/vcl/Button.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/MainMenu.h"
+#include "platform/vcl/MenuItem.h"
 
 #include "platform/win/SystemColors.h"
 #include "platform/win/WindowPlacement.h"
 #include "platform/win/WindowTable.h"
+#include "platform/win/WindowWidgets.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -48,7 +54,9 @@ int FrameMismatches(TForm& form) {
     const int w = outer.right - outer.left, h = outer.bottom - outer.top;
     const QImage shown = test::GrabScreen(outer);
     const QImage expected = ExpectedFrame(w, h, form.Caption());
-    const QRect client(TForm::kFrameSide, TForm::kFrameTop, form.ClientWidth(), form.ClientHeight());
+    // Inside the frame: the menu bar and the client area.
+    const QRect client(TForm::kFrameSide, TForm::kFrameTop, w - 2 * TForm::kFrameSide,
+                       h - TForm::kFrameTop - TForm::kFrameSide);
     int wrong = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -61,9 +69,28 @@ bool HoldsWholeWindowPicture(HWND frame) {
     return record && !record->surface.isNull();
 }
 
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
 TEST(FormFrame, DrawsBorderAndCaptionExactlyWithoutAWindowSizedPicture) {
     TForm form(nullptr);
     form.SetCaption("Video Window");
+    auto* menu = new TMainMenu(&form);
+    auto* item = new TMenuItem(&form);
+    item->SetCaption("&File");
+    menu->Items()->Add(item);
+    form.SetMenu(menu);
+    auto* button = new TButton(&form);  // a toolkit control: its parents paint beneath it
+    button->SetParent(&form);
+    button->SetBounds(10, 10, 120, 25);
+    button->SetCaption("Change");
     form.SetBounds(60, 70, 454, 324);
     form.Show();
     ASSERT_TRUE(test::WaitPainted(form.FrameHandle()));
@@ -84,6 +111,18 @@ TEST(FormFrame, DrawsBorderAndCaptionExactlyWithoutAWindowSizedPicture) {
         step.change(form);
         EXPECT_TRUE(test::WaitUntil([&] { return FrameMismatches(form) == 0; })) << FrameMismatches(form);
         EXPECT_FALSE(HoldsWholeWindowPicture(form.FrameHandle()));
+        // Once drawn, the frame is left alone: painting it again changes nothing, so
+        // it asks for no further paint.
+        // A repaint of part of it (as when the menu bar changes) paints that part
+        // and the rest once at most.
+        test::Settle(100);
+        QWidget* frame = WidgetFromHandle(form.FrameHandle());
+        PaintCounter counter;
+        frame->installEventFilter(&counter);
+        frame->update(QRect(0, 0, 20, 3));
+        test::Settle(300);
+        frame->removeEventFilter(&counter);
+        EXPECT_LE(counter.paints, 2);
     }
 }
 
