@@ -2,10 +2,10 @@
 
 #include "Application.h"
 #include "Exception.h"
+#include "FormFrame.h"
 #include "MainMenu.h"
 #include "WindowManager.h"
 
-#include "platform/win/GdiPainter.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Monitor.h"
 #include "platform/win/Painting.h"
@@ -18,7 +18,6 @@
 
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
@@ -33,11 +32,6 @@ namespace {
 std::set<TForm*>& LiveForms() {
     static std::set<TForm*> forms;
     return forms;
-}
-
-QColor SysQColor(int index) {
-    COLORREF c = GetSysColor(index);
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
 }  // namespace
@@ -56,6 +50,7 @@ TForm::~TForm() {
     HWND frame = FFrame;
     FFrame = nullptr;
     FMenuBar = nullptr;
+    FCaptionBar.reset();
     DestroyHandle();
     if (frame) DestroyWindow(frame);
 }
@@ -143,6 +138,11 @@ void TForm::PlaceFrame() {
     frame->resize(frameless ? Width() : ClientWidth(), frameless ? Height() : ClientHeight() + menu);
     if (FMenuBar) FMenuBar->setGeometry(f.left, f.top, ClientWidth(), menu);
     SetWindowPos(FHandle, nullptr, f.left, f.top + menu, ClientWidth(), ClientHeight(), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (DrawsOwnFrame() && !(FCaptionBar && FCaptionBar->Alive())) FCaptionBar = std::make_unique<FormCaptionBar>(FFrame);
+    if (FCaptionBar) {
+        FCaptionBar->SetText(Caption());
+        FCaptionBar->Place(Width(), kFrameSide, kFrameTop, DrawsOwnFrame());
+    }
     if (DrawsOwnFrame()) InvalidateRect(FFrame, nullptr, FALSE);
     FPlacing = false;
 }
@@ -261,7 +261,7 @@ void TForm::VisibleChanged() {
 void TForm::CaptionChanged() {
     if (!FFrame) return;
     SetWindowText(FFrame, Caption());
-    if (DrawsOwnFrame()) InvalidateRect(FFrame, nullptr, FALSE);
+    if (FCaptionBar) FCaptionBar->SetText(Caption());
 }
 
 void TForm::Show() {
@@ -343,6 +343,12 @@ void TForm::FrameMessage(TMessage& Message) {
         case WM_MOVE:
             if (!FPlacing && !ComponentState().Contains(csDestroying)) FrameMovedOrSized();
             break;
+        case WM_ERASEBKGND:
+            if (DrawsOwnFrame()) {
+                Message.Result = 1;  // the paint covers the whole frame
+                return;
+            }
+            break;
         case WM_PAINT:
             if (DrawsOwnFrame()) {
                 PaintFrame();
@@ -368,21 +374,8 @@ void TForm::FrameMovedOrSized() {
 }
 
 void TForm::PaintFrame() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(FFrame, &ps);
-    Frame f = NonClient();
-    int w = Width(), h = Height();
-    std::string caption = Caption();
-    PaintOnDC(dc, [&](QPainter& p) {
-        p.fillRect(0, 0, w, h, SysQColor(COLOR_BTNFACE));
-        p.fillRect(f.left, f.left, w - 2 * f.left, f.top - f.left - 1, SysQColor(COLOR_ACTIVECAPTION));
-        p.setPen(SysQColor(COLOR_3DDKSHADOW));
-        p.drawRect(0, 0, w - 1, h - 1);
-        p.setPen(SysQColor(COLOR_CAPTIONTEXT));
-        p.drawText(QRect(f.left + 6, f.left, w - 2 * f.left - 12, f.top - f.left - 1), Qt::AlignVCenter | Qt::AlignLeft,
-                   QString::fromStdString(caption));
-    });
-    EndPaint(FFrame, &ps);
+    ValidateRect(FFrame, nullptr);
+    PaintOwnFrame(FFrame, Width(), Height(), kFrameSide, kFrameTop);
 }
 
 }  // namespace vantaro

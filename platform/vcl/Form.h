@@ -22,6 +22,7 @@ class QMenuBar;
 
 namespace vantaro {
 
+class FormCaptionBar;
 class TMainMenu;
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -112,6 +113,7 @@ private:
     void ApplyFullScreenState();
 
     HWND FFrame = nullptr;
+    std::unique_ptr<FormCaptionBar> FCaptionBar;  // while the form draws its own frame
     QMenuBar* FMenuBar = nullptr;
     TMainMenu* FMenu = nullptr;
     TFormBorderStyle FBorderStyle = bsSizeable;

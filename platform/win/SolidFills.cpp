@@ -46,6 +46,13 @@ std::vector<std::pair<QRegion, COLORREF>> SolidFills::Parts(const QRect& client,
     return {parts.rbegin(), parts.rend()};
 }
 
+bool SolidFills::Shows(const QRect& area, COLORREF colour, const QRect& client, COLORREF background) const {
+    QRegion rest(area.intersected(client));
+    for (const auto& [region, shown] : Parts(client, background))
+        if (shown == (colour & 0x00FFFFFF)) rest -= region;
+    return rest.isEmpty();
+}
+
 QImage SolidFills::ToSurface(const QRect& client, COLORREF background) const {
     QImage surface = NewRgb32Image(client.width(), client.height());
     if (surface.isNull()) return surface;

@@ -33,6 +33,10 @@ public:
     // overlap and together cover `client`. Empty parts are left out.
     std::vector<std::pair<QRegion, COLORREF>> Parts(const QRect& client, COLORREF background) const;
 
+    // Whether `area` (clipped to `client`) shows `colour` all over already, so that
+    // filling it again changes nothing on screen.
+    bool Shows(const QRect& area, COLORREF colour, const QRect& client, COLORREF background) const;
+
     // A surface of `client`'s size holding the same picture (null for an empty area).
     QImage ToSurface(const QRect& client, COLORREF background) const;
 

@@ -47,8 +47,13 @@ bool WindowRecord::CanBeSeen() const {
 }
 
 bool WindowRecord::TakeSolidFill(const QRect& area, COLORREF colour) {
-    if (!IsHost() || !surface.isNull() || !solid.Add(area, colour, ClientArea())) return false;
-    SurfaceChanged(area.intersected(ClientArea()));
+    if (!IsHost() || !surface.isNull()) return false;
+    const QRect client = ClientArea();
+    // A window that paints the same fills again each time (inside or outside a paint)
+    // asks for no repaint: nothing on screen changes.
+    const bool unchanged = solid.Shows(area, colour, client, background);
+    if (!solid.Add(area, colour, client)) return false;
+    if (!unchanged) SurfaceChanged(area.intersected(client));
     return true;
 }
 

@@ -69,6 +69,13 @@ TEST(SolidFills, KeepsWhatShowsAndGivesUpBeyondAFew) {
         QRegion covered;
         for (const auto& part : parts) covered += part.first;
         EXPECT_EQ(covered, QRegion(kClient));
+        // Filling a part again with the colour it shows changes nothing; another
+        // colour does.
+        for (const auto& [at, colour] : c.expected) {
+            const QRect pixel(at, QSize(1, 1));
+            EXPECT_TRUE(fills.Shows(pixel, colour, kClient, kBackground));
+            EXPECT_FALSE(fills.Shows(pixel, colour ^ 0x10, kClient, kBackground));
+        }
         // The surface made from them holds the same picture.
         const QImage surface = fills.ToSurface(kClient, kBackground);
         for (const auto& [at, colour] : c.expected) EXPECT_EQ(surface.pixel(at), SurfacePixel(colour));
