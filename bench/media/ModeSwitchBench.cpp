@@ -32,6 +32,7 @@
 #include "platform/win/DesktopOverlay.h"
 #include "platform/win/Gui.h"
 #include "platform/win/OverlayCompositor.h"
+#include "platform/win/X11Display.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -39,6 +40,8 @@
 #include <QScreen>
 
 #include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -118,6 +121,20 @@ RECT Sample(Session& s, int mode) {
         return RECT{p.x + 120, p.y + 80, p.x + 320, p.y + 210};
     }
     return RECT{m->Width() / 2 + 100, m->Height() / 2 + 100, m->Width() / 2 + 300, m->Height() / 2 + 250};
+}
+
+// A freshly started X server shares its framebuffer copy-on-write with the keymap
+// compiler it forks at start-up, so the first drawing to each part of the screen
+// costs the server a page fault per 4 KiB page: about 15-20 ms of its time for a
+// 1280×1024 screen on the virtual machines this runs on, paid by whatever first
+// draws there (here the first full-screen switch) and never again. A user's server
+// has long drawn all of its screen; so is the benchmark's, before anything is timed:
+// the root's background is painted over the whole screen once.
+void PaintWholeScreenOnce() {
+    XDisplay* display = X11Display();
+    if (!display) return;
+    XClearArea(display, X11RootWindow(), 0, 0, 0, 0, False);
+    XSync(display, False);
 }
 
 double ThreadCpuSeconds() {
@@ -246,6 +263,7 @@ int main(int argc, char** argv) {
         if (mkdtemp(dir)) setenv("VANTARO_REGISTRY", (std::string(dir) + "/registry").c_str(), 1);
     }
     vantaro::InitGui(argc, argv);
+    vantaro::PaintWholeScreenOnce();
     vantaro::RegisterMediaClasses();
     vantaro::RegisterMediaComponents();
     ::benchmark::Initialize(&argc, argv);
