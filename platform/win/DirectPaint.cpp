@@ -1,0 +1,158 @@
+#include "DirectPaint.h"
+
+#include "OverlayCompositor.h"
+#include "WindowWidgets.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace vantaro {
+
+namespace {
+
+// Bytes of picture per put request: well inside the core protocol's request size,
+// and the buffer they are composed in stays small and warm.
+constexpr int kStripBytes = 64 * 1024;
+
+struct Connection {
+    xcb_connection_t* connection = nullptr;
+    xcb_gcontext_t gc = 0;
+    std::uint8_t depth = 0;
+    bool usable = false;  // 32-bit little-endian pixels at the root's depth
+};
+
+// The toolkit's X connection, with one graphics context for windows of the root's
+// depth, made on first use.
+Connection& X() {
+    static Connection x = [] {
+        Connection made;
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        made.connection = x11 ? x11->connection() : nullptr;
+        if (!made.connection) return made;
+        const xcb_setup_t* setup = xcb_get_setup(made.connection);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+        if (!screen) return made;
+        made.depth = screen->root_depth;
+        bool thirtyTwoBits = false;
+        for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it))
+            if (it.data->depth == made.depth) thirtyTwoBits = it.data->bits_per_pixel == 32;
+        if (!thirtyTwoBits || made.depth != 24 || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return made;
+        made.gc = xcb_generate_id(made.connection);
+        const std::uint32_t noExposures = 0;
+        xcb_create_gc(made.connection, made.gc, screen->root, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+        made.usable = true;
+        return made;
+    }();
+    return x;
+}
+
+// The rows being composed and put, kept from one paint to the next.
+std::vector<std::uint32_t>& Strip() {
+    static std::vector<std::uint32_t> strip;
+    return strip;
+}
+
+// The toolkit paints a window inside one that paints on screen only through its
+// back buffer, never on its own: the exposures of such windows are turned into
+// updates here, which the window then paints itself (HostWidget).
+class ExposeFilter : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_EXPOSE) return false;
+        auto* expose = reinterpret_cast<xcb_expose_event_t*>(event);
+        QWidget* widget = QWidget::find(expose->window);
+        if (widget && !widget->isWindow() && PaintsDirectly(*widget))
+            widget->update(QRect(expose->x, expose->y, expose->width, expose->height));
+        return false;
+    }
+};
+
+}  // namespace
+
+bool SetPaintsDirectly(HWND topLevel, bool on) {
+    QWidget* widget = WidgetFromHandle(topLevel);
+    if (!widget || !widget->isWindow()) return false;
+    if (on && !X().usable) return false;
+    if (on) {
+        static ExposeFilter* filter = [] {
+            auto* made = new ExposeFilter;  // lives as long as the application
+            QCoreApplication::instance()->installNativeEventFilter(made);
+            return made;
+        }();
+        (void)filter;
+    }
+    widget->setAttribute(Qt::WA_PaintOnScreen, on);
+    return true;
+}
+
+bool PaintsDirectly(const QWidget& widget) {
+    const QWidget* top = widget.window();
+    return top && top->testAttribute(Qt::WA_PaintOnScreen) && X().usable;
+}
+
+DirectPainter::DirectPainter(const QWidget& widget) : widget_(widget) {
+    if (!X().usable) return;
+    const QWidget* native = widget.internalWinId() ? &widget : widget.nativeParentWidget();
+    if (!native || !native->internalWinId()) return;
+    window_ = static_cast<std::uint32_t>(native->internalWinId());
+    offset_ = widget.mapTo(native, QPoint(0, 0));
+    screenOrigin_ = widget.mapToGlobal(QPoint(0, 0));
+}
+
+DirectPainter::~DirectPainter() {
+    if (window_) xcb_flush(X().connection);
+}
+
+void DirectPainter::Fill(const QRect& part, std::uint32_t pixel) {
+    if (!window_ || part.isEmpty()) return;
+    Connection& x = X();
+    const std::uint32_t foreground = pixel & 0x00FFFFFFu;
+    xcb_change_gc(x.connection, x.gc, XCB_GC_FOREGROUND, &foreground);
+    const xcb_rectangle_t rect{static_cast<std::int16_t>(part.x() + offset_.x()),
+                               static_cast<std::int16_t>(part.y() + offset_.y()),
+                               static_cast<std::uint16_t>(part.width()), static_cast<std::uint16_t>(part.height())};
+    xcb_poly_fill_rectangle(x.connection, window_, x.gc, 1, &rect);
+}
+
+void DirectPainter::Put(const QRect& part, const std::uint32_t* rows, std::ptrdiff_t rowStride) {
+    if (!window_ || part.isEmpty()) return;
+    Connection& x = X();
+    const OverlayCompositor& compositor = OverlayCompositor::Instance();
+    const int width = part.width();
+    const int stripRows = std::max(1, kStripBytes / (width * 4));
+    std::vector<std::uint32_t>& strip = Strip();
+    strip.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(std::min(stripRows, part.height())));
+    for (int top = 0; top < part.height(); top += stripRows) {
+        const int height = std::min(stripRows, part.height() - top);
+        const auto* source = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const unsigned char*>(rows) +
+                                                                     rowStride * top);
+        const POINT origin{screenOrigin_.x() + part.x(), screenOrigin_.y() + part.y() + top};
+        const RECT onScreen{origin.x, origin.y, origin.x + width, origin.y + height};
+        if (compositor.Touches(onScreen)) {
+            compositor.ComposeInto(source, rowStride, strip.data(), static_cast<std::ptrdiff_t>(width) * 4, width,
+                                   height, origin);
+        } else {
+            for (int y = 0; y < height; ++y)
+                std::memcpy(strip.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                            reinterpret_cast<const unsigned char*>(source) + rowStride * y,
+                            static_cast<std::size_t>(width) * 4);
+        }
+        xcb_put_image(x.connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, x.gc, static_cast<std::uint16_t>(width),
+                      static_cast<std::uint16_t>(height), static_cast<std::int16_t>(part.x() + offset_.x()),
+                      static_cast<std::int16_t>(part.y() + offset_.y() + top), 0, x.depth,
+                      static_cast<std::uint32_t>(static_cast<std::size_t>(width) * height * 4),
+                      reinterpret_cast<const std::uint8_t*>(strip.data()));
+    }
+}
+
+}  // namespace vantaro
