@@ -1,12 +1,17 @@
 #include "DirectPaint.h"
 
 #include "OverlayCompositor.h"
+#include "SharedCanvas.h"
 #include "WindowWidgets.h"
+#include "X11Display.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
+
+#include <X11/Xlib.h>
 
 #include <xcb/xcb.h>
 
@@ -52,6 +57,44 @@ Connection& X() {
         return made;
     }();
     return x;
+}
+
+// Once pictures have been put a few rows at a time, the shared canvas is made big
+// enough for them this long after, away from the switch that showed them, and later
+// pictures go through it.
+constexpr int kCanvasAfterMs = 250;
+
+// An Xlib GC for windows of the root's depth, for the shared canvas's puts.
+GC CanvasGc() {
+    static GC gc = X11Display() ? XCreateGC(X11Display(), X11RootWindow(), 0, nullptr) : nullptr;
+    return gc;
+}
+
+void GrowCanvasSoon(int width, int height) {
+    static bool queued = false;
+    if (queued) return;
+    queued = true;
+    QTimer::singleShot(kCanvasAfterMs, QCoreApplication::instance(), [width, height] {
+        queued = false;
+        // New memory: its pages are written once here rather than while the next
+        // picture is composed into it.
+        if (std::uint32_t* pixels = SharedCanvas::Instance().Prepare(width, height))
+            std::memset(pixels, 0, static_cast<std::size_t>(SharedCanvas::Instance().Stride()) * 4 * height);
+    });
+}
+
+// Composes `height` rows of `width` pixels into `out`, with overlay video where the
+// rows hold the key.
+void ComposeRows(const std::uint32_t* rows, std::ptrdiff_t rowStride, std::uint32_t* out, std::ptrdiff_t outStride,
+                 int width, int height, POINT origin) {
+    const OverlayCompositor& compositor = OverlayCompositor::Instance();
+    if (compositor.Touches(RECT{origin.x, origin.y, origin.x + width, origin.y + height})) {
+        compositor.ComposeInto(rows, rowStride, out, outStride, width, height, origin);
+        return;
+    }
+    for (int y = 0; y < height; ++y)
+        std::memcpy(reinterpret_cast<unsigned char*>(out) + outStride * y,
+                    reinterpret_cast<const unsigned char*>(rows) + rowStride * y, static_cast<std::size_t>(width) * 4);
 }
 
 // The rows being composed and put, kept from one paint to the next.
@@ -127,8 +170,18 @@ void DirectPainter::Fill(const QRect& part, std::uint32_t pixel) {
 void DirectPainter::Put(const QRect& part, const std::uint32_t* rows, std::ptrdiff_t rowStride) {
     if (!window_ || part.isEmpty()) return;
     Connection& x = X();
-    const OverlayCompositor& compositor = OverlayCompositor::Instance();
     const int width = part.width();
+    const POINT partOrigin{screenOrigin_.x() + part.x(), screenOrigin_.y() + part.y()};
+    SharedCanvas& canvas = SharedCanvas::Instance();
+    if (canvas.Holds(width, part.height()) && CanvasGc()) {
+        if (std::uint32_t* pixels = canvas.Prepare(width, part.height())) {
+            ComposeRows(rows, rowStride, pixels, static_cast<std::ptrdiff_t>(canvas.Stride()) * 4, width, part.height(),
+                        partOrigin);
+            canvas.Put(window_, CanvasGc(), 0, 0, part.x() + offset_.x(), part.y() + offset_.y(), width, part.height());
+            return;
+        }
+    }
+    GrowCanvasSoon(width, part.height());
     const int stripRows = std::max(1, kStripBytes / (width * 4));
     std::vector<std::uint32_t>& strip = Strip();
     strip.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(std::min(stripRows, part.height())));
@@ -136,17 +189,8 @@ void DirectPainter::Put(const QRect& part, const std::uint32_t* rows, std::ptrdi
         const int height = std::min(stripRows, part.height() - top);
         const auto* source = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const unsigned char*>(rows) +
                                                                      rowStride * top);
-        const POINT origin{screenOrigin_.x() + part.x(), screenOrigin_.y() + part.y() + top};
-        const RECT onScreen{origin.x, origin.y, origin.x + width, origin.y + height};
-        if (compositor.Touches(onScreen)) {
-            compositor.ComposeInto(source, rowStride, strip.data(), static_cast<std::ptrdiff_t>(width) * 4, width,
-                                   height, origin);
-        } else {
-            for (int y = 0; y < height; ++y)
-                std::memcpy(strip.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
-                            reinterpret_cast<const unsigned char*>(source) + rowStride * y,
-                            static_cast<std::size_t>(width) * 4);
-        }
+        ComposeRows(source, rowStride, strip.data(), static_cast<std::ptrdiff_t>(width) * 4, width, height,
+                    POINT{partOrigin.x, partOrigin.y + top});
         xcb_put_image(x.connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, x.gc, static_cast<std::uint16_t>(width),
                       static_cast<std::uint16_t>(height), static_cast<std::int16_t>(part.x() + offset_.x()),
                       static_cast<std::int16_t>(part.y() + offset_.y() + top), 0, x.depth,

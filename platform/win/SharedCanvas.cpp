@@ -45,7 +45,7 @@ public:
     }
     int Stride() const { return stride_; }  // pixels per row
     bool Holds(int width, int height) const {
-        return width <= capacityWidth_ && height <= capacityHeight_ && (image_ || !plain_.empty());
+        return width <= capacityWidth_ && height <= capacityHeight_ && image_;
     }
 
     // Puts the part (x, y, width × height) of the prepared picture at (toX, toY) of

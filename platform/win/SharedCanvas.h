@@ -24,7 +24,8 @@ public:
     // has read what was put before; null when none can be had.
     std::uint32_t* Prepare(int width, int height);
     int Stride() const;
-    // Whether Prepare(width, height) needs no new memory.
+    // Whether Prepare(width, height) needs no new memory and gives memory the server
+    // reads directly.
     bool Holds(int width, int height) const;
     // Puts the part (x, y, width × height) of the prepared picture at (toX, toY) of
     // `target` through `gc` (an Xlib GC for windows of the root's depth).
