@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace vantaro {
@@ -72,14 +73,19 @@ GC CanvasGc() {
 
 void GrowCanvasSoon(int width, int height) {
     static bool queued = false;
+    static int wantedWidth = 0, wantedHeight = 0;
+    wantedWidth = std::max(wantedWidth, width);
+    wantedHeight = std::max(wantedHeight, height);
     if (queued) return;
     queued = true;
-    QTimer::singleShot(kCanvasAfterMs, QCoreApplication::instance(), [width, height] {
+    QTimer::singleShot(kCanvasAfterMs, QCoreApplication::instance(), [] {
         queued = false;
+        const int w = std::exchange(wantedWidth, 0), h = std::exchange(wantedHeight, 0);
         // New memory: its pages are written once here rather than while the next
         // picture is composed into it.
-        if (std::uint32_t* pixels = SharedCanvas::Instance().Prepare(width, height))
-            std::memset(pixels, 0, static_cast<std::size_t>(SharedCanvas::Instance().Stride()) * 4 * height);
+        SharedCanvas& canvas = SharedCanvas::Instance();
+        if (std::uint32_t* pixels = canvas.Prepare(w, h))
+            std::memset(pixels, 0, static_cast<std::size_t>(canvas.Stride()) * 4 * static_cast<std::size_t>(h));
     });
 }
 
@@ -125,7 +131,8 @@ public:
 bool SetPaintsDirectly(HWND topLevel, bool on) {
     QWidget* widget = WidgetFromHandle(topLevel);
     if (!widget || !widget->isWindow()) return false;
-    if (on && !X().usable) return false;
+    // X draws in device pixels: on a scaled screen the toolkit's buffer stays.
+    if (on && (!X().usable || widget->devicePixelRatioF() != 1.0)) return false;
     if (on) {
         static ExposeFilter* filter = [] {
             auto* made = new ExposeFilter;  // lives as long as the application
@@ -153,7 +160,9 @@ DirectPainter::DirectPainter(const QWidget& widget) : widget_(widget) {
 }
 
 DirectPainter::~DirectPainter() {
-    if (window_) xcb_flush(X().connection);
+    if (!window_) return;
+    xcb_flush(X().connection);
+    if (short_) GrowCanvasSoon(neededWidth_, neededRows_);
 }
 
 void DirectPainter::Fill(const QRect& part, std::uint32_t pixel) {
@@ -172,16 +181,28 @@ void DirectPainter::Put(const QRect& part, const std::uint32_t* rows, std::ptrdi
     Connection& x = X();
     const int width = part.width();
     const POINT partOrigin{screenOrigin_.x() + part.x(), screenOrigin_.y() + part.y()};
+    neededWidth_ = std::max(neededWidth_, width);
+    neededRows_ += part.height();
     SharedCanvas& canvas = SharedCanvas::Instance();
     if (canvas.Holds(width, part.height()) && CanvasGc()) {
-        if (std::uint32_t* pixels = canvas.Prepare(width, part.height())) {
-            ComposeRows(rows, rowStride, pixels, static_cast<std::ptrdiff_t>(canvas.Stride()) * 4, width, part.height(),
-                        partOrigin);
-            canvas.Put(window_, CanvasGc(), 0, 0, part.x() + offset_.x(), part.y() + offset_.y(), width, part.height());
+        if (!canvas_ || canvasRow_ + part.height() > canvas.Rows()) {
+            // Another round this paint: a canvas holding all the parts would do.
+            if (canvas_) short_ = true;
+            // The server has read what went before once this returns.
+            canvas_ = canvas.Prepare(width, part.height());
+            canvasRow_ = 0;
+        }
+        if (canvas_) {
+            const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(canvas.Stride()) * 4;
+            ComposeRows(rows, rowStride, canvas_ + static_cast<std::ptrdiff_t>(canvasRow_) * canvas.Stride(), stride,
+                        width, part.height(), partOrigin);
+            canvas.Put(window_, CanvasGc(), 0, canvasRow_, part.x() + offset_.x(), part.y() + offset_.y(), width,
+                       part.height());
+            canvasRow_ += part.height();
             return;
         }
     }
-    GrowCanvasSoon(width, part.height());
+    short_ = true;
     const int stripRows = std::max(1, kStripBytes / (width * 4));
     std::vector<std::uint32_t>& strip = Strip();
     strip.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(std::min(stripRows, part.height())));

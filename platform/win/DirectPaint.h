@@ -24,7 +24,8 @@ namespace vantaro {
 
 // Marks the top-level window `topLevel` (and so every window inside it) to paint
 // straight onto the screen, or to go back to the toolkit's buffer. False when it is
-// no top-level window of ours or there is no X connection.
+// no top-level window of ours, there is no X connection of the usual pixel layout
+// or the screen is scaled.
 bool SetPaintsDirectly(HWND topLevel, bool on);
 
 // Whether `widget` paints straight onto the screen.
@@ -51,6 +52,13 @@ private:
     std::uint32_t window_ = 0;  // the X window drawn on
     QPoint offset_;             // of the widget in that window
     QPoint screenOrigin_;       // of the widget on the screen
+    // Parts go into the shared canvas one below the other, prepared once a paint
+    // while they fit.
+    std::uint32_t* canvas_ = nullptr;
+    int canvasRow_ = 0;
+    // What the canvas would need to hold this paint's parts; whether it fell short.
+    int neededWidth_ = 0, neededRows_ = 0;
+    bool short_ = false;
 };
 
 }  // namespace vantaro

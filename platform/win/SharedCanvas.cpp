@@ -44,6 +44,7 @@ public:
         return image_ ? reinterpret_cast<std::uint32_t*>(image_->data) : plain_.data();
     }
     int Stride() const { return stride_; }  // pixels per row
+    int Rows() const { return image_ ? capacityHeight_ : static_cast<int>(plain_.size() / std::max(stride_, 1)); }
     bool Holds(int width, int height) const {
         return width <= capacityWidth_ && height <= capacityHeight_ && image_;
     }
@@ -191,6 +192,8 @@ std::uint32_t* SharedCanvas::Prepare(int width, int height) {
 }
 
 int SharedCanvas::Stride() const { return impl_->Stride(); }
+
+int SharedCanvas::Rows() const { return impl_->Rows(); }
 
 bool SharedCanvas::Holds(int width, int height) const { return impl_->Holds(width, height); }
 

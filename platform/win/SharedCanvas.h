@@ -24,6 +24,8 @@ public:
     // has read what was put before; null when none can be had.
     std::uint32_t* Prepare(int width, int height);
     int Stride() const;
+    // The rows the prepared picture holds, at least the height asked for.
+    int Rows() const;
     // Whether Prepare(width, height) needs no new memory and gives memory the server
     // reads directly.
     bool Holds(int width, int height) const;
