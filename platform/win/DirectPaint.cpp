@@ -2,6 +2,8 @@
 
 #include "OverlayCompositor.h"
 #include "SharedCanvas.h"
+#include "WidgetHandle.h"
+#include "WindowTable.h"
 #include "WindowWidgets.h"
 #include "X11Display.h"
 
@@ -120,8 +122,9 @@ public:
         if ((event->response_type & 0x7F) != XCB_EXPOSE) return false;
         auto* expose = reinterpret_cast<xcb_expose_event_t*>(event);
         QWidget* widget = QWidget::find(expose->window);
-        if (widget && !widget->isWindow() && PaintsDirectly(*widget))
-            widget->update(QRect(expose->x, expose->y, expose->width, expose->height));
+        if (!widget || widget->isWindow() || !PaintsDirectly(*widget)) return false;
+        if (WindowRecord* record = FindWindowRecord(HandleFromWidgetProperty(widget)))
+            record->Repaint(QRect(expose->x, expose->y, expose->width, expose->height));
         return false;
     }
 };

@@ -6,6 +6,7 @@
 #include "GdiTable.h"
 #include "Messages.h"
 #include "OverlayCompositor.h"
+#include "ScreenRects.h"
 #include "SolidFills.h"
 #include "WidgetHandle.h"
 #include "WindowTable.h"
@@ -154,7 +155,10 @@ void PaintDirectly(const QWidget& widget, const WindowRecord& record, const QReg
             for (const QRect& part : parts.intersected(region)) {
                 const std::uint32_t pixel = SurfacePixel(colour);
                 const QPoint origin = widget.mapToGlobal(part.topLeft());
-                if (!compositor.Touches(RECT{origin.x(), origin.y(), origin.x() + part.width(), origin.y() + part.height()})) {
+                const RECT onScreen{origin.x(), origin.y(), origin.x() + part.width(), origin.y() + part.height()};
+                // Video replaces only the key: a part in another colour (the bars
+                // around the picture) stays what it is.
+                if (!compositor.Touches(onScreen) || RectEmpty(compositor.KeyedArea(onScreen, colour))) {
                     painter.Fill(part, pixel);
                     continue;
                 }
@@ -187,7 +191,11 @@ bool HostWidget::event(QEvent* event) {
     // itself: the whole window is painted here (the region asked for is the
     // toolkit's to know).
     QWidget::event(event);
-    const QRegion shown = isVisible() ? UncoveredPart(*this) : QRegion();
+    // What was asked through the window's record; anything else (the toolkit's own
+    // updates on showing and sizing) repaints all of it.
+    QRegion asked;
+    if (WindowRecord* record = FindWindowRecord(HandleFromWidgetProperty(this))) asked = std::exchange(record->repaintAsked, {});
+    const QRegion shown = isVisible() ? UncoveredPart(*this) & (asked.isEmpty() ? QRegion(rect()) : asked) : QRegion();
     if (!shown.isEmpty()) {
         QPaintEvent paint{shown};
         paintEvent(&paint);
@@ -202,6 +210,7 @@ QPaintEngine* HostWidget::paintEngine() const {
 
 void HostWidget::paintEvent(QPaintEvent* event) {
     HWND hwnd = HandleFromWidgetProperty(this);
+    if (WindowRecord* seen = FindWindowRecord(hwnd)) seen->repaintAsked = QRegion();  // this paint shows it
     if (WindowRecord* seen = FindWindowRecord(hwnd); seen && seen->surface.isNull()) {
         // Part of the window shows and it has no surface (none yet, or given up while
         // nothing of it could be seen): it paints all of itself, as solid fills while
@@ -216,7 +225,7 @@ void HostWidget::paintEvent(QPaintEvent* event) {
     // Surface drawn outside the painted area while WM_PAINT ran shows next time.
     QRegion late = record->drawnInPaint - event->region();
     record->drawnInPaint = QRegion();
-    if (!late.isEmpty()) update(late);
+    if (!late.isEmpty()) record->Repaint(late);
 
     if (PaintsDirectly(*this)) {
         PaintDirectly(*this, *record, event->region());
