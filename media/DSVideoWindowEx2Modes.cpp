@@ -20,6 +20,7 @@
 #include "platform/vcl/Registry.h"
 #include "platform/vcl/Screen.h"
 #include "platform/win/DesktopRecovery.h"
+#include "platform/win/DirectPaint.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Monitor.h"
 #include "platform/win/RegistryStore.h"
@@ -92,8 +93,12 @@ std::unique_ptr<TForm> TDSVideoWindowEx2::CreateFullScreenForm() {
 
 void TDSVideoWindowEx2::PrepareFullScreenForm() {
     // The host form's native windows are made now, unmapped and small, so that the
-    // first switch to full screen or the desktop only sizes and maps them.
-    if (FFullScreenForm) FFullScreenForm->HandleNeeded();
+    // first switch to full screen or the desktop only sizes and maps them. Covering a
+    // monitor, the form paints straight onto the screen: the toolkit's back buffer
+    // would be new memory of the monitor's size at the first switch.
+    if (!FFullScreenForm) return;
+    FFullScreenForm->HandleNeeded();
+    SetPaintsDirectly(FFullScreenForm->FrameHandle(), true);
 }
 
 void TDSVideoWindowEx2::ReleaseFullScreenForm() {
@@ -117,6 +122,7 @@ void TDSVideoWindowEx2::StartFullScreen(TMonitor* Monitor) {
     if (!Monitor) return;
     SwitchScope switching(FSwitchingMode);
     if (FDesktopPlayback) NormalPlayback();
+    PrepareFullScreenForm();  // before any graph: made at the first switch
     FOldParent = Parent();
     SetParent(FFullScreenForm.get());
     FFullScreenForm->SetBoundsRect(MonitorRect(Monitor));

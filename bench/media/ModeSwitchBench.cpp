@@ -16,7 +16,8 @@
 //    own work from waiting for the X server, the disk and the processors.
 //  - FrameCost: putting one frame on screen at 446×290, paused: in the video form
 //    (the control's surface composed and flushed) against on the desktop (composed
-//    and drawn onto the root window), each up to an X round trip.
+//    and drawn onto the root window), each up to an X round trip; and, for the
+//    cost per frame of full screen, one frame over the whole monitor.
 //
 // Run under an X server (xvfb-run) from a Release build; the fixture clip comes
 // from tests/fixtures/make_fixtures.sh.
@@ -32,6 +33,7 @@
 #include "platform/win/DesktopOverlay.h"
 #include "platform/win/Gui.h"
 #include "platform/win/OverlayCompositor.h"
+#include "platform/win/X11Display.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -39,6 +41,8 @@
 #include <QScreen>
 
 #include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -118,6 +122,20 @@ RECT Sample(Session& s, int mode) {
         return RECT{p.x + 120, p.y + 80, p.x + 320, p.y + 210};
     }
     return RECT{m->Width() / 2 + 100, m->Height() / 2 + 100, m->Width() / 2 + 300, m->Height() / 2 + 250};
+}
+
+// A freshly started X server shares its framebuffer copy-on-write with the keymap
+// compiler it forks at start-up, so the first drawing to each part of the screen
+// costs the server a page fault per 4 KiB page: about 15-20 ms of its time for a
+// 1280×1024 screen on the virtual machines this runs on, paid by whatever first
+// draws there (here the first full-screen switch) and never again. A user's server
+// has long drawn all of its screen; so is the benchmark's, before anything is timed:
+// the root's background is painted over the whole screen once.
+void PaintWholeScreenOnce() {
+    XDisplay* display = X11Display();
+    if (!display) return;
+    XClearArea(display, X11RootWindow(), 0, 0, 0, 0, False);
+    XSync(display, False);
 }
 
 double ThreadCpuSeconds() {
@@ -200,16 +218,18 @@ void BM_SwitchModes(benchmark::State& state) {
 BENCHMARK(BM_SwitchModes)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
 
 // One frame put on screen at the control's place, paused: Arg 0 in the form, 1 on
-// the desktop (the control keeps its 446×290 in the hidden host form).
+// the desktop (the control keeps its 446×290 in the hidden host form), 2 in full
+// screen on the first monitor.
 void BM_FrameCost(benchmark::State& state) {
     Session& s = TheSession();
     if (!s.ok) {
         state.SkipWithError("no overlay path");
         return;
     }
-    const bool desktop = state.range(0) == 1;
+    const bool desktop = state.range(0) == 1, full = state.range(0) == 2;
     s.window->SetAlign(alNone);
     s.window->SetBounds(0, 0, 446, 290);
+    if (full) s.window->StartFullScreen(Screen->Monitors(0));
     if (desktop) {
         s.window->StartDesktopPlayBack(Screen->Monitors(0));
         s.form->SetLeft(700);  // off the picture: only the desktop shows it
@@ -226,14 +246,15 @@ void BM_FrameCost(benchmark::State& state) {
         QGuiApplication::primaryScreen()->grabWindow(0, place.left, place.top, 1, 1);
     }
     state.counters["desktop_draws"] = double(DesktopOverlay::Instance().DrawCount() - drawsBefore);
-    state.SetLabel(desktop ? "desktop" : "video form");
+    state.SetLabel(desktop ? "desktop" : full ? "full screen" : "video form");
+    if (full) s.window->NormalPlayback();
     if (desktop) {
         s.window->NormalPlayback();
         s.form->SetLeft(20);
     }
     s.window->SetAlign(alClient);
 }
-BENCHMARK(BM_FrameCost)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameCost)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vantaro
@@ -246,6 +267,7 @@ int main(int argc, char** argv) {
         if (mkdtemp(dir)) setenv("VANTARO_REGISTRY", (std::string(dir) + "/registry").c_str(), 1);
     }
     vantaro::InitGui(argc, argv);
+    vantaro::PaintWholeScreenOnce();
     vantaro::RegisterMediaClasses();
     vantaro::RegisterMediaComponents();
     ::benchmark::Initialize(&argc, argv);

@@ -1,8 +1,8 @@
 #include "DesktopOverlay.h"
 
-#include "FreshPages.h"
 #include "Gdi.h"
 #include "ScreenRects.h"
+#include "SharedCanvas.h"
 #include "X11Display.h"
 
 #include <QAbstractNativeEventFilter>
@@ -13,16 +13,9 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
-#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-
-#include <sys/ipc.h>
-#include <sys/mman.h>
-#include <sys/shm.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
@@ -112,161 +105,6 @@ public:
 
 private:
     RECT pending_{};
-};
-
-// The picture drawn onto the desktop, in memory the server reads directly
-// (MIT-SHM) when it can, else sent with the request. Grows to the largest area drawn.
-class DesktopOverlay::Canvas {
-public:
-    ~Canvas() { Release(); }
-
-    // Pixels for an area of width × height; null when none can be had.
-    std::uint32_t* Prepare(Display* display, int width, int height) {
-        display_ = display;
-        if (inFlight_) {
-            // The server must have read the last picture before it changes; by the
-            // next frame it has long done so, and this costs one round trip.
-            XSync(display_, False);
-            inFlight_ = false;
-        }
-        if (width > capacityWidth_ || height > capacityHeight_) {
-            Release();
-            capacityWidth_ = std::max(width, capacityWidth_);
-            capacityHeight_ = std::max(height, capacityHeight_);
-            if (!MakeShared()) plain_.assign(static_cast<std::size_t>(capacityWidth_) * capacityHeight_, 0);
-        }
-        stride_ = image_ ? image_->bytes_per_line / 4 : width;
-        if (!image_) plain_.resize(static_cast<std::size_t>(width) * height);
-        return image_ ? reinterpret_cast<std::uint32_t*>(image_->data) : plain_.data();
-    }
-    int Stride() const { return stride_; }  // pixels per row
-
-    // Puts the part (x, y, width × height) of the prepared picture at (toX, toY) of
-    // `target`; the server has it once the next Prepare returns.
-    void Put(Drawable target, GC gc, int x, int y, int toX, int toY, int width, int height) {
-        if (image_) {
-            XShmPutImage(display_, target, gc, image_, x, y, toX, toY, static_cast<unsigned>(width),
-                         static_cast<unsigned>(height), False);
-            XFlush(display_);
-            inFlight_ = true;
-            return;
-        }
-        const int screen = DefaultScreen(display_);
-        XImage* image = XCreateImage(display_, DefaultVisual(display_, screen),
-                                     static_cast<unsigned>(DefaultDepth(display_, screen)), ZPixmap, 0,
-                                     reinterpret_cast<char*>(plain_.data()), static_cast<unsigned>(stride_),
-                                     static_cast<unsigned>(plain_.size() / static_cast<std::size_t>(stride_)), 32,
-                                     stride_ * 4);
-        if (!image) return;
-        XPutImage(display_, target, gc, image, x, y, toX, toY, static_cast<unsigned>(width),
-                  static_cast<unsigned>(height));
-        image->data = nullptr;
-        XDestroyImage(image);
-        XFlush(display_);
-    }
-
-private:
-    // The server maps shared memory it is handed as a file (MIT-SHM 1.2) a block of
-    // pages per fault where it reads; a System V segment costs it a fault for every
-    // page (about 20 ms for the first 1280×1024 picture on a virtual machine).
-    bool MakeShared() {
-        if (!XShmQueryExtension(display_)) return false;
-        const int screen = DefaultScreen(display_);
-        image_ = XShmCreateImage(display_, DefaultVisual(display_, screen),
-                                 static_cast<unsigned>(DefaultDepth(display_, screen)), ZPixmap, nullptr, &shm_,
-                                 static_cast<unsigned>(capacityWidth_), static_cast<unsigned>(capacityHeight_));
-        if (!image_) return false;
-        bytes_ = static_cast<std::size_t>(image_->bytes_per_line) * image_->height;
-        if (AttachFile() || AttachSegment()) {
-            image_->data = shm_.shmaddr;
-            // All pages at once rather than a fault per page while the first area is composed.
-            PopulatePages(shm_.shmaddr, bytes_);
-            attached_ = true;
-            return true;
-        }
-        return Drop();
-    }
-    bool AttachFile() {
-        int major = 0, minor = 0;
-        Bool pixmaps = False;
-        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-        if (!connection || !XShmQueryVersion(display_, &major, &minor, &pixmaps) || (major == 1 && minor < 2))
-            return false;
-        const int fd = memfd_create("vantaro-desktop", MFD_CLOEXEC);
-        if (fd < 0) return false;
-        void* memory = MAP_FAILED;
-        if (ftruncate(fd, static_cast<off_t>(bytes_)) == 0)
-            memory = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        if (memory == MAP_FAILED) {
-            close(fd);
-            return false;
-        }
-        const xcb_shm_seg_t segment = xcb_generate_id(connection);
-        // The request takes the descriptor and closes it once sent.
-        xcb_generic_error_t* error =
-            xcb_request_check(connection, xcb_shm_attach_fd_checked(connection, segment, fd, 1));
-        if (error) {
-            free(error);
-            munmap(memory, bytes_);
-            return false;
-        }
-        shm_.shmseg = segment;
-        shm_.shmid = -1;
-        shm_.shmaddr = static_cast<char*>(memory);
-        shm_.readOnly = True;
-        mapped_ = true;
-        return true;
-    }
-    bool AttachSegment() {
-        shm_.shmid = shmget(IPC_PRIVATE, bytes_, IPC_CREAT | 0600);
-        if (shm_.shmid < 0) return false;
-        shm_.shmaddr = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
-        shmctl(shm_.shmid, IPC_RMID, nullptr);  // gone once both sides have let go
-        if (shm_.shmaddr == reinterpret_cast<char*>(-1)) {
-            shm_.shmaddr = nullptr;
-            return false;
-        }
-        shm_.readOnly = True;
-        if (!XShmAttach(display_, &shm_)) {
-            shmdt(shm_.shmaddr);
-            shm_.shmaddr = nullptr;
-            return false;
-        }
-        XSync(display_, False);
-        return true;
-    }
-    bool Drop() {
-        if (shm_.shmaddr) {
-            if (mapped_)
-                munmap(shm_.shmaddr, bytes_);
-            else
-                shmdt(shm_.shmaddr);
-        }
-        if (image_) {
-            image_->data = nullptr;
-            XDestroyImage(image_);
-        }
-        image_ = nullptr;
-        shm_ = XShmSegmentInfo{};
-        mapped_ = false;
-        return false;
-    }
-    void Release() {
-        if (attached_) XShmDetach(display_, &shm_);
-        attached_ = false;
-        Drop();
-    }
-
-    Display* display_ = nullptr;
-    XShmSegmentInfo shm_{};
-    XImage* image_ = nullptr;
-    bool attached_ = false;
-    bool mapped_ = false;  // shmaddr is a mapping of a file the server was handed
-    std::size_t bytes_ = 0;
-    bool inFlight_ = false;  // a shared picture the server may not have read yet
-    std::vector<std::uint32_t> plain_;
-    int capacityWidth_ = 0, capacityHeight_ = 0, stride_ = 0;
 };
 
 DesktopOverlay& DesktopOverlay::Instance() {
@@ -393,10 +231,10 @@ void DesktopOverlay::Draw(const RECT& screenArea) {
     }
     if (!coveredKnown_) FindCovered();
     const int width = area.right - area.left, height = area.bottom - area.top;
-    if (!canvas_) canvas_ = std::make_unique<Canvas>();
-    std::uint32_t* pixels = canvas_->Prepare(display, width, height);
+    SharedCanvas& canvas = SharedCanvas::Instance();
+    std::uint32_t* pixels = canvas.Prepare(width, height);
     if (!pixels) return;
-    const int stride = canvas_->Stride();
+    const int stride = canvas.Stride();
     const std::uint32_t plain = 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(*colour_)) << 16) |
                                 (static_cast<std::uint32_t>(GetGValue(*colour_)) << 8) | GetBValue(*colour_);
     for (int y = 0; y < height; ++y) std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * stride, width, plain);
@@ -417,12 +255,12 @@ void DesktopOverlay::Draw(const RECT& screenArea) {
         hidden = hidden || RectContains(c.window.screenRect, area);
         const RECT part = RectIntersection(video, c.window.screenRect);
         if (RectEmpty(part)) continue;
-        canvas_->Put(c.window.window, gc, part.left - area.left, part.top - area.top,
+        canvas.Put(c.window.window, gc, part.left - area.left, part.top - area.top,
                      part.left - c.window.screenRect.left, part.top - c.window.screenRect.top,
                      part.right - part.left, part.bottom - part.top);
         c.drawn = RectUnion(c.drawn, part);
     }
-    if (!hidden) canvas_->Put(X11RootWindow(), gc, 0, 0, area.left, area.top, width, height);
+    if (!hidden) canvas.Put(X11RootWindow(), gc, 0, 0, area.left, area.top, width, height);
     ++draws_;
 }
 

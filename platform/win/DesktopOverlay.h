@@ -63,13 +63,11 @@ private:
     bool IsCovered(XWindowId window) const;
     void Forget(XWindowId window);
     class EventFilter;
-    class Canvas;
 
     std::optional<COLORREF> colour_;
     bool registered_ = false;
     unsigned long long draws_ = 0;
     std::unique_ptr<EventFilter> filter_;
-    std::unique_ptr<Canvas> canvas_;
     void* gc_ = nullptr;  // the root's GC, clipping by child windows
     std::vector<Covered> covered_;
     bool coveredKnown_ = false;  // covered_ is up to date with the display's windows

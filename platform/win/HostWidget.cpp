@@ -1,10 +1,12 @@
 #include "HostWidget.h"
 
+#include "DirectPaint.h"
 #include "FreshPages.h"
 #include "Gdi.h"
 #include "GdiTable.h"
 #include "Messages.h"
 #include "OverlayCompositor.h"
+#include "ScreenRects.h"
 #include "SolidFills.h"
 #include "WidgetHandle.h"
 #include "WindowTable.h"
@@ -119,6 +121,61 @@ void PaintSolidPart(QPainter& painter, const QWidget& widget, const QRect& part,
     painter.drawImage(part.topLeft(), composed, QRect(QPoint(0, 0), part.size()));
 }
 
+// The part of `widget` that no window inside it or above it covers (ours paint
+// opaquely), in its coordinates.
+QRegion UncoveredPart(const QWidget& widget) {
+    QRegion shown(widget.rect());
+    for (const QObject* object : widget.children()) {
+        const auto* child = qobject_cast<const QWidget*>(object);
+        if (child && child->isVisible() && !child->isWindow()) shown -= child->geometry();
+    }
+    QPoint offset(0, 0);  // of the widget in the one looked at
+    for (const QWidget* at = &widget; at && !at->isWindow() && !shown.isEmpty(); at = at->parentWidget()) {
+        const QWidget* parent = at->parentWidget();
+        if (!parent) break;
+        offset += at->pos();
+        shown &= parent->rect().translated(-offset);
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(at)) + 1; i > 0 && i < siblings.size(); ++i) {
+            const auto* above = qobject_cast<const QWidget*>(siblings[i]);
+            if (above && above->isVisible() && !above->isWindow()) shown -= above->geometry().translated(-offset);
+        }
+    }
+    return shown;
+}
+
+// The paint of a window whose top-level window paints straight onto the screen:
+// solid parts away from the overlay as fills, the rest composed and put.
+void PaintDirectly(const QWidget& widget, const WindowRecord& record, const QRegion& region) {
+    DirectPainter painter(widget);
+    if (!painter.Ready()) return;
+    const OverlayCompositor& compositor = OverlayCompositor::Instance();
+    if (record.surface.isNull()) {
+        for (const auto& [parts, colour] : record.solid.Parts(record.ClientArea(), record.background))
+            for (const QRect& part : parts.intersected(region)) {
+                const std::uint32_t pixel = SurfacePixel(colour);
+                const QPoint origin = widget.mapToGlobal(part.topLeft());
+                const RECT onScreen{origin.x(), origin.y(), origin.x() + part.width(), origin.y() + part.height()};
+                // Video replaces only the key: a part in another colour (the bars
+                // around the picture) stays what it is.
+                if (!compositor.Touches(onScreen) || RectEmpty(compositor.KeyedArea(onScreen, colour))) {
+                    painter.Fill(part, pixel);
+                    continue;
+                }
+                const std::vector<std::uint32_t> row(static_cast<std::size_t>(part.width()), pixel);
+                painter.Put(part, row.data(), 0);
+            }
+        return;
+    }
+    const QImage& surface = record.surface;
+    for (const QRect& area : region) {
+        const QRect part = area.intersected(surface.rect());
+        if (part.isEmpty()) continue;
+        painter.Put(part, reinterpret_cast<const std::uint32_t*>(surface.constScanLine(part.y())) + part.x(),
+                    surface.bytesPerLine());
+    }
+}
+
 }  // namespace
 
 HostWidget::HostWidget(QWidget* parent) : QWidget(parent) {
@@ -128,8 +185,32 @@ HostWidget::HostWidget(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::ClickFocus);
 }
 
+bool HostWidget::event(QEvent* event) {
+    if (event->type() != QEvent::UpdateRequest || isWindow() || !PaintsDirectly(*this)) return QWidget::event(event);
+    // Inside a window that paints on screen the toolkit paints no child window
+    // itself: the whole window is painted here (the region asked for is the
+    // toolkit's to know).
+    QWidget::event(event);
+    // What was asked through the window's record; anything else (the toolkit's own
+    // updates on showing and sizing) repaints all of it.
+    QRegion asked;
+    if (WindowRecord* record = FindWindowRecord(HandleFromWidgetProperty(this))) asked = std::exchange(record->repaintAsked, {});
+    const QRegion shown = isVisible() ? UncoveredPart(*this) & (asked.isEmpty() ? QRegion(rect()) : asked) : QRegion();
+    if (!shown.isEmpty()) {
+        QPaintEvent paint{shown};
+        paintEvent(&paint);
+    }
+    return true;
+}
+
+QPaintEngine* HostWidget::paintEngine() const {
+    // Painting straight onto the screen: the toolkit is to paint nothing itself.
+    return PaintsDirectly(*this) ? nullptr : QWidget::paintEngine();
+}
+
 void HostWidget::paintEvent(QPaintEvent* event) {
     HWND hwnd = HandleFromWidgetProperty(this);
+    if (WindowRecord* seen = FindWindowRecord(hwnd)) seen->repaintAsked = QRegion();  // this paint shows it
     if (WindowRecord* seen = FindWindowRecord(hwnd); seen && seen->surface.isNull()) {
         // Part of the window shows and it has no surface (none yet, or given up while
         // nothing of it could be seen): it paints all of itself, as solid fills while
@@ -144,8 +225,12 @@ void HostWidget::paintEvent(QPaintEvent* event) {
     // Surface drawn outside the painted area while WM_PAINT ran shows next time.
     QRegion late = record->drawnInPaint - event->region();
     record->drawnInPaint = QRegion();
-    if (!late.isEmpty()) update(late);
+    if (!late.isEmpty()) record->Repaint(late);
 
+    if (PaintsDirectly(*this)) {
+        PaintDirectly(*this, *record, event->region());
+        return;
+    }
     QPainter painter(this);
     if (QImage* target = PaintedImage(painter, event->rect())) PopulateNewBuffer(*target);
     if (record->surface.isNull()) {

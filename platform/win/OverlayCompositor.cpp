@@ -166,7 +166,7 @@ void OverlayCompositor::RepaintScreenArea(const RECT& screenArea) {
         RECT onScreen{origin.x(), origin.y(), origin.x() + w->width(), origin.y() + w->height()};
         RECT part = RectIntersection(onScreen, screenArea);
         if (!RectEmpty(part))
-            w->update(QRect(part.left - origin.x(), part.top - origin.y(), part.right - part.left, part.bottom - part.top));
+            record.Repaint(QRect(part.left - origin.x(), part.top - origin.y(), part.right - part.left, part.bottom - part.top));
     });
     std::vector<OverlayTarget*> targets;
     {

@@ -1,5 +1,6 @@
 #include "Painting.h"
 
+#include "DirectPaint.h"
 #include "GdiTable.h"
 #include "WindowTable.h"
 
@@ -47,14 +48,17 @@ BOOL UpdateWindow(HWND hwnd) {
     WindowRecord* record = FindWindowRecord(hwnd);
     if (!record || !record->widget) return FALSE;
     if (record->IsHost() && record->invalid.isEmpty()) return TRUE;
-    if (record->widget->isVisible()) record->widget->repaint();
+    if (record->widget->isVisible()) {
+        if (PaintsDirectly(*record->widget)) record->repaintAsked += record->widget->rect();
+        record->widget->repaint();
+    }
     return TRUE;
 }
 
 BOOL RefreshSurface(HWND hwnd) {
     WindowRecord* record = FindWindowRecord(hwnd);
     if (!record || !record->widget) return FALSE;
-    record->widget->update();
+    record->Repaint(record->widget->rect());
     return TRUE;
 }
 

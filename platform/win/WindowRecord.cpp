@@ -1,5 +1,6 @@
 #include "WindowRecord.h"
 
+#include "DirectPaint.h"
 #include "Painting.h"
 #include "PixelBuffers.h"
 #include "SystemColors.h"
@@ -80,7 +81,7 @@ void WindowRecord::Invalidate(const QRegion& area, bool erase) {
     if (clipped.isEmpty()) return;
     invalid += clipped;
     eraseQueued = eraseQueued || erase;
-    widget->update(clipped);
+    Repaint(clipped);
 }
 
 void WindowRecord::SurfaceChanged(const QRect& area) {
@@ -89,6 +90,12 @@ void WindowRecord::SurfaceChanged(const QRect& area) {
         drawnInPaint += area;
         return;
     }
+    Repaint(area);
+}
+
+void WindowRecord::Repaint(const QRegion& area) {
+    if (!widget || area.isEmpty()) return;
+    if (PaintsDirectly(*widget)) repaintAsked += area;
     widget->update(area);
 }
 

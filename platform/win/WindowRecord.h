@@ -68,6 +68,7 @@ public:
     bool inPaint = false;
     QRegion paintArea;       // the area of the WM_PAINT being handled
     QRegion drawnInPaint;    // surface drawn through other DCs during WM_PAINT
+    QRegion repaintAsked;    // asked to be shown again since the last paint (see Repaint)
 
     bool IsHost() const { return kind == WindowKind::Host; }
     // (0, 0, client width, client height).
@@ -90,6 +91,10 @@ public:
     void Invalidate(const QRegion& area, bool erase);
     // The surface changed in `area` (client coordinates): show it at the next repaint.
     void SurfaceChanged(const QRect& area);
+    // Has the widget repaint `area` (client coordinates) soon. The area is kept too:
+    // the toolkit does not tell a window that paints straight onto the screen what it
+    // is to paint again.
+    void Repaint(const QRegion& area);
     void StopTimers();
 
 private:

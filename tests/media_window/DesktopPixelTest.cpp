@@ -3,6 +3,7 @@
 #include "WindowTestSupport.h"
 
 #include "platform/vcl/Screen.h"
+#include "platform/win/OverlayCompositor.h"
 #include "platform/win/RegistryStore.h"
 #include "platform/win/SystemColors.h"
 #include "platform/win/WindowTable.h"
@@ -99,19 +100,27 @@ TEST_F(DesktopPixels, FullScreenFillsTheMonitorWithTheLetterbox) {
     EXPECT_EQ(window->VideoRect().top, picture.top);
     EXPECT_EQ(window->VideoRect().left, picture.left);
     EXPECT_EQ(window->VideoRect().right, picture.right);
-    ASSERT_TRUE(WaitUntil([&] { return IsVideo(ScreenPixel(screen.right / 2, screen.bottom / 2)); }, 3000));
-    if (picture.top > 0) {
-        EXPECT_EQ(ScreenPixel(screen.right / 2, picture.top / 2), kBlack);
-        EXPECT_EQ(ScreenPixel(screen.right / 2, screen.bottom - picture.top / 2), kBlack);
-    }
-    if (picture.left > 0) {
-        EXPECT_EQ(ScreenPixel(picture.left / 2, screen.bottom / 2), kBlack);
-        EXPECT_EQ(ScreenPixel(screen.right - picture.left / 2, screen.bottom / 2), kBlack);
-    }
-    // The picture reaches the sides of its rectangle (the white column at the right
-    // edge of the test picture, its rainbow band at the left).
-    EXPECT_EQ(ScreenPixel(picture.right - 3, picture.top + 40), RGB(255, 255, 255));
-    EXPECT_TRUE(IsVideo(ScreenPixel(picture.left + 2, picture.top + height * 790 / 960)));
+    const auto expectLetterboxedPicture = [&] {
+        ASSERT_TRUE(WaitUntil([&] { return IsVideo(ScreenPixel(screen.right / 2, screen.bottom / 2)); }, 3000));
+        if (picture.top > 0) {
+            EXPECT_EQ(ScreenPixel(screen.right / 2, picture.top / 2), kBlack);
+            EXPECT_EQ(ScreenPixel(screen.right / 2, screen.bottom - picture.top / 2), kBlack);
+        }
+        if (picture.left > 0) {
+            EXPECT_EQ(ScreenPixel(picture.left / 2, screen.bottom / 2), kBlack);
+            EXPECT_EQ(ScreenPixel(screen.right - picture.left / 2, screen.bottom / 2), kBlack);
+        }
+        // The picture reaches the sides of its rectangle (the white column at the right
+        // edge of the test picture, its rainbow band at the left).
+        EXPECT_EQ(ScreenPixel(picture.right - 3, picture.top + 40), RGB(255, 255, 255));
+        EXPECT_TRUE(IsVideo(ScreenPixel(picture.left + 2, picture.top + height * 790 / 960)));
+    };
+    // The first picture went out a few rows at a time; the next frame's goes through
+    // the shared canvas grown meanwhile, and must look the same.
+    expectLetterboxedPicture();
+    OverlayCompositor::Instance().RepaintScreenArea(RECT{0, 0, screen.right, screen.bottom});
+    Settle(200);
+    expectLetterboxedPicture();
     // None of the host form's windows keeps a picture of the monitor's size: the
     // form's frame and client and the renderer window lie wholly beneath the control,
     // whose picture is its colour around the key rectangle and the key inside it.

@@ -1,0 +1,42 @@
+// A picture that this process draws and the X server reads straight from its
+// memory (MIT-SHM, handed over as a file where the server takes one), else sent
+// with the request. It grows to the largest area asked for and is kept: making it
+// is new memory that this process and the server both touch for the first time
+// (on a virtual machine about 15-20 ms for a monitor's size), drawing into it again
+// costs no more than the copy. There is one for the process, used by whatever
+// draws onto X windows itself (the video on the desktop, windows painting straight
+// onto the screen). GUI thread only.
+#pragma once
+
+#include "X11Display.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace vantaro {
+
+class SharedCanvas {
+public:
+    static SharedCanvas& Instance();
+    ~SharedCanvas();
+
+    // Pixels for an area of width × height (Stride() pixels a row), once the server
+    // has read what was put before; null when none can be had.
+    std::uint32_t* Prepare(int width, int height);
+    int Stride() const;
+    // The rows the prepared picture holds, at least the height asked for.
+    int Rows() const;
+    // Whether Prepare(width, height) needs no new memory and gives memory the server
+    // reads directly.
+    bool Holds(int width, int height) const;
+    // Puts the part (x, y, width × height) of the prepared picture at (toX, toY) of
+    // `target` through `gc` (an Xlib GC for windows of the root's depth).
+    void Put(XWindowId target, void* gc, int x, int y, int toX, int toY, int width, int height);
+
+private:
+    SharedCanvas();
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vantaro
