@@ -27,6 +27,9 @@ namespace {
 // Its own program repaints an exposed part of a desktop window at its own pace;
 // the video is drawn over it again once more after this long.
 constexpr int kRedrawAfterOwnerMs = 100;
+// Bytes of picture per put request while no shared canvas holds the area: well
+// inside the core protocol's request size, and the strip stays small and warm.
+constexpr int kStripBytes = 64 * 1024;
 // Windows mapped, or the window manager's list of clients changed: the desktop
 // windows are looked for again this long after the last such event, once per burst.
 constexpr int kLookAgainAfterMs = 50;
@@ -231,21 +234,30 @@ void DesktopOverlay::Draw(const RECT& screenArea) {
     }
     if (!coveredKnown_) FindCovered();
     const int width = area.right - area.left, height = area.bottom - area.top;
-    SharedCanvas& canvas = SharedCanvas::Instance();
-    std::uint32_t* pixels = canvas.Prepare(width, height);
-    if (!pixels) return;
-    const int stride = canvas.Stride();
     const std::uint32_t plain = 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(*colour_)) << 16) |
                                 (static_cast<std::uint32_t>(GetGValue(*colour_)) << 8) | GetBValue(*colour_);
-    for (int y = 0; y < height; ++y) std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * stride, width, plain);
-    if (!OverlayCompositor::Instance().Compose(pixels, static_cast<std::ptrdiff_t>(stride) * 4, width, height,
-                                               POINT{area.left, area.top}))
-        return;
     if (!gc_) {
         XGCValues values;
         values.subwindow_mode = ClipByChildren;  // never over a window
         gc_ = XCreateGC(display, X11RootWindow(), GCSubwindowMode, &values);
     }
+    SharedCanvas& canvas = SharedCanvas::Instance();
+    if (!canvas.Holds(width, height)) {
+        // The first picture of a new size goes out a few rows at a time: a shared
+        // canvas of the monitor's size is new memory that this process and the server
+        // touch for the first time, which would hold up the switch that shows it.
+        DrawInStrips(area, video, plain);
+        canvas.GrowSoon(width, height);
+        ++draws_;
+        return;
+    }
+    std::uint32_t* pixels = canvas.Prepare(width, height);
+    if (!pixels) return;
+    const int stride = canvas.Stride();
+    for (int y = 0; y < height; ++y) std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * stride, width, plain);
+    if (!OverlayCompositor::Instance().Compose(pixels, static_cast<std::ptrdiff_t>(stride) * 4, width, height,
+                                               POINT{area.left, area.top}))
+        return;
     GC gc = static_cast<GC>(gc_);
     // The root, unless a desktop window hides all of the area; and the video's part
     // of each desktop window (the rest of the area is the key colour, which is not
@@ -262,6 +274,42 @@ void DesktopOverlay::Draw(const RECT& screenArea) {
     }
     if (!hidden) canvas.Put(X11RootWindow(), gc, 0, 0, area.left, area.top, width, height);
     ++draws_;
+}
+
+void DesktopOverlay::DrawInStrips(const RECT& area, const RECT& video, std::uint32_t plain) {
+    Display* display = X11Display();
+    const int screen = DefaultScreen(display);
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    const int stripRows = std::max(1, kStripBytes / (width * 4));
+    strip_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(std::min(stripRows, height)));
+    XImage* image = XCreateImage(display, DefaultVisual(display, screen), static_cast<unsigned>(DefaultDepth(display, screen)),
+                                 ZPixmap, 0, reinterpret_cast<char*>(strip_.data()), static_cast<unsigned>(width),
+                                 static_cast<unsigned>(std::min(stripRows, height)), 32, width * 4);
+    if (!image) return;
+    GC gc = static_cast<GC>(gc_);
+    const bool hidden = std::any_of(covered_.begin(), covered_.end(),
+                                    [&](const Covered& c) { return RectContains(c.window.screenRect, area); });
+    for (int top = 0; top < height; top += stripRows) {
+        const int rows = std::min(stripRows, height - top);
+        const RECT band{area.left, area.top + top, area.right, area.top + top + rows};
+        std::fill_n(strip_.data(), static_cast<std::size_t>(width) * static_cast<std::size_t>(rows), plain);
+        OverlayCompositor::Instance().Compose(strip_.data(), static_cast<std::ptrdiff_t>(width) * 4, width, rows,
+                                              POINT{band.left, band.top});
+        for (Covered& c : covered_) {
+            const RECT part = RectIntersection(RectIntersection(video, c.window.screenRect), band);
+            if (RectEmpty(part)) continue;
+            XPutImage(display, c.window.window, gc, image, part.left - band.left, part.top - band.top,
+                      part.left - c.window.screenRect.left, part.top - c.window.screenRect.top,
+                      static_cast<unsigned>(part.right - part.left), static_cast<unsigned>(part.bottom - part.top));
+            c.drawn = RectUnion(c.drawn, part);
+        }
+        if (!hidden)
+            XPutImage(display, X11RootWindow(), gc, image, 0, 0, band.left, band.top, static_cast<unsigned>(width),
+                      static_cast<unsigned>(rows));
+    }
+    image->data = nullptr;  // the strip is ours
+    XDestroyImage(image);
+    XFlush(display);
 }
 
 }  // namespace vantaro

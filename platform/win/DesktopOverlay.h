@@ -26,6 +26,7 @@
 #include "DesktopWindows.h"
 #include "OverlayCompositor.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -50,6 +51,8 @@ public:
 private:
     DesktopOverlay() = default;
     void Draw(const RECT& screenArea);
+    // Draw's picture composed and put a few rows at a time, without the canvas.
+    void DrawInStrips(const RECT& area, const RECT& video, std::uint32_t plain);
     // A desktop window seen, and what of it (screen coordinates) holds our drawing.
     struct Covered {
         DesktopWindow window;
@@ -69,6 +72,7 @@ private:
     unsigned long long draws_ = 0;
     std::unique_ptr<EventFilter> filter_;
     void* gc_ = nullptr;  // the root's GC, clipping by child windows
+    std::vector<std::uint32_t> strip_;  // DrawInStrips' rows, kept
     std::vector<Covered> covered_;
     bool coveredKnown_ = false;  // covered_ is up to date with the display's windows
     bool lookAgainQueued_ = false;

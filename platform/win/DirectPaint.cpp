@@ -10,7 +10,6 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QWidget>
 
 #include <X11/Xlib.h>
@@ -62,33 +61,10 @@ Connection& X() {
     return x;
 }
 
-// Once pictures have been put a few rows at a time, the shared canvas is made big
-// enough for them this long after, away from the switch that showed them, and later
-// pictures go through it.
-constexpr int kCanvasAfterMs = 250;
-
 // An Xlib GC for windows of the root's depth, for the shared canvas's puts.
 GC CanvasGc() {
     static GC gc = X11Display() ? XCreateGC(X11Display(), X11RootWindow(), 0, nullptr) : nullptr;
     return gc;
-}
-
-void GrowCanvasSoon(int width, int height) {
-    static bool queued = false;
-    static int wantedWidth = 0, wantedHeight = 0;
-    wantedWidth = std::max(wantedWidth, width);
-    wantedHeight = std::max(wantedHeight, height);
-    if (queued) return;
-    queued = true;
-    QTimer::singleShot(kCanvasAfterMs, QCoreApplication::instance(), [] {
-        queued = false;
-        const int w = std::exchange(wantedWidth, 0), h = std::exchange(wantedHeight, 0);
-        // New memory: its pages are written once here rather than while the next
-        // picture is composed into it.
-        SharedCanvas& canvas = SharedCanvas::Instance();
-        if (std::uint32_t* pixels = canvas.Prepare(w, h))
-            std::memset(pixels, 0, static_cast<std::size_t>(canvas.Stride()) * 4 * static_cast<std::size_t>(h));
-    });
 }
 
 // Composes `height` rows of `width` pixels into `out`, with overlay video where the
@@ -165,7 +141,7 @@ DirectPainter::DirectPainter(const QWidget& widget) : widget_(widget) {
 DirectPainter::~DirectPainter() {
     if (!window_) return;
     xcb_flush(X().connection);
-    if (short_) GrowCanvasSoon(neededWidth_, neededRows_);
+    if (short_) SharedCanvas::Instance().GrowSoon(neededWidth_, neededRows_);
 }
 
 void DirectPainter::Fill(const QRect& part, std::uint32_t pixel) {

@@ -2,7 +2,9 @@
 
 #include "FreshPages.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace vantaro {
@@ -196,6 +199,25 @@ int SharedCanvas::Stride() const { return impl_->Stride(); }
 int SharedCanvas::Rows() const { return impl_->Rows(); }
 
 bool SharedCanvas::Holds(int width, int height) const { return impl_->Holds(width, height); }
+
+void SharedCanvas::GrowSoon(int width, int height) {
+    // Long enough after a mode switch that the growing costs it nothing.
+    constexpr int kGrowAfterMs = 250;
+    static bool queued = false;
+    static int wantedWidth = 0, wantedHeight = 0;
+    wantedWidth = std::max(wantedWidth, width);
+    wantedHeight = std::max(wantedHeight, height);
+    if (queued || !QCoreApplication::instance()) return;
+    queued = true;
+    QTimer::singleShot(kGrowAfterMs, QCoreApplication::instance(), [this] {
+        queued = false;
+        const int w = std::exchange(wantedWidth, 0), h = std::exchange(wantedHeight, 0);
+        // New memory: its pages are written once here rather than while the next
+        // picture is composed into it.
+        if (std::uint32_t* pixels = Prepare(w, h))
+            std::memset(pixels, 0, static_cast<std::size_t>(Stride()) * 4 * static_cast<std::size_t>(h));
+    });
+}
 
 void SharedCanvas::Put(XWindowId target, void* gc, int x, int y, int toX, int toY, int width, int height) {
     impl_->Put(target, static_cast<GC>(gc), x, y, toX, toY, width, height);

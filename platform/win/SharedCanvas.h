@@ -29,6 +29,10 @@ public:
     // Whether Prepare(width, height) needs no new memory and gives memory the server
     // reads directly.
     bool Holds(int width, int height) const;
+    // Makes the canvas hold width × height a moment from now (its new pages written
+    // once then), away from the switch whose pictures went out a few rows at a time
+    // because it held too little.
+    void GrowSoon(int width, int height);
     // Puts the part (x, y, width × height) of the prepared picture at (toX, toY) of
     // `target` through `gc` (an Xlib GC for windows of the root's depth).
     void Put(XWindowId target, void* gc, int x, int y, int toX, int toY, int width, int height);

@@ -65,6 +65,15 @@ TEST_F(DesktopPixels, VideoPlaysOnTheDesktopAroundAWindowAndTheDesktopComesBackE
         << std::hex << ScreenPixel(165, 100);
     form->SetLeft(60);
     Settle(200);
+    // The first pictures went out a few rows at a time; once the shared canvas has
+    // grown, the desktop is drawn through it and must look the same.
+    Settle(300);
+    OverlayCompositor::Instance().RepaintScreenArea(screen);
+    Settle(200);
+    EXPECT_TRUE(IsVideo(ScreenPixel(85, 30))) << std::hex << ScreenPixel(85, 30);
+    EXPECT_TRUE(IsVideo(ScreenPixel(45, 125)));
+    EXPECT_EQ(ScreenPixel(inside.x, inside.y), formColour);
+    EXPECT_EQ(ScreenPixel(600, 600), window->ColorKey());
 
     window->NormalPlayback();
     Settle(300);
