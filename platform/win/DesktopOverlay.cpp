@@ -254,9 +254,11 @@ void DesktopOverlay::Draw(const RECT& screenArea) {
     std::uint32_t* pixels = canvas.Prepare(width, height);
     if (!pixels) return;
     const int stride = canvas.Stride();
-    for (int y = 0; y < height; ++y) std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * stride, width, plain);
-    if (!OverlayCompositor::Instance().Compose(pixels, static_cast<std::ptrdiff_t>(stride) * 4, width, height,
-                                               POINT{area.left, area.top}))
+    // The desktop as it looks (its colour in every row), with video for its key,
+    // written in one pass.
+    plainRow_.assign(static_cast<std::size_t>(width), plain);
+    if (!OverlayCompositor::Instance().ComposeInto(plainRow_.data(), 0, pixels, static_cast<std::ptrdiff_t>(stride) * 4,
+                                                   width, height, POINT{area.left, area.top}))
         return;
     GC gc = static_cast<GC>(gc_);
     // The root, unless a desktop window hides all of the area; and the video's part
@@ -282,6 +284,7 @@ void DesktopOverlay::DrawInStrips(const RECT& area, const RECT& video, std::uint
     const int width = area.right - area.left, height = area.bottom - area.top;
     const int stripRows = std::max(1, kStripBytes / (width * 4));
     strip_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(std::min(stripRows, height)));
+    plainRow_.assign(static_cast<std::size_t>(width), plain);
     XImage* image = XCreateImage(display, DefaultVisual(display, screen), static_cast<unsigned>(DefaultDepth(display, screen)),
                                  ZPixmap, 0, reinterpret_cast<char*>(strip_.data()), static_cast<unsigned>(width),
                                  static_cast<unsigned>(std::min(stripRows, height)), 32, width * 4);
@@ -292,9 +295,9 @@ void DesktopOverlay::DrawInStrips(const RECT& area, const RECT& video, std::uint
     for (int top = 0; top < height; top += stripRows) {
         const int rows = std::min(stripRows, height - top);
         const RECT band{area.left, area.top + top, area.right, area.top + top + rows};
-        std::fill_n(strip_.data(), static_cast<std::size_t>(width) * static_cast<std::size_t>(rows), plain);
-        OverlayCompositor::Instance().Compose(strip_.data(), static_cast<std::ptrdiff_t>(width) * 4, width, rows,
-                                              POINT{band.left, band.top});
+        OverlayCompositor::Instance().ComposeInto(plainRow_.data(), 0, strip_.data(),
+                                                  static_cast<std::ptrdiff_t>(width) * 4, width, rows,
+                                                  POINT{band.left, band.top});
         for (Covered& c : covered_) {
             const RECT part = RectIntersection(RectIntersection(video, c.window.screenRect), band);
             if (RectEmpty(part)) continue;

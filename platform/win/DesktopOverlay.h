@@ -73,6 +73,7 @@ private:
     std::unique_ptr<EventFilter> filter_;
     void* gc_ = nullptr;  // the root's GC, clipping by child windows
     std::vector<std::uint32_t> strip_;  // DrawInStrips' rows, kept
+    std::vector<std::uint32_t> plainRow_;  // one row of the desktop's colour
     std::vector<Covered> covered_;
     bool coveredKnown_ = false;  // covered_ is up to date with the display's windows
     bool lookAgainQueued_ = false;
