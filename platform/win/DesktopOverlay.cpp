@@ -27,9 +27,6 @@ namespace {
 // Its own program repaints an exposed part of a desktop window at its own pace;
 // the video is drawn over it again once more after this long.
 constexpr int kRedrawAfterOwnerMs = 100;
-// Bytes of picture per put request while no shared canvas holds the area: well
-// inside the core protocol's request size, and the strip stays small and warm.
-constexpr int kStripBytes = 64 * 1024;
 // Windows mapped, or the window manager's list of clients changed: the desktop
 // windows are looked for again this long after the last such event, once per burst.
 constexpr int kLookAgainAfterMs = 50;
@@ -282,11 +279,11 @@ void DesktopOverlay::DrawInStrips(const RECT& area, const RECT& video, std::uint
     Display* display = X11Display();
     const int screen = DefaultScreen(display);
     const int width = area.right - area.left, height = area.bottom - area.top;
-    const int stripRows = std::max(1, kStripBytes / (width * 4));
-    strip_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(std::min(stripRows, height)));
+    const int stripRows = SharedCanvas::StripRows(width);
+    std::uint32_t* strip = SharedCanvas::Instance().Strip(width);
     plainRow_.assign(static_cast<std::size_t>(width), plain);
     XImage* image = XCreateImage(display, DefaultVisual(display, screen), static_cast<unsigned>(DefaultDepth(display, screen)),
-                                 ZPixmap, 0, reinterpret_cast<char*>(strip_.data()), static_cast<unsigned>(width),
+                                 ZPixmap, 0, reinterpret_cast<char*>(strip), static_cast<unsigned>(width),
                                  static_cast<unsigned>(std::min(stripRows, height)), 32, width * 4);
     if (!image) return;
     GC gc = static_cast<GC>(gc_);
@@ -295,7 +292,7 @@ void DesktopOverlay::DrawInStrips(const RECT& area, const RECT& video, std::uint
     for (int top = 0; top < height; top += stripRows) {
         const int rows = std::min(stripRows, height - top);
         const RECT band{area.left, area.top + top, area.right, area.top + top + rows};
-        OverlayCompositor::Instance().ComposeInto(plainRow_.data(), 0, strip_.data(),
+        OverlayCompositor::Instance().ComposeInto(plainRow_.data(), 0, strip,
                                                   static_cast<std::ptrdiff_t>(width) * 4, width, rows,
                                                   POINT{band.left, band.top});
         for (Covered& c : covered_) {

@@ -72,7 +72,6 @@ private:
     unsigned long long draws_ = 0;
     std::unique_ptr<EventFilter> filter_;
     void* gc_ = nullptr;  // the root's GC, clipping by child windows
-    std::vector<std::uint32_t> strip_;  // DrawInStrips' rows, kept
     std::vector<std::uint32_t> plainRow_;  // one row of the desktop's colour
     std::vector<Covered> covered_;
     bool coveredKnown_ = false;  // covered_ is up to date with the display's windows

@@ -25,10 +25,6 @@ namespace vantaro {
 
 namespace {
 
-// Bytes of picture per put request: well inside the core protocol's request size,
-// and the buffer they are composed in stays small and warm.
-constexpr int kStripBytes = 64 * 1024;
-
 struct Connection {
     xcb_connection_t* connection = nullptr;
     xcb_gcontext_t gc = 0;
@@ -79,12 +75,6 @@ void ComposeRows(const std::uint32_t* rows, std::ptrdiff_t rowStride, std::uint3
     for (int y = 0; y < height; ++y)
         std::memcpy(reinterpret_cast<unsigned char*>(out) + outStride * y,
                     reinterpret_cast<const unsigned char*>(rows) + rowStride * y, static_cast<std::size_t>(width) * 4);
-}
-
-// The rows being composed and put, kept from one paint to the next.
-std::vector<std::uint32_t>& Strip() {
-    static std::vector<std::uint32_t> strip;
-    return strip;
 }
 
 // The toolkit paints a window inside one that paints on screen only through its
@@ -182,20 +172,19 @@ void DirectPainter::Put(const QRect& part, const std::uint32_t* rows, std::ptrdi
         }
     }
     short_ = true;
-    const int stripRows = std::max(1, kStripBytes / (width * 4));
-    std::vector<std::uint32_t>& strip = Strip();
-    strip.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(std::min(stripRows, part.height())));
+    const int stripRows = SharedCanvas::StripRows(width);
+    std::uint32_t* strip = canvas.Strip(width);
     for (int top = 0; top < part.height(); top += stripRows) {
         const int height = std::min(stripRows, part.height() - top);
         const auto* source = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const unsigned char*>(rows) +
                                                                      rowStride * top);
-        ComposeRows(source, rowStride, strip.data(), static_cast<std::ptrdiff_t>(width) * 4, width, height,
+        ComposeRows(source, rowStride, strip, static_cast<std::ptrdiff_t>(width) * 4, width, height,
                     POINT{partOrigin.x, partOrigin.y + top});
         xcb_put_image(x.connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, x.gc, static_cast<std::uint16_t>(width),
                       static_cast<std::uint16_t>(height), static_cast<std::int16_t>(part.x() + offset_.x()),
                       static_cast<std::int16_t>(part.y() + offset_.y() + top), 0, x.depth,
                       static_cast<std::uint32_t>(static_cast<std::size_t>(width) * height * 4),
-                      reinterpret_cast<const std::uint8_t*>(strip.data()));
+                      reinterpret_cast<const std::uint8_t*>(strip));
     }
 }
 

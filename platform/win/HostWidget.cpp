@@ -210,8 +210,9 @@ QPaintEngine* HostWidget::paintEngine() const {
 
 void HostWidget::paintEvent(QPaintEvent* event) {
     HWND hwnd = HandleFromWidgetProperty(this);
-    if (WindowRecord* seen = FindWindowRecord(hwnd)) seen->repaintAsked = QRegion();  // this paint shows it
-    if (WindowRecord* seen = FindWindowRecord(hwnd); seen && seen->surface.isNull()) {
+    WindowRecord* seen = FindWindowRecord(hwnd);
+    if (seen) seen->repaintAsked = QRegion();  // this paint shows it
+    if (seen && seen->surface.isNull()) {
         // Part of the window shows and it has no surface (none yet, or given up while
         // nothing of it could be seen): it paints all of itself, as solid fills while
         // it only fills through unclipped DCs, else into a surface made on demand.

@@ -200,6 +200,16 @@ int SharedCanvas::Rows() const { return impl_->Rows(); }
 
 bool SharedCanvas::Holds(int width, int height) const { return impl_->Holds(width, height); }
 
+int SharedCanvas::StripRows(int width) {
+    constexpr int kStripBytes = 64 * 1024;
+    return std::max(1, kStripBytes / (std::max(width, 1) * 4));
+}
+
+std::uint32_t* SharedCanvas::Strip(int width) {
+    strip_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(StripRows(width)));
+    return strip_.data();
+}
+
 void SharedCanvas::GrowSoon(int width, int height) {
     // Long enough after a mode switch that the growing costs it nothing.
     constexpr int kGrowAfterMs = 250;

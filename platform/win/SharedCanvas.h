@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace vantaro {
 
@@ -33,6 +34,12 @@ public:
     // once then), away from the switch whose pictures went out a few rows at a time
     // because it held too little.
     void GrowSoon(int width, int height);
+    // While the canvas holds too little, pictures go out a few rows at a time through
+    // one small kept buffer instead: how many rows of `width` pixels one put takes
+    // (well inside the core protocol's request size), and that buffer, sized for
+    // them (valid until the next call).
+    static int StripRows(int width);
+    std::uint32_t* Strip(int width);
     // Puts the part (x, y, width × height) of the prepared picture at (toX, toY) of
     // `target` through `gc` (an Xlib GC for windows of the root's depth).
     void Put(XWindowId target, void* gc, int x, int y, int toX, int toY, int width, int height);
@@ -41,6 +48,7 @@ private:
     SharedCanvas();
     class Impl;
     std::unique_ptr<Impl> impl_;
+    std::vector<std::uint32_t> strip_;
 };
 
 }  // namespace vantaro

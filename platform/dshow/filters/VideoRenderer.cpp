@@ -482,6 +482,16 @@ std::shared_ptr<const OverlayFrame> VideoRenderer::ScaleLast() {
     return Scale(*last, guiPipeline_, guiFrames_, true);
 }
 
+void VideoRenderer::TakeWithoutWaiting(const SamplePtr& sample, bool passedOver) {
+    {
+        std::lock_guard lock(formatMutex_);
+        lastSample_ = sample;
+        unshown_ = passedOver ? sample : nullptr;
+    }
+    std::lock_guard lock(renderMutex_);
+    if (sample->HasTime()) lastStop_ = sample->Stop();
+}
+
 HRESULT VideoRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample) {
     if (const AM_MEDIA_TYPE* mt = sample->GetMediaType()) {
         if (FAILED(CheckPinType(pin, *mt))) return VFW_E_TYPE_NOT_ACCEPTED;
@@ -497,30 +507,18 @@ HRESULT VideoRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample)
         // the last shown sooner than a usual frame rate, so it is neither scaled nor
         // mixed and costs only its decoding. The last one passed over shows at the
         // end of the stream.
-        {
-            std::lock_guard lock(formatMutex_);
-            lastSample_ = sample;
-            unshown_ = sample;
-        }
         if (presenter_) presenter_->PassOver(*sample);
-        std::lock_guard lock(renderMutex_);
-        if (sample->HasTime()) lastStop_ = sample->Stop();
+        TakeWithoutWaiting(sample, true);
         return S_OK;
     }
     if (unclocked) unclockedShown_ = now;
     if (unclocked && !presenter_) {
         // The window scales it on the GUI thread: scaling here would stop the decoder
         // once the few pictures between it and us are queued.
-        {
-            std::lock_guard lock(formatMutex_);
-            lastSample_ = sample;
-            unshown_.reset();
-        }
+        TakeWithoutWaiting(sample, false);
         window_->ShowLatestLater();
         ++framesShown_;
         PrerollDone();
-        std::lock_guard lock(renderMutex_);
-        if (sample->HasTime()) lastStop_ = sample->Stop();
         return S_OK;
     }
     if (!presenter_) {

@@ -137,6 +137,9 @@ private:
     std::shared_ptr<const OverlayFrame> Scale(const MediaSample& sample, VideoPicturePipeline& pipeline,
                                                VideoFrameStash& stash, bool gui);
     void Show(const SamplePtr& sample, const std::shared_ptr<const OverlayFrame>& image);
+    // Running without a clock: `sample` is the last picture and the stream's end so
+    // far, without waiting for its time; `passedOver` when it is not to show now.
+    void TakeWithoutWaiting(const SamplePtr& sample, bool passedOver);
     HRESULT CheckSource(const RECT& source) const;
     HRESULT ChangeSource(const RECT& source);
     RECT Source() const;
