@@ -17,7 +17,9 @@
 //  - FrameCost: putting one frame on screen at 446×290, paused: in the video form
 //    (the control's surface composed and flushed) against on the desktop (composed
 //    and drawn onto the root window), each up to an X round trip; and, for the
-//    cost per frame of full screen, one frame over the whole monitor.
+//    cost per frame of full screen, one frame over the whole monitor. Counters give the
+//    process's processor time per frame over all its threads and its voluntary context
+//    switches per frame (`waits`).
 //
 // Run under an X server (xvfb-run) from a Release build; the fixture clip comes
 // from tests/fixtures/make_fixtures.sh.
@@ -43,6 +45,7 @@
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -239,6 +242,8 @@ void BM_FrameCost(benchmark::State& state) {
     s.PumpUntil([] { return false; }, 0.3);
     const RECT place = s.mixer->Surface().Destination();
     const auto drawsBefore = DesktopOverlay::Instance().DrawCount();
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
     for (auto _ : state) {
         OverlayCompositor::Instance().RepaintScreenArea(place);
         ProcessMessages();
@@ -246,6 +251,15 @@ void BM_FrameCost(benchmark::State& state) {
         QGuiApplication::primaryScreen()->grabWindow(0, place.left, place.top, 1, 1);
     }
     state.counters["desktop_draws"] = double(DesktopOverlay::Instance().DrawCount() - drawsBefore);
+    // All of the process's threads (the toolkit's X reader among them), and how often
+    // a thread had to wait: a round trip the drawing waits for shows here.
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    const double frames = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["process_cpu_us"] = (seconds(after.ru_utime) + seconds(after.ru_stime) -
+                                        seconds(before.ru_utime) - seconds(before.ru_stime)) * 1e6 / frames;
+    state.counters["waits"] = double(after.ru_nvcsw - before.ru_nvcsw) / frames;
     state.SetLabel(desktop ? "desktop" : full ? "full screen" : "video form");
     if (full) s.window->NormalPlayback();
     if (desktop) {

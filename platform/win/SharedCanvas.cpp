@@ -30,12 +30,7 @@ public:
     // Pixels for an area of width × height; null when none can be had.
     std::uint32_t* Prepare(Display* display, int width, int height) {
         display_ = display;
-        if (inFlight_) {
-            // The server must have read the last picture before it changes; by the
-            // next frame it has long done so, and this costs one round trip.
-            XSync(display_, False);
-            inFlight_ = false;
-        }
+        WaitUntilRead();
         if (width > capacityWidth_ || height > capacityHeight_) {
             Release();
             capacityWidth_ = std::max(width, capacityWidth_);
@@ -58,8 +53,7 @@ public:
         if (image_) {
             XShmPutImage(display_, target, gc, image_, x, y, toX, toY, static_cast<unsigned>(width),
                          static_cast<unsigned>(height), False);
-            XFlush(display_);
-            inFlight_ = true;
+            AskWhenRead();
             return;
         }
         const int screen = DefaultScreen(display_);
@@ -77,6 +71,33 @@ public:
     }
 
 private:
+    // The server reads the picture while it carries out the put, so the reply to any
+    // request sent after it says it has been read. The reply is asked for with the put
+    // and taken before the next picture is drawn: by then (a frame later) it has
+    // arrived, and the drawing thread never waits on a round trip.
+    void AskWhenRead() {
+        xcb_connection_t* connection = Connection();
+        if (!connection) {
+            XSync(display_, False);
+            return;
+        }
+        // Several puts of one picture: the reply to the last one answers for all.
+        if (readPending_) xcb_discard_reply(connection, readCookie_.sequence);
+        readCookie_ = xcb_get_input_focus(connection);
+        xcb_flush(connection);
+        readPending_ = true;
+    }
+    void WaitUntilRead() {
+        if (!readPending_) return;
+        readPending_ = false;
+        if (xcb_connection_t* connection = Connection())
+            free(xcb_get_input_focus_reply(connection, readCookie_, nullptr));
+    }
+    xcb_connection_t* Connection() const {
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        return x11 ? x11->connection() : nullptr;
+    }
+
     // The server maps shared memory it is handed as a file (MIT-SHM 1.2) a block of
     // pages per fault where it reads; a System V segment costs it a fault for every
     // page (about 20 ms for the first 1280×1024 picture on a virtual machine).
@@ -100,8 +121,7 @@ private:
     bool AttachFile() {
         int major = 0, minor = 0;
         Bool pixmaps = False;
-        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+        xcb_connection_t* connection = Connection();
         if (!connection || !XShmQueryVersion(display_, &major, &minor, &pixmaps) || (major == 1 && minor < 2))
             return false;
         const int fd = memfd_create("vantaro-desktop", MFD_CLOEXEC);
@@ -164,6 +184,7 @@ private:
         return false;
     }
     void Release() {
+        WaitUntilRead();
         if (attached_) XShmDetach(display_, &shm_);
         attached_ = false;
         Drop();
@@ -175,7 +196,8 @@ private:
     bool attached_ = false;
     bool mapped_ = false;  // shmaddr is a mapping of a file the server was handed
     std::size_t bytes_ = 0;
-    bool inFlight_ = false;  // a shared picture the server may not have read yet
+    bool readPending_ = false;  // a shared picture the server may not have read yet
+    xcb_get_input_focus_cookie_t readCookie_{};
     std::vector<std::uint32_t> plain_;
     int capacityWidth_ = 0, capacityHeight_ = 0, stride_ = 0;
 };
