@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace vantaro {
@@ -235,15 +236,13 @@ std::uint32_t* SharedCanvas::Strip(int width) {
 void SharedCanvas::GrowSoon(int width, int height) {
     // Long enough after a mode switch that the growing costs it nothing.
     constexpr int kGrowAfterMs = 250;
-    static bool queued = false;
-    static int wantedWidth = 0, wantedHeight = 0;
-    wantedWidth = std::max(wantedWidth, width);
-    wantedHeight = std::max(wantedHeight, height);
-    if (queued || !QCoreApplication::instance()) return;
-    queued = true;
+    wantedWidth_ = std::max(wantedWidth_, width);
+    wantedHeight_ = std::max(wantedHeight_, height);
+    if (growQueued_ || !QCoreApplication::instance()) return;
+    growQueued_ = true;
     QTimer::singleShot(kGrowAfterMs, QCoreApplication::instance(), [this] {
-        queued = false;
-        const int w = std::exchange(wantedWidth, 0), h = std::exchange(wantedHeight, 0);
+        growQueued_ = false;
+        const int w = std::exchange(wantedWidth_, 0), h = std::exchange(wantedHeight_, 0);
         // New memory: its pages are written once here rather than while the next
         // picture is composed into it.
         if (std::uint32_t* pixels = Prepare(w, h))

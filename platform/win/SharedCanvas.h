@@ -49,6 +49,9 @@ private:
     class Impl;
     std::unique_ptr<Impl> impl_;
     std::vector<std::uint32_t> strip_;
+    // The size GrowSoon was asked for, and whether its growing is queued.
+    int wantedWidth_ = 0, wantedHeight_ = 0;
+    bool growQueued_ = false;
 };
 
 }  // namespace vantaro
