@@ -121,6 +121,9 @@ void VideoRendererWindow::ShowPictures() {
         image_.reset();
     }
     Paint();
+    // Out of the key's solid fill: the next paint makes a surface for pictures.
+    if (WindowRecord* record = FindWindowRecord(hwnd_); record && record->surface.isNull())
+        InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void VideoRendererWindow::SetPictureRect(const RECT* rect) {
@@ -141,7 +144,16 @@ RECT VideoRendererWindow::ClientRect() const {
 
 void VideoRendererWindow::Paint() {
     WindowRecord* record = FindWindowRecord(hwnd_);
-    if (!record || record->surface.isNull()) return;
+    if (!record) return;
+    if (keyMode_) {
+        // The key all over is one solid fill: the window keeps no picture of its size,
+        // and the compositor puts the video in without reading one.
+        drawnSurface_ = 0;
+        record->surface = QImage();
+        record->TakeSolidFill(record->ClientArea(), key_);
+        return;
+    }
+    if (record->surface.isNull()) return;
     std::shared_ptr<const OverlayFrame> image;
     RECT into{};
     {
@@ -150,7 +162,7 @@ void VideoRendererWindow::Paint() {
         into = pictureRect_;
     }
     QImage& surface = record->surface;
-    if (!keyMode_ && !image) {
+    if (!image) {
         // The picture drawn straight into the surface is still there; else it is
         // drawn again from the latest one.
         if (drawnSurface_ == SurfaceSerial(surface) && SameRect(drawnRect_, into)) {
@@ -165,17 +177,13 @@ void VideoRendererWindow::Paint() {
     drawnSurface_ = 0;
     QPainter painter(&surface);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    if (keyMode_) {
-        painter.fillRect(surface.rect(), QColor(GetRValue(key_), GetGValue(key_), GetBValue(key_)));
-    } else {
-        const QRect target = PictureArea(into);
-        if (!image || target.size() != QSize(image->width, image->height)) painter.fillRect(surface.rect(), Qt::black);
-        if (image && !image->pixels.empty()) {
-            FillAround(painter, surface.rect(), target);
-            const QImage wrapped(reinterpret_cast<const uchar*>(image->pixels.data()), image->width, image->height,
-                                 image->width * 4, QImage::Format_RGB32);
-            painter.drawImage(target, wrapped);
-        }
+    const QRect target = PictureArea(into);
+    if (!image || target.size() != QSize(image->width, image->height)) painter.fillRect(surface.rect(), Qt::black);
+    if (image && !image->pixels.empty()) {
+        FillAround(painter, surface.rect(), target);
+        const QImage wrapped(reinterpret_cast<const uchar*>(image->pixels.data()), image->width, image->height,
+                             image->width * 4, QImage::Format_RGB32);
+        painter.drawImage(target, wrapped);
     }
     painter.end();
     record->SurfaceChanged(surface.rect());
@@ -362,8 +370,9 @@ LRESULT VideoRendererWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT: {
             PAINTSTRUCT ps;
             BeginPaint(hwnd_, &ps);
-            // Part of the window shows: its picture needs a surface now.
-            if (WindowRecord* record = FindWindowRecord(hwnd_)) record->Surface();
+            // Part of the window shows: its picture needs a surface now (the key is a
+            // solid fill).
+            if (WindowRecord* record = FindWindowRecord(hwnd_); record && !keyMode_) record->Surface();
             Paint();
             EndPaint(hwnd_, &ps);
             return 0;
