@@ -73,12 +73,18 @@ public:
 private:
     bool FullLocked() const;
     void ClearLocked();
+    void WakeAllLocked();
 
     const std::size_t capacity_;
     const std::size_t byteLimit_;
     std::size_t bytes_ = 0;  // payload bytes of the queued samples
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
+    // Each wait has its own condition, so that a change wakes only threads it can let
+    // on: the worker waiting for an item, a producer waiting for room, a flush
+    // waiting for the worker to be idle.
+    std::condition_variable itemQueued_;
+    std::condition_variable roomMade_;
+    std::condition_variable idle_;
     std::deque<StreamItem> items_;
     bool flushing_ = false;
     bool closed_ = true;
