@@ -2,9 +2,10 @@
 //
 // It shows either pictures (the renderer fed by a decoder: RGB32 images already scaled
 // to the picture rectangle, handed over from the streaming thread by ShowImage, which
-// only posts) or the overlay colour key (fed by the overlay mixer). Everything but
-// ShowImage, the thread-safe geometry readers and RequestShow belongs to the GUI
-// thread. Pictures reach the screen at most once per screen refresh: a renderer
+// only posts; or the latest picture, drawn at the paint straight into the window's
+// surface, see ShowLatestLater) or the overlay colour key (fed by the overlay mixer;
+// one solid fill, no surface). Everything but ShowImage, ShowLatestLater, the
+// thread-safe geometry readers and RequestShow belongs to the GUI thread. Pictures reach the screen at most once per screen refresh: a renderer
 // running without a clock hands over far more than a screen can show, and painting
 // each would take the processor from decoding; the latest one is always shown.
 //
