@@ -22,6 +22,11 @@ bool SampleQueue::FullLocked() const {
     return byteLimit_ > 0 && !items_.empty() && bytes_ >= byteLimit_;
 }
 
+bool SampleQueue::HalfEmptyLocked() const {
+    if (FullLocked()) return false;
+    return items_.size() * 2 <= capacity_ || (byteLimit_ > 0 && bytes_ * 2 <= byteLimit_);
+}
+
 void SampleQueue::ClearLocked() {
     items_.clear();
     bytes_ = 0;
@@ -66,13 +71,13 @@ std::optional<StreamItem> SampleQueue::Pop() {
     std::unique_lock lock(mutex_);
     itemQueued_.wait(lock, [&] { return closed_ || !items_.empty(); });
     if (closed_) return std::nullopt;
-    const bool wasFull = FullLocked();
     StreamItem item = std::move(items_.front());
     items_.pop_front();
     bytes_ -= std::min(bytes_, item.bytes);
     busy_ = true;
-    // Only a full queue has producers waiting for room.
-    if (wasFull) roomMade_.notify_all();
+    // A producer waiting for room is let on once the queue is down to half its items
+    // or bytes, so that it queues several for each wake-up instead of one.
+    if (HalfEmptyLocked()) roomMade_.notify_all();
     return item;
 }
 
