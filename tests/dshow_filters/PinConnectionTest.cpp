@@ -189,6 +189,8 @@ TEST(SampleQueueTest, AWaitingProducerGoesOnOnceHalfTheQueueIsTaken) {
         EXPECT_EQ(SampleQueue::PushResult::Queued, queue.Push(item));
         pushed = true;
     });
+    std::this_thread::sleep_for(50ms);  // the producer waits on the full queue
+    EXPECT_FALSE(pushed);
     ASSERT_TRUE(queue.Pop());
     queue.ItemDone();
     std::this_thread::sleep_for(50ms);
