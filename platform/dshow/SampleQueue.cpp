@@ -22,23 +22,34 @@ bool SampleQueue::FullLocked() const {
     return byteLimit_ > 0 && !items_.empty() && bytes_ >= byteLimit_;
 }
 
+bool SampleQueue::HalfEmptyLocked() const {
+    if (FullLocked()) return false;
+    return items_.size() * 2 <= capacity_ || (byteLimit_ > 0 && bytes_ * 2 <= byteLimit_);
+}
+
 void SampleQueue::ClearLocked() {
     items_.clear();
     bytes_ = 0;
+}
+
+void SampleQueue::WakeAllLocked() {
+    itemQueued_.notify_all();
+    roomMade_.notify_all();
+    idle_.notify_all();
 }
 
 SampleQueue::PushResult SampleQueue::Push(StreamItem item, std::optional<std::chrono::milliseconds> timeout) {
     std::unique_lock lock(mutex_);
     auto room = [&] { return flushing_ || closed_ || !FullLocked(); };
     if (timeout) {
-        if (!changed_.wait_for(lock, *timeout, room)) return PushResult::TimedOut;
+        if (!roomMade_.wait_for(lock, *timeout, room)) return PushResult::TimedOut;
     } else {
-        changed_.wait(lock, room);
+        roomMade_.wait(lock, room);
     }
     if (flushing_ || closed_) return PushResult::Refused;
     bytes_ += Count(item);
     items_.push_back(std::move(item));
-    changed_.notify_all();
+    itemQueued_.notify_one();  // one worker takes items
     return PushResult::Queued;
 }
 
@@ -47,51 +58,53 @@ SampleQueue::PushResult SampleQueue::ForcePush(StreamItem item) {
     if (flushing_ || closed_) return PushResult::Refused;
     bytes_ += Count(item);
     items_.push_back(std::move(item));
-    changed_.notify_all();
+    itemQueued_.notify_one();
     return PushResult::Queued;
 }
 
 void SampleQueue::WaitForRoom() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return flushing_ || closed_ || !FullLocked(); });
+    roomMade_.wait(lock, [&] { return flushing_ || closed_ || !FullLocked(); });
 }
 
 std::optional<StreamItem> SampleQueue::Pop() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return closed_ || !items_.empty(); });
+    itemQueued_.wait(lock, [&] { return closed_ || !items_.empty(); });
     if (closed_) return std::nullopt;
     StreamItem item = std::move(items_.front());
     items_.pop_front();
     bytes_ -= std::min(bytes_, item.bytes);
     busy_ = true;
-    changed_.notify_all();
+    // A producer waiting for room is let on once the queue is down to half its items
+    // or bytes, so that it queues several for each wake-up instead of one.
+    if (HalfEmptyLocked()) roomMade_.notify_all();
     return item;
 }
 
 void SampleQueue::ItemDone() {
     std::lock_guard lock(mutex_);
     busy_ = false;
-    changed_.notify_all();
+    idle_.notify_all();
 }
 
 void SampleQueue::Flush() {
     std::lock_guard lock(mutex_);
     flushing_ = true;
     ClearLocked();
-    changed_.notify_all();
+    WakeAllLocked();
 }
 
 void SampleQueue::Resume() {
     std::lock_guard lock(mutex_);
     flushing_ = false;
-    changed_.notify_all();
+    WakeAllLocked();
 }
 
 void SampleQueue::Close() {
     std::lock_guard lock(mutex_);
     closed_ = true;
     ClearLocked();
-    changed_.notify_all();
+    WakeAllLocked();
 }
 
 void SampleQueue::Open() {
@@ -100,12 +113,12 @@ void SampleQueue::Open() {
     flushing_ = false;
     busy_ = false;
     ClearLocked();
-    changed_.notify_all();
+    WakeAllLocked();
 }
 
 void SampleQueue::WaitIdle() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return !busy_; });
+    idle_.wait(lock, [&] { return !busy_; });
 }
 
 std::size_t SampleQueue::Size() const {

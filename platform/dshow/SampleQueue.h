@@ -3,7 +3,8 @@
 // end-of-stream and new-segment notices.
 //
 // The bound keeps memory flat: a producer that gets ahead of the renderers waits
-// in Push. The bound is a number of items and, where samples can be large (decoded
+// in Push, until the queue is down to half (so that it queues several items for each
+// wake-up; a timed Push takes room as soon as there is any). The bound is a number of items and, where samples can be large (decoded
 // pictures), also a number of payload bytes: a queue of big pictures holds fewer of
 // them, down to one. Flush drops what is queued and refuses pushes until Resume; Close
 // does the same for good (until Open) and makes Pop return nothing, so that a
@@ -72,13 +73,21 @@ public:
 
 private:
     bool FullLocked() const;
+    // Not full, and down to half the items or half the bytes.
+    bool HalfEmptyLocked() const;
     void ClearLocked();
+    void WakeAllLocked();
 
     const std::size_t capacity_;
     const std::size_t byteLimit_;
     std::size_t bytes_ = 0;  // payload bytes of the queued samples
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
+    // Each wait has its own condition, so that a change wakes only threads it can let
+    // on: the worker waiting for an item, a producer waiting for room, a flush
+    // waiting for the worker to be idle.
+    std::condition_variable itemQueued_;
+    std::condition_variable roomMade_;
+    std::condition_variable idle_;
     std::deque<StreamItem> items_;
     bool flushing_ = false;
     bool closed_ = true;

@@ -22,7 +22,8 @@ constexpr COLORREF ColorRefFromRgb32(std::uint32_t p) {
 }
 
 // One rectangle of pixels: `surface` is read, `out` written, `video` read where the
-// surface holds `key`. Strides are in bytes. `out` may be `surface` (in place).
+// surface holds `key`. Strides are in bytes. `out` may be `surface` (in place). A
+// surface stride of 0 repeats one row for every row (a solid part of a window).
 void ReplaceKey(const std::uint32_t* surface, std::ptrdiff_t surfaceStride, const std::uint32_t* video,
                 std::ptrdiff_t videoStride, std::uint32_t* out, std::ptrdiff_t outStride, int width, int height,
                 std::uint32_t key);

@@ -37,6 +37,9 @@ struct OverlayFrame {
     int width = 0;
     int height = 0;
     Pixels pixels;
+    // For a producer drawing the same frame again: the picture rectangle around which
+    // the pixels are already black (empty while unknown), so bars are filled once.
+    RECT blackAround{};
 };
 
 class OverlaySurface {

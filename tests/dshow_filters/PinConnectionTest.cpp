@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace vantaro::test {
@@ -176,6 +177,32 @@ TEST(SampleQueueTest, BoundedFlushAndClose) {
     std::thread consumer([&] { EXPECT_FALSE(queue.Pop()); });
     queue.Close();
     consumer.join();
+}
+
+TEST(SampleQueueTest, AWaitingProducerGoesOnOnceHalfTheQueueIsTaken) {
+    SampleQueue queue(4);
+    queue.Open();
+    StreamItem item;
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(SampleQueue::PushResult::Queued, queue.Push(item));
+    std::atomic<bool> pushed{false};
+    std::thread producer([&] {
+        EXPECT_EQ(SampleQueue::PushResult::Queued, queue.Push(item));
+        pushed = true;
+    });
+    std::this_thread::sleep_for(50ms);  // the producer waits on the full queue
+    EXPECT_FALSE(pushed);
+    ASSERT_TRUE(queue.Pop());
+    queue.ItemDone();
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(pushed) << "one place free: the producer sleeps on";
+    // One arriving while there is room queues at once; only one already waiting sleeps on.
+    EXPECT_EQ(SampleQueue::PushResult::Queued, queue.Push(item, 10ms));
+    ASSERT_TRUE(queue.Pop());
+    ASSERT_TRUE(queue.Pop());
+    producer.join();
+    EXPECT_TRUE(pushed);
+    EXPECT_EQ(3u, queue.Size());
+    queue.Close();
 }
 
 TEST(SampleQueueTest, ByteBoundHoldsFewerBigPicturesAndCountsWhatAHeaderStandsFor) {

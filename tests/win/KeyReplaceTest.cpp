@@ -35,5 +35,26 @@ TEST(KeyReplace, HonoursStridesAndWorksInPlace) {
                                                     0, 0xFF000003u, 0xFF000004u, 0}));
 }
 
+TEST(KeyReplace, OneRowStandsForEveryRowOfASolidPart) {
+    // Stride 0: the same surface row for each of two output rows, keyed all along,
+    // not at all, and in part.
+    const std::vector<std::uint32_t> video = {0x00000001u, 0xFF000002u, 0xFF000003u,  //
+                                              0xFF000004u, 0x00000005u, 0xFF000006u};
+    struct Case {
+        std::vector<std::uint32_t> row;
+        std::vector<std::uint32_t> expected;
+    };
+    const Case cases[] = {
+        {{kKey, kKey, kKey}, {0xFF000001u, 0xFF000002u, 0xFF000003u, 0xFF000004u, 0xFF000005u, 0xFF000006u}},
+        {{7, 7, 7}, {7, 7, 7, 7, 7, 7}},
+        {{kKey, 7, kKey}, {0xFF000001u, 7, 0xFF000003u, 0xFF000004u, 7, 0xFF000006u}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> out(6, 0xDEADBEEFu);
+        ReplaceKey(c.row.data(), 0, video.data(), 12, out.data(), 12, 3, 2, kKey);
+        EXPECT_EQ(out, c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace vantaro

@@ -7,6 +7,7 @@
 #include "platform/dshow/Uuids.h"
 #include "platform/win/Gui.h"
 #include "platform/win/Messages.h"
+#include "platform/win/ScreenRects.h"
 #include "platform/win/Window.h"
 
 #include <algorithm>
@@ -296,6 +297,7 @@ bool OverlayMixer::Mix(const MediaSample& sample, const Settings& s, Tools& tool
         out.width = width;
         out.height = height;
         out.pixels = OverlayFrame::Pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        out.blackAround = RECT{};
     }
 
     const RECT source = s.sourceSet ? s.source : RECT{0, 0, s.format->width, s.format->height};
@@ -303,7 +305,14 @@ bool OverlayMixer::Mix(const MediaSample& sample, const Settings& s, Tools& tool
         PlaceVideo(s.mode, source, s.format->width, s.format->height, s.format->aspectX, s.format->aspectY, width, height);
 
     std::uint32_t* pixels = out.pixels.data();
-    FillBars(pixels, width, height, place.into);
+    // Pictures and layers draw only inside place.into: bars drawn into this frame
+    // for the same place are still there.
+    const RECT& was = out.blackAround;
+    if (RectEmpty(was) || was.left != place.into.left || was.top != place.into.top || was.right != place.into.right ||
+        was.bottom != place.into.bottom) {
+        FillBars(pixels, width, height, place.into);
+        out.blackAround = place.into;
+    }
     if (!tools.picture.Render(*picture, place.crop, &s.controls, pixels, width * 4, place.into)) return false;
 
     // The layers due at the picture's time, over the picture's rectangle.

@@ -126,10 +126,10 @@ HRESULT VideoMixingRenderer::ReceiveNewSegment(InputPinBase* pin, REFERENCE_TIME
 }
 
 void VideoMixingRenderer::DrawOver(const MediaSample& sample, int videoWidth, int videoHeight, const RECT& crop,
-                                   std::uint32_t* pixels, int width, int height, bool gui) {
+                                   std::uint32_t* pixels, std::ptrdiff_t strideBytes, int width, int height, bool gui) {
     Blending& b = gui ? gui_ : stream_;
     if (DueLayers(sample, layers_, b.due))
-        b.blender.Draw(b.due, videoWidth, videoHeight, crop, RECT{0, 0, width, height}, pixels, width * 4);
+        b.blender.Draw(b.due, videoWidth, videoHeight, crop, RECT{0, 0, width, height}, pixels, strideBytes);
 }
 
 }  // namespace vantaro

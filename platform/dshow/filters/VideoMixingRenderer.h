@@ -32,7 +32,7 @@ public:
 
 protected:
     void DrawOver(const MediaSample& sample, int videoWidth, int videoHeight, const RECT& crop, std::uint32_t* pixels,
-                  int width, int height, bool gui) override;
+                  std::ptrdiff_t strideBytes, int width, int height, bool gui) override;
 
 private:
     struct Layer {

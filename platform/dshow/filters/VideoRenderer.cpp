@@ -52,7 +52,9 @@ VideoRenderer::VideoRenderer(const CLSID& clsid, std::u16string inputName) : Fil
     VideoRendererWindow::Hooks hooks;
     hooks.userClosed = [this] { NotifyEvent(EC_USERABORT, 0, 0); };
     hooks.resized = [this] { Rescale(); };
-    hooks.latestImage = [this] { return ScaleLast(); };
+    hooks.drawLatest = [this](std::uint32_t* pixels, std::ptrdiff_t strideBytes, int width, int height) {
+        return DrawLast(pixels, strideBytes, width, height);
+    };
     hooks.screenRectChanged = [this](HWND hwnd, const RECT& screen) {
         if (presenter_) presenter_->SetDestination(hwnd, screen);
     };
@@ -435,8 +437,8 @@ void VideoRenderer::PrerollDone() {
 
 // ---- streaming -------------------------------------------------------------------------------
 
-std::shared_ptr<const OverlayFrame> VideoRenderer::Scale(const MediaSample& sample, VideoPicturePipeline& pipeline,
-                                                         VideoFrameStash& stash, bool gui) {
+bool VideoRenderer::Draw(const MediaSample& sample, VideoPicturePipeline& pipeline, std::uint32_t* pixels,
+                         std::ptrdiff_t strideBytes, int width, int height, bool gui) {
     std::optional<VideoFormat> format;
     RECT source{};
     {
@@ -444,16 +446,22 @@ std::shared_ptr<const OverlayFrame> VideoRenderer::Scale(const MediaSample& samp
         format = format_;
         source = source_;
     }
-    if (!format) return nullptr;
+    if (!format || width <= 0 || height <= 0) return false;
     auto picture = SamplePicture(*format, sample);
+    if (!picture || !pipeline.Render(*picture, source, nullptr, pixels, strideBytes, RECT{0, 0, width, height}))
+        return false;
+    DrawOver(sample, format->width, format->height, source, pixels, strideBytes, width, height, gui);
+    return true;
+}
+
+std::shared_ptr<const OverlayFrame> VideoRenderer::Scale(const MediaSample& sample) {
     const RECT into = window_->PictureRect();
     const int width = into.right - into.left;
     const int height = into.bottom - into.top;
-    if (!picture || width <= 0 || height <= 0) return nullptr;
-    std::shared_ptr<OverlayFrame> image = stash.Take(width, height);
-    if (!pipeline.Render(*picture, source, nullptr, image->pixels.data(), width * 4, RECT{0, 0, width, height}))
+    if (width <= 0 || height <= 0) return nullptr;
+    std::shared_ptr<OverlayFrame> image = streamFrames_.Take(width, height);
+    if (!Draw(sample, streamPipeline_, image->pixels.data(), std::ptrdiff_t{width} * 4, width, height, false))
         return nullptr;
-    DrawOver(sample, format->width, format->height, source, image->pixels.data(), width, height, gui);
     return image;
 }
 
@@ -469,17 +477,17 @@ void VideoRenderer::Show(const SamplePtr& sample, const std::shared_ptr<const Ov
 }
 
 void VideoRenderer::Rescale() {
-    if (auto image = ScaleLast()) window_->ShowImage(image);
+    if (!presenter_ && window_) window_->ShowLatestLater();
 }
 
-std::shared_ptr<const OverlayFrame> VideoRenderer::ScaleLast() {
+bool VideoRenderer::DrawLast(std::uint32_t* pixels, std::ptrdiff_t strideBytes, int width, int height) {
     SamplePtr last;
     {
         std::lock_guard lock(formatMutex_);
         last = lastSample_;
     }
-    if (!last || presenter_ || !window_) return nullptr;
-    return Scale(*last, guiPipeline_, guiFrames_, true);
+    if (!last || presenter_) return false;
+    return Draw(*last, guiPipeline_, pixels, strideBytes, width, height, true);
 }
 
 void VideoRenderer::TakeWithoutWaiting(const SamplePtr& sample, bool passedOver) {
@@ -522,7 +530,7 @@ HRESULT VideoRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample)
         return S_OK;
     }
     if (!presenter_) {
-        image = Scale(*sample, streamPipeline_, streamFrames_, false);
+        image = Scale(*sample);
         if (!image) return S_OK;  // a damaged or short picture: skip it, keep playing
     }
     {
@@ -557,7 +565,7 @@ HRESULT VideoRenderer::ReceiveEndOfStream(InputPinBase* pin) {
     if (unshown && presenter_) {
         Show(unshown, nullptr);
     } else if (unshown) {
-        if (auto image = Scale(*unshown, streamPipeline_, streamFrames_, false)) Show(unshown, image);
+        if (auto image = Scale(*unshown)) Show(unshown, image);
     }
     PrerollDone();
     std::optional<REFERENCE_TIME> end;

@@ -4,10 +4,12 @@
 //
 // Input pin "Input" takes either
 //   - raw video from the decoder (any layout of VideoFormat.h): every picture is
-//     converted by its own colours and scaled in the streaming thread
-//     (VideoPicturePipeline.h), once, to the picture rectangle of the window
-//     (all of the client area unless SetDestinationPosition says otherwise) and
-//     handed to the GUI thread by a post; the GUI thread only copies it on screen.
+//     converted by its own colours and scaled (VideoPicturePipeline.h), once, to the
+//     picture rectangle of the window (all of the client area unless
+//     SetDestinationPosition says otherwise). With a clock that happens in the
+//     streaming thread and the GUI thread only copies the result on screen; without
+//     one, and for redraws, the GUI thread scales the latest picture at its paint
+//     straight into the window's surface.
 //   - the overlay mixer's frames (OverlayPresenter.h): the window then shows the
 //     mixer's colour key, tells the mixer where it lies on screen whenever that
 //     changes (moves, resizes, re-parenting, moves of an ancestor), and at each
@@ -107,15 +109,14 @@ protected:
     // For a renderer with more inputs (the mixing renderer): its class, and the name
     // of the picture's input pin.
     VideoRenderer(const CLSID& clsid, std::u16string inputName);
-    // Called after each picture is scaled into `pixels` (width × height, stride
-    // width × 4), `crop` of the videoWidth × videoHeight picture stretched over all of
-    // it; `gui` tells the GUI thread's redraw from the streaming thread's. Nothing here.
+    // Called after each picture is scaled into `pixels` (width × height, strideBytes
+    // a row), `crop` of the videoWidth × videoHeight picture stretched over all of it;
+    // `gui` tells the GUI thread's redraw from the streaming thread's. Nothing here.
     virtual void DrawOver(const MediaSample& /*sample*/, int /*videoWidth*/, int /*videoHeight*/, const RECT& /*crop*/,
-                          std::uint32_t* /*pixels*/, int /*width*/, int /*height*/, bool /*gui*/) {}
-    // GUI thread: scale the last picture again and show it (window mode only).
+                          std::uint32_t* /*pixels*/, std::ptrdiff_t /*strideBytes*/, int /*width*/, int /*height*/,
+                          bool /*gui*/) {}
+    // Any thread: scale the last picture again and show it (window mode only).
     void Rescale();
-    // GUI thread: the last picture scaled for the window, or null.
-    std::shared_ptr<const OverlayFrame> ScaleLast();
     InputPinBase* PictureInput() const { return input_; }
 
     void* QueryOther(REFIID riid) override;
@@ -134,8 +135,13 @@ private:
 
     void PrerollDone();
     void TakeType(const AM_MEDIA_TYPE& mt);
-    std::shared_ptr<const OverlayFrame> Scale(const MediaSample& sample, VideoPicturePipeline& pipeline,
-                                               VideoFrameStash& stash, bool gui);
+    // Scales `sample` for the window's picture rectangle into a picture of the stash.
+    std::shared_ptr<const OverlayFrame> Scale(const MediaSample& sample);
+    // GUI thread: draws the last picture into width × height RGB32 pixels.
+    bool DrawLast(std::uint32_t* pixels, std::ptrdiff_t strideBytes, int width, int height);
+    // Scales `sample` into width × height RGB32 pixels through `pipeline`.
+    bool Draw(const MediaSample& sample, VideoPicturePipeline& pipeline, std::uint32_t* pixels,
+              std::ptrdiff_t strideBytes, int width, int height, bool gui);
     void Show(const SamplePtr& sample, const std::shared_ptr<const OverlayFrame>& image);
     // Running without a clock: `sample` is the last picture and the stream's end so
     // far, without waiting for its time; `passedOver` when it is not to show now.
@@ -155,7 +161,6 @@ private:
     VideoPicturePipeline guiPipeline_;
     // Pictures in flight: the one being scaled, the one the window holds, one it paints.
     VideoFrameStash streamFrames_{3};
-    VideoFrameStash guiFrames_{3};
 
     mutable std::mutex formatMutex_;
     std::optional<VideoFormat> format_;  // raw input; nullopt for the mixer's frames

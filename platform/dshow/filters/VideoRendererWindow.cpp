@@ -13,6 +13,7 @@
 #include "platform/win/WindowTree.h"
 
 #include <QPainter>
+#include <QRegion>
 
 namespace vantaro {
 
@@ -29,6 +30,21 @@ constexpr DWORD kRefusedStyles = WS_DISABLED | WS_HSCROLL | WS_VSCROLL | WS_MINI
 
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Identifies a surface's pixel memory: the same while the surface is drawn into in
+// place, another for a new surface.
+std::int64_t SurfaceSerial(const QImage& surface) { return surface.cacheKey() >> 32; }
+
+QRect PictureArea(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+// Black around the picture where it does not fill the surface.
+void FillAround(QPainter& painter, const QRect& all, const QRect& picture) {
+    if (picture.contains(all)) return;
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    QRegion around(all);
+    around -= picture;
+    for (const QRect& part : around) painter.fillRect(part, Qt::black);
 }
 
 bool IsInput(UINT msg) {
@@ -98,12 +114,16 @@ void VideoRendererWindow::ShowKey(COLORREF key) {
 void VideoRendererWindow::ShowPictures() {
     keyMode_ = false;
     latestWanted_ = false;
+    drawnSurface_ = 0;
     KillTimer(hwnd_, kTrackTimer);
     {
         std::lock_guard lock(mutex_);
         image_.reset();
     }
     Paint();
+    // Out of the key's solid fill: the next paint makes a surface for pictures.
+    if (WindowRecord* record = FindWindowRecord(hwnd_); record && record->surface.isNull())
+        InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void VideoRendererWindow::SetPictureRect(const RECT* rect) {
@@ -124,7 +144,16 @@ RECT VideoRendererWindow::ClientRect() const {
 
 void VideoRendererWindow::Paint() {
     WindowRecord* record = FindWindowRecord(hwnd_);
-    if (!record || record->surface.isNull()) return;
+    if (!record) return;
+    if (keyMode_) {
+        // The key all over is one solid fill: the window keeps no picture of its size,
+        // and the compositor puts the video in without reading one.
+        drawnSurface_ = 0;
+        record->surface = QImage();
+        record->TakeSolidFill(record->ClientArea(), key_);
+        return;
+    }
+    if (record->surface.isNull()) return;
     std::shared_ptr<const OverlayFrame> image;
     RECT into{};
     {
@@ -133,27 +162,69 @@ void VideoRendererWindow::Paint() {
         into = pictureRect_;
     }
     QImage& surface = record->surface;
+    if (!image) {
+        // The picture drawn straight into the surface is still there; else it is
+        // drawn again from the latest one.
+        if (drawnSurface_ == SurfaceSerial(surface) && SameRect(drawnRect_, into)) {
+            QPainter painter(&surface);
+            FillAround(painter, surface.rect(), PictureArea(into));
+            painter.end();
+            record->SurfaceChanged(surface.rect());
+            return;
+        }
+        if (DrawLatestIntoSurface()) return;
+    }
+    drawnSurface_ = 0;
     QPainter painter(&surface);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    if (keyMode_) {
-        painter.fillRect(surface.rect(), QColor(GetRValue(key_), GetGValue(key_), GetBValue(key_)));
-    } else {
-        const QRect target(into.left, into.top, into.right - into.left, into.bottom - into.top);
-        if (!image || target.size() != QSize(image->width, image->height)) painter.fillRect(surface.rect(), Qt::black);
-        if (image && !image->pixels.empty()) {
-            if (target != surface.rect()) {
-                painter.fillRect(QRect(0, 0, surface.width(), target.top()), Qt::black);
-                painter.fillRect(QRect(0, target.bottom() + 1, surface.width(), surface.height()), Qt::black);
-                painter.fillRect(QRect(0, target.top(), target.left(), target.height()), Qt::black);
-                painter.fillRect(QRect(target.right() + 1, target.top(), surface.width(), target.height()), Qt::black);
-            }
-            const QImage wrapped(reinterpret_cast<const uchar*>(image->pixels.data()), image->width, image->height,
-                                 image->width * 4, QImage::Format_RGB32);
-            painter.drawImage(target, wrapped);
-        }
+    const QRect target = PictureArea(into);
+    if (!image || target.size() != QSize(image->width, image->height)) painter.fillRect(surface.rect(), Qt::black);
+    if (image && !image->pixels.empty()) {
+        FillAround(painter, surface.rect(), target);
+        const QImage wrapped(reinterpret_cast<const uchar*>(image->pixels.data()), image->width, image->height,
+                             image->width * 4, QImage::Format_RGB32);
+        painter.drawImage(target, wrapped);
     }
     painter.end();
     record->SurfaceChanged(surface.rect());
+}
+
+bool VideoRendererWindow::DrawLatestIntoSurface() {
+    WindowRecord* record = FindWindowRecord(hwnd_);
+    if (!record || record->surface.isNull() || !hooks_.drawLatest) return false;
+    RECT into{};
+    {
+        std::lock_guard lock(mutex_);
+        into = pictureRect_;
+    }
+    QImage& surface = record->surface;
+    const QRect target = PictureArea(into);
+    if (target.isEmpty()) return false;
+    QPainter painter(&surface);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (surface.rect().contains(target)) {
+        // The usual case: scaled and converted in one pass into the surface itself.
+        auto* at = reinterpret_cast<std::uint32_t*>(surface.bits() + target.y() * surface.bytesPerLine()) + target.x();
+        if (!hooks_.drawLatest(at, surface.bytesPerLine(), target.width(), target.height())) return false;
+    } else {
+        // A picture rectangle reaching past the window: scaled whole, then clipped.
+        QImage whole(target.size(), QImage::Format_RGB32);
+        if (whole.isNull() ||
+            !hooks_.drawLatest(reinterpret_cast<std::uint32_t*>(whole.bits()), whole.bytesPerLine(), whole.width(),
+                               whole.height()))
+            return false;
+        painter.drawImage(target, whole);
+    }
+    FillAround(painter, surface.rect(), target);
+    painter.end();
+    {
+        std::lock_guard lock(mutex_);
+        image_.reset();  // older than what the surface now holds
+    }
+    drawnSurface_ = SurfaceSerial(surface);
+    drawnRect_ = into;
+    record->SurfaceChanged(surface.rect());
+    return true;
 }
 
 void VideoRendererWindow::PaintImageSoon() {
@@ -171,14 +242,10 @@ void VideoRendererWindow::PaintImageSoon() {
 void VideoRendererWindow::PaintImage() {
     imagePosted_ = false;
     lastImagePaint_ = std::chrono::steady_clock::now();
+    if (keyMode_) return;
     // A request arriving from here on posts again, so none is lost.
-    if (latestWanted_.exchange(false) && !keyMode_ && hooks_.latestImage) {
-        if (auto image = hooks_.latestImage()) {
-            std::lock_guard lock(mutex_);
-            image_ = std::move(image);
-        }
-    }
-    if (!keyMode_) Paint();
+    if (latestWanted_.exchange(false) && DrawLatestIntoSurface()) return;
+    Paint();
 }
 
 // ---- geometry ------------------------------------------------------------------------
@@ -303,8 +370,9 @@ LRESULT VideoRendererWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT: {
             PAINTSTRUCT ps;
             BeginPaint(hwnd_, &ps);
-            // Part of the window shows: its picture needs a surface now.
-            if (WindowRecord* record = FindWindowRecord(hwnd_)) record->Surface();
+            // Part of the window shows: its picture needs a surface now (the key is a
+            // solid fill).
+            if (WindowRecord* record = FindWindowRecord(hwnd_); record && !keyMode_) record->Surface();
             Paint();
             EndPaint(hwnd_, &ps);
             return 0;

@@ -2,9 +2,10 @@
 //
 // It shows either pictures (the renderer fed by a decoder: RGB32 images already scaled
 // to the picture rectangle, handed over from the streaming thread by ShowImage, which
-// only posts) or the overlay colour key (fed by the overlay mixer). Everything but
-// ShowImage, the thread-safe geometry readers and RequestShow belongs to the GUI
-// thread. Pictures reach the screen at most once per screen refresh: a renderer
+// only posts; or the latest picture, drawn at the paint straight into the window's
+// surface, see ShowLatestLater) or the overlay colour key (fed by the overlay mixer;
+// one solid fill, no surface). Everything but ShowImage, ShowLatestLater, the
+// thread-safe geometry readers and RequestShow belongs to the GUI thread. Pictures reach the screen at most once per screen refresh: a renderer
 // running without a clock hands over far more than a screen can show, and painting
 // each would take the processor from decoding; the latest one is always shown.
 //
@@ -21,6 +22,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -35,9 +38,10 @@ public:
         std::function<void()> resized;
         std::function<void(HWND, const RECT&)> screenRectChanged;
         std::function<void()> keyChanged;
-        // GUI thread: the latest picture scaled for the picture rectangle (see
-        // ShowLatestLater); null when there is none.
-        std::function<std::shared_ptr<const OverlayFrame>()> latestImage;
+        // GUI thread: draws the latest picture scaled to width × height RGB32 pixels at
+        // `pixels` (strideBytes a row), the picture rectangle inside the window's
+        // surface (see ShowLatestLater); false when there is none.
+        std::function<bool(std::uint32_t* pixels, std::ptrdiff_t strideBytes, int width, int height)> drawLatest;
     };
 
     // GUI thread. Makes the hidden top-level window.
@@ -55,10 +59,11 @@ public:
     // ---- pictures (ShowImage: any thread) ----
     // The latest image for the picture rectangle; older ones not yet shown are dropped.
     void ShowImage(std::shared_ptr<const OverlayFrame> image);
-    // Any thread: the latest picture is to be scaled on the GUI thread (hooks.latestImage)
-    // and shown at the next paint. A renderer without a clock uses it so that its
-    // streaming thread, and the decoder feeding it, never wait for a scale to the
-    // window's size.
+    // Any thread: the latest picture is to be scaled on the GUI thread (hooks.drawLatest),
+    // straight into the window's surface, and shown at the next paint. A renderer
+    // without a clock uses it so that its streaming thread, and the decoder feeding it,
+    // never wait for a scale to the window's size; the picture is written once, where
+    // the window keeps it, instead of into a picture of its own and then copied.
     void ShowLatestLater();
     // Any thread: whether an image handed over still waits for its paint (a newer one
     // would replace it unseen).
@@ -101,6 +106,8 @@ private:
     void Paint();
     void PaintImageSoon();  // the handed-over image now, or at the next refresh
     void PaintImage();
+    // Draws the latest picture straight into the surface; false when it could not.
+    bool DrawLatestIntoSurface();
     void GeometryChanged();
     void CheckScreenRect();
 
@@ -119,6 +126,10 @@ private:
     RECT client_{};
     RECT pictureRect_{};
     std::shared_ptr<const OverlayFrame> image_;
+    // The surface (its QImage serial number) and the picture rectangle in it that hold
+    // the picture drawn there by DrawLatestIntoSurface; 0 when none does.
+    std::int64_t drawnSurface_ = 0;
+    RECT drawnRect_{};
     std::atomic<bool> imagePosted_{false};  // until the handed-over image is painted
     std::atomic<bool> latestWanted_{false};  // ShowLatestLater: scale at the next paint
     std::chrono::steady_clock::time_point lastImagePaint_{};
