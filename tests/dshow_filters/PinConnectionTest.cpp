@@ -184,12 +184,16 @@ TEST(SampleQueueTest, AWaitingProducerGoesOnOnceHalfTheQueueIsTaken) {
     queue.Open();
     StreamItem item;
     for (int i = 0; i < 4; ++i) ASSERT_EQ(SampleQueue::PushResult::Queued, queue.Push(item));
-    std::atomic<bool> pushed{false};
+    std::atomic<bool> pushing{false}, pushed{false};
     std::thread producer([&] {
+        pushing = true;
         EXPECT_EQ(SampleQueue::PushResult::Queued, queue.Push(item));
         pushed = true;
     });
-    std::this_thread::sleep_for(50ms);  // the producer waits on the full queue
+    // The producer is running (however long its start took on a busy machine) and,
+    // a moment later, waits on the full queue.
+    while (!pushing) std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(50ms);
     EXPECT_FALSE(pushed);
     ASSERT_TRUE(queue.Pop());
     queue.ItemDone();
