@@ -9,7 +9,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QWidget>
 
 #include <X11/Xlib.h>
@@ -37,8 +36,7 @@ struct Connection {
 Connection& X() {
     static Connection x = [] {
         Connection made;
-        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        made.connection = x11 ? x11->connection() : nullptr;
+        made.connection = X11Connection();
         if (!made.connection) return made;
         const xcb_setup_t* setup = xcb_get_setup(made.connection);
         const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;

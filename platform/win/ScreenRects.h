@@ -9,6 +9,9 @@
 
 namespace vantaro {
 
+inline bool RectsEqual(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
 inline bool RectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 inline RECT RectIntersection(const RECT& a, const RECT& b) {

@@ -3,7 +3,6 @@
 #include "FreshPages.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTimer>
 
 #include <X11/Xlib.h>
@@ -77,7 +76,7 @@ private:
     // and taken before the next picture is drawn: by then (a frame later) it has
     // arrived, and the drawing thread never waits on a round trip.
     void AskWhenRead() {
-        xcb_connection_t* connection = Connection();
+        xcb_connection_t* connection = X11Connection();
         if (!connection) {
             XSync(display_, False);
             return;
@@ -91,14 +90,9 @@ private:
     void WaitUntilRead() {
         if (!readPending_) return;
         readPending_ = false;
-        if (xcb_connection_t* connection = Connection())
+        if (xcb_connection_t* connection = X11Connection())
             free(xcb_get_input_focus_reply(connection, readCookie_, nullptr));
     }
-    xcb_connection_t* Connection() const {
-        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        return x11 ? x11->connection() : nullptr;
-    }
-
     // The server maps shared memory it is handed as a file (MIT-SHM 1.2) a block of
     // pages per fault where it reads; a System V segment costs it a fault for every
     // page (about 20 ms for the first 1280×1024 picture on a virtual machine).
@@ -122,7 +116,7 @@ private:
     bool AttachFile() {
         int major = 0, minor = 0;
         Bool pixmaps = False;
-        xcb_connection_t* connection = Connection();
+        xcb_connection_t* connection = X11Connection();
         if (!connection || !XShmQueryVersion(display_, &major, &minor, &pixmaps) || (major == 1 && minor < 2))
             return false;
         const int fd = memfd_create("vantaro-desktop", MFD_CLOEXEC);

@@ -21,6 +21,12 @@ XDisplay* X11Display() {
     return x11 ? x11->display() : nullptr;
 }
 
+xcb_connection_t* X11Connection() {
+    if (!GuiStarted() || !qGuiApp) return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 XWindowId X11RootWindow() {
     Display* display = X11Display();
     return display ? DefaultRootWindow(display) : 0;

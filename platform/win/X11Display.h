@@ -10,6 +10,7 @@
 // Xlib's types without Xlib's macros (which clash with Qt's headers); a source that
 // calls Xlib includes <X11/Xlib.h> after its Qt headers.
 struct _XDisplay;
+struct xcb_connection_t;
 
 namespace vantaro {
 
@@ -18,6 +19,8 @@ using XWindowId = unsigned long;  // Window
 using XPixmapId = unsigned long;  // Pixmap
 
 XDisplay* X11Display();
+// The same connection as XCB sees it (the toolkit reads its events from it).
+xcb_connection_t* X11Connection();
 XWindowId X11RootWindow();
 // The display's name as clients connect to it (":1"), for records that must only
 // be applied on the same server.

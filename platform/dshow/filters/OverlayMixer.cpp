@@ -308,8 +308,7 @@ bool OverlayMixer::Mix(const MediaSample& sample, const Settings& s, Tools& tool
     // Pictures and layers draw only inside place.into: bars drawn into this frame
     // for the same place are still there.
     const RECT& was = out.blackAround;
-    if (RectEmpty(was) || was.left != place.into.left || was.top != place.into.top || was.right != place.into.right ||
-        was.bottom != place.into.bottom) {
+    if (RectEmpty(was) || !RectsEqual(was, place.into)) {
         FillBars(pixels, width, height, place.into);
         out.blackAround = place.into;
     }

@@ -10,6 +10,7 @@
 #include "platform/win/WindowPlacement.h"
 #include "platform/win/WindowStyles.h"
 #include "platform/win/WindowTable.h"
+#include "platform/win/ScreenRects.h"
 #include "platform/win/WindowTree.h"
 
 #include <QPainter>
@@ -27,10 +28,6 @@ constexpr UINT kTrackInterval = 40;  // ms: an ancestor moved without telling us
 constexpr UINT kPaintTimer = 2;
 constexpr auto kRefreshInterval = std::chrono::milliseconds(16);  // a 60 Hz screen
 constexpr DWORD kRefusedStyles = WS_DISABLED | WS_HSCROLL | WS_VSCROLL | WS_MINIMIZE | WS_MAXIMIZE;
-
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 // Identifies a surface's pixel memory: the same while the surface is drawn into in
 // place, another for a new surface.
@@ -165,7 +162,7 @@ void VideoRendererWindow::Paint() {
     if (!image) {
         // The picture drawn straight into the surface is still there; else it is
         // drawn again from the latest one.
-        if (drawnSurface_ == SurfaceSerial(surface) && SameRect(drawnRect_, into)) {
+        if (drawnSurface_ == SurfaceSerial(surface) && RectsEqual(drawnRect_, into)) {
             QPainter painter(&surface);
             FillAround(painter, surface.rect(), PictureArea(into));
             painter.end();
@@ -271,7 +268,7 @@ RECT VideoRendererWindow::ScreenRect() const {
 void VideoRendererWindow::CheckScreenRect() {
     if (!IsWindow(hwnd_)) return;
     const RECT screen = ScreenRect();
-    if (SameRect(screen, lastScreenRect_)) return;
+    if (RectsEqual(screen, lastScreenRect_)) return;
     lastScreenRect_ = screen;
     if (hooks_.screenRectChanged) hooks_.screenRectChanged(hwnd_, screen);
 }
