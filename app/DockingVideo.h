@@ -8,7 +8,7 @@
 #include "media/Vantaro.h"
 
 #include "platform/com/ComPtr.h"
-#include "platform/dshow/GraphInterfaces.h"
+#include "platform/dshow/interfaces/GraphInterfaces.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Panel.h"
 

@@ -3,12 +3,12 @@
 // file out of every pin into sinks that take anything, as a graph would.
 // Any input must end in a clean failure or a clean end of every stream.
 #include "platform/com/ComObject.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/FilterBase.h"
-#include "platform/dshow/InputPinBase.h"
-#include "platform/dshow/MediaType.h"
-#include "platform/dshow/filters/DecoderSession.h"
-#include "platform/dshow/filters/FFmpegSource.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/base/FilterBase.h"
+#include "platform/dshow/base/InputPinBase.h"
+#include "platform/dshow/base/MediaType.h"
+#include "platform/dshow/filters/decoders/DecoderSession.h"
+#include "platform/dshow/filters/source/FFmpegSource.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -4,7 +4,7 @@
 #include "FilterGraph.h"
 #include "FilterList.h"
 
-#include "platform/dshow/Uuids.h"
+#include "platform/dshow/interfaces/Uuids.h"
 #include "platform/vcl/Exception.h"
 
 #include <string>

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "platform/com/ComPtr.h"
-#include "platform/dshow/VideoInterfaces.h"
+#include "platform/dshow/interfaces/VideoInterfaces.h"
 #include "platform/vcl/Persistent.h"
 
 namespace vantaro {

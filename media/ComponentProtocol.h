@@ -8,7 +8,7 @@
 #pragma once
 
 #include "platform/com/ComPtr.h"
-#include "platform/dshow/GraphInterfaces.h"
+#include "platform/dshow/interfaces/GraphInterfaces.h"
 
 #include <string>
 

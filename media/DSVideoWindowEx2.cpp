@@ -6,16 +6,16 @@
 
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/Utf16.h"
-#include "platform/dshow/EventCodes.h"
+#include "platform/dshow/interfaces/EventCodes.h"
 #include "platform/dshow/MediaClasses.h"
-#include "platform/dshow/Uuids.h"
+#include "platform/dshow/interfaces/Uuids.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Colors.h"
 #include "platform/vcl/Exception.h"
 #include "platform/vcl/Form.h"
-#include "platform/win/WindowAttributes.h"
-#include "platform/win/WindowStyles.h"
-#include "platform/win/WindowTree.h"
+#include "platform/win/windows/WindowAttributes.h"
+#include "platform/win/windows/WindowStyles.h"
+#include "platform/win/windows/WindowTree.h"
 
 namespace vantaro {
 

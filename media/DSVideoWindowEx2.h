@@ -16,7 +16,7 @@
 #include "ComponentProtocol.h"
 #include "DSUtil.h"
 
-#include "platform/dshow/VideoInterfaces.h"
+#include "platform/dshow/interfaces/VideoInterfaces.h"
 #include "platform/vcl/CustomControl.h"
 #include "platform/vcl/Events.h"
 

@@ -9,8 +9,8 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Mouse.h"
-#include "platform/win/Cursor.h"
-#include "platform/win/TickCount.h"
+#include "platform/win/input/Cursor.h"
+#include "platform/win/system/TickCount.h"
 
 namespace vantaro {
 

@@ -19,14 +19,14 @@
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Registry.h"
 #include "platform/vcl/Screen.h"
-#include "platform/win/DesktopRecovery.h"
-#include "platform/win/DirectPaint.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Monitor.h"
-#include "platform/win/RegistryStore.h"
-#include "platform/win/ScreenSaverWatch.h"
-#include "platform/win/SystemColors.h"
-#include "platform/win/SystemParameters.h"
+#include "platform/win/desktop/DesktopRecovery.h"
+#include "platform/win/painting/DirectPaint.h"
+#include "platform/win/handles/Messages.h"
+#include "platform/win/desktop/Monitor.h"
+#include "platform/win/system/RegistryStore.h"
+#include "platform/win/desktop/ScreenSaverWatch.h"
+#include "platform/win/painting/SystemColors.h"
+#include "platform/win/desktop/SystemParameters.h"
 
 namespace vantaro {
 

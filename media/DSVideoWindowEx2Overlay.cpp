@@ -21,9 +21,9 @@
 #include "OverlayUndoLog.h"
 
 #include "platform/com/CoCreateInstance.h"
-#include "platform/dshow/Errors.h"
+#include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/MediaClasses.h"
-#include "platform/dshow/Uuids.h"
+#include "platform/dshow/interfaces/Uuids.h"
 
 #include <vector>
 

@@ -15,13 +15,13 @@
 #include "platform/vcl/Exception.h"
 #include "platform/vcl/Mouse.h"
 #include "platform/vcl/PopupMenu.h"
-#include "platform/win/Gdi.h"
-#include "platform/win/Messages.h"
-#include "platform/win/ScreenRects.h"
-#include "platform/win/WindowAttributes.h"
-#include "platform/win/WindowPlacement.h"
-#include "platform/win/WindowStyles.h"
-#include "platform/win/WindowTree.h"
+#include "platform/win/painting/Gdi.h"
+#include "platform/win/handles/Messages.h"
+#include "platform/win/pixels/ScreenRects.h"
+#include "platform/win/windows/WindowAttributes.h"
+#include "platform/win/windows/WindowPlacement.h"
+#include "platform/win/windows/WindowStyles.h"
+#include "platform/win/windows/WindowTree.h"
 
 #include <limits>
 

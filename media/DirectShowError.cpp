@@ -1,6 +1,6 @@
 #include "DirectShowError.h"
 
-#include "platform/dshow/Errors.h"
+#include "platform/dshow/interfaces/Errors.h"
 
 #include <cstdio>
 

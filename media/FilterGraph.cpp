@@ -2,8 +2,8 @@
 #include "FilterGraph.h"
 
 #include "platform/vcl/Application.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowProc.h"
+#include "platform/win/windows/Window.h"
+#include "platform/win/windows/WindowProc.h"
 
 namespace vantaro {
 

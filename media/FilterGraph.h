@@ -24,9 +24,9 @@
 #include "LogFileStream.h"
 
 #include "platform/com/ServiceProvider.h"
-#include "platform/dshow/BuilderInterfaces.h"
-#include "platform/dshow/DvdInterfaces.h"
-#include "platform/dshow/GraphInterfaces.h"
+#include "platform/dshow/interfaces/BuilderInterfaces.h"
+#include "platform/dshow/interfaces/DvdInterfaces.h"
+#include "platform/dshow/interfaces/GraphInterfaces.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Events.h"
 #include "platform/vcl/Set.h"

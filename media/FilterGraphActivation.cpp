@@ -5,7 +5,7 @@
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/ObjectWithSite.h"
 #include "platform/dshow/MediaClasses.h"
-#include "platform/dshow/Uuids.h"
+#include "platform/dshow/interfaces/Uuids.h"
 #include "platform/vcl/Exception.h"
 
 namespace vantaro {

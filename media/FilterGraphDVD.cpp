@@ -7,7 +7,7 @@
 #include "platform/com/ObjectStream.h"
 #include "platform/com/StorageTypes.h"
 #include "platform/com/StructuredStorage.h"
-#include "platform/dshow/Errors.h"
+#include "platform/dshow/interfaces/Errors.h"
 
 namespace vantaro {
 

@@ -10,8 +10,8 @@
 #pragma once
 
 #include "platform/com/Moniker.h"
-#include "platform/dshow/DvdInterfaces.h"
-#include "platform/dshow/FilterInterfaces.h"
+#include "platform/dshow/interfaces/DvdInterfaces.h"
+#include "platform/dshow/interfaces/FilterInterfaces.h"
 #include "platform/vcl/Events.h"
 
 #include <functional>

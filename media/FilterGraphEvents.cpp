@@ -4,7 +4,7 @@
 #include "FilterGraph.h"
 
 #include "platform/vcl/Application.h"
-#include "platform/win/WindowProc.h"
+#include "platform/win/windows/WindowProc.h"
 
 namespace vantaro {
 

@@ -11,7 +11,7 @@
 #include "FilterGraph.h"
 #include "LanguageName.h"
 
-#include "platform/dshow/EventCodes.h"
+#include "platform/dshow/interfaces/EventCodes.h"
 
 namespace vantaro {
 

@@ -2,7 +2,7 @@
 // tool can find it, under the item name "FilterGraph <pointer> pid <process>".
 #pragma once
 
-#include "platform/dshow/FilterInterfaces.h"
+#include "platform/dshow/interfaces/FilterInterfaces.h"
 
 #include <string>
 

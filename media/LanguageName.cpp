@@ -1,6 +1,6 @@
 #include "LanguageName.h"
 
-#include "platform/win/Locale.h"
+#include "platform/win/system/Locale.h"
 
 namespace vantaro {
 

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "platform/com/ComObject.h"
-#include "platform/dshow/VideoInterfaces.h"
+#include "platform/dshow/interfaces/VideoInterfaces.h"
 #include "platform/vcl/Object.h"
 
 namespace vantaro {

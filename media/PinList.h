@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/com/ComPtr.h"
-#include "platform/dshow/FilterInterfaces.h"
+#include "platform/dshow/interfaces/FilterInterfaces.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // Unpacking the DVD navigator's packed time codes.
 #pragma once
 
-#include "platform/dshow/DvdInterfaces.h"
+#include "platform/dshow/interfaces/DvdInterfaces.h"
 
 namespace vantaro {
 

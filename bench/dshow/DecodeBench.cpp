@@ -8,10 +8,10 @@
 // processes disturbs less. "peak_rss_mb" shows that bounded queues keep memory
 // flat: unbounded, the decoded clip alone would need over 100 MB.
 #include "platform/com/Utf16.h"
-#include "platform/dshow/InputPinBase.h"
-#include "platform/dshow/MediaType.h"
-#include "platform/dshow/filters/FFmpegSource.h"
-#include "platform/dshow/filters/FFmpegVideoDecoder.h"
+#include "platform/dshow/base/InputPinBase.h"
+#include "platform/dshow/base/MediaType.h"
+#include "platform/dshow/filters/source/FFmpegSource.h"
+#include "platform/dshow/filters/decoders/FFmpegVideoDecoder.h"
 #include "support/LibraryDecode.h"
 
 #include <benchmark/benchmark.h>

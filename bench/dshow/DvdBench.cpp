@@ -7,12 +7,12 @@
 //    sink is due to show the first picture of the new place (mean and worst).
 // The machine is shared, so the best of several runs counts for the rates.
 #include "platform/com/Utf16.h"
-#include "platform/dshow/InputPinBase.h"
-#include "platform/dshow/MediaSample.h"
-#include "platform/dshow/MediaType.h"
-#include "platform/dshow/SystemClock.h"
-#include "platform/dshow/filters/DvdNavigator.h"
-#include "platform/dshow/filters/FFmpegVideoDecoder.h"
+#include "platform/dshow/base/InputPinBase.h"
+#include "platform/dshow/base/MediaSample.h"
+#include "platform/dshow/base/MediaType.h"
+#include "platform/dshow/base/SystemClock.h"
+#include "platform/dshow/filters/dvd/DvdNavigator.h"
+#include "platform/dshow/filters/decoders/FFmpegVideoDecoder.h"
 #include "support/LibraryDecode.h"
 
 #include <benchmark/benchmark.h>

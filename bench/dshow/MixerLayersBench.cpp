@@ -4,16 +4,16 @@
 // should cost the same: an empty layer adds no pixel work. Needs a display.
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/ComObject.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/InputPinBase.h"
-#include "platform/dshow/MediaType.h"
-#include "platform/dshow/OutputPinBase.h"
-#include "platform/dshow/Uuids.h"
-#include "platform/dshow/VideoInterfaces.h"
-#include "platform/dshow/filters/FilterRegistration.h"
-#include "platform/dshow/filters/OverlayMixer.h"
-#include "platform/dshow/filters/PictureLayers.h"
-#include "platform/win/Gui.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/base/InputPinBase.h"
+#include "platform/dshow/base/MediaType.h"
+#include "platform/dshow/base/OutputPinBase.h"
+#include "platform/dshow/interfaces/Uuids.h"
+#include "platform/dshow/interfaces/VideoInterfaces.h"
+#include "platform/dshow/FilterRegistration.h"
+#include "platform/dshow/filters/video_output/OverlayMixer.h"
+#include "platform/dshow/filters/picture/PictureLayers.h"
+#include "platform/win/loop/Gui.h"
 
 #include <benchmark/benchmark.h>
 

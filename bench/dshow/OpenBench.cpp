@@ -10,10 +10,10 @@
 // renderer makes its window): xvfb-run build/release/bench/dshow/bench_open
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/Utf16.h"
-#include "platform/dshow/GraphInterfaces.h"
+#include "platform/dshow/interfaces/GraphInterfaces.h"
 #include "platform/dshow/MediaClasses.h"
-#include "platform/dshow/Uuids.h"
-#include "platform/win/Gui.h"
+#include "platform/dshow/interfaces/Uuids.h"
+#include "platform/win/loop/Gui.h"
 #include "tests/support/SlowOpenSupport.h"
 
 #include <benchmark/benchmark.h>

@@ -6,9 +6,9 @@
 // Decoding itself is not timed: the frames are decoded before. ScalingFilter times
 // the scaling library's filters on 8-bit 1080p down to the slot and 640×480 up to
 // 1080p, to choose the scaler's (VideoScaler.h).
-#include "platform/dshow/filters/VideoFormat.h"
-#include "platform/dshow/filters/VideoPicturePipeline.h"
-#include "platform/dshow/filters/VideoStreamFilters.h"
+#include "platform/dshow/filters/picture/VideoFormat.h"
+#include "platform/dshow/filters/picture/VideoPicturePipeline.h"
+#include "platform/dshow/filters/decoders/VideoStreamFilters.h"
 
 #include <benchmark/benchmark.h>
 

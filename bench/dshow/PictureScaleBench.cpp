@@ -2,7 +2,7 @@
 // 4:2:0 picture scaled to RGB32 at the slot's size (182×129), the video form's
 // (446×290) and full size. Written against VideoScaler::ToRgb32 alone so that the
 // same figure can be taken from older builds.
-#include "platform/dshow/filters/VideoScaler.h"
+#include "platform/dshow/filters/picture/VideoScaler.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "BenchPlayback.h"
 
 #include "platform/com/Utf16.h"
-#include "platform/win/Gui.h"
+#include "platform/win/loop/Gui.h"
 
 #include <chrono>
 #include <string>

@@ -5,7 +5,7 @@
 
 #include "media/Vantaro.h"
 #include "platform/com/ComPtr.h"
-#include "platform/dshow/filters/OverlayMixer.h"
+#include "platform/dshow/filters/video_output/OverlayMixer.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Panel.h"
 

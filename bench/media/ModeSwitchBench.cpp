@@ -29,13 +29,13 @@
 #include "platform/com/Utf16.h"
 #include "media/MediaRegistration.h"
 #include "platform/dshow/MediaClasses.h"
-#include "platform/dshow/filters/OverlayMixer.h"
+#include "platform/dshow/filters/video_output/OverlayMixer.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Screen.h"
-#include "platform/win/DesktopOverlay.h"
-#include "platform/win/Gui.h"
-#include "platform/win/OverlayCompositor.h"
-#include "platform/win/X11Display.h"
+#include "platform/win/desktop/DesktopOverlay.h"
+#include "platform/win/loop/Gui.h"
+#include "platform/win/overlay/OverlayCompositor.h"
+#include "platform/win/system/X11Display.h"
 
 #include <QGuiApplication>
 #include <QImage>

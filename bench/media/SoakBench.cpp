@@ -23,11 +23,11 @@
 
 #include "platform/com/Utf16.h"
 #include "platform/dshow/MediaClasses.h"
-#include "platform/dshow/Uuids.h"
-#include "platform/dshow/filters/OverlayMixer.h"
+#include "platform/dshow/interfaces/Uuids.h"
+#include "platform/dshow/filters/video_output/OverlayMixer.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Panel.h"
-#include "platform/win/Gui.h"
+#include "platform/win/loop/Gui.h"
 
 #include <benchmark/benchmark.h>
 

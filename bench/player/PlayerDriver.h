@@ -6,9 +6,9 @@
 #include "app/MainForm.h"
 
 #include "media/Vantaro.h"
-#include "platform/dshow/filters/OverlayMixer.h"
-#include "platform/dshow/filters/VideoRenderer.h"
-#include "platform/win/WindowWidgets.h"
+#include "platform/dshow/filters/video_output/OverlayMixer.h"
+#include "platform/dshow/filters/video_output/VideoRenderer.h"
+#include "platform/win/windows/WindowWidgets.h"
 
 #include <QAbstractButton>
 #include <QAction>

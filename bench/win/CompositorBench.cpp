@@ -2,9 +2,9 @@
 // at the sizes the player shows video: the 182×129 slot, a 640×480 video window and a
 // full 1920×1080 screen. The surface is the letterbox picture: key in the middle, bars
 // of the background colour above and below.
-#include "platform/win/KeyReplace.h"
-#include "platform/win/OverlayCompositor.h"
-#include "platform/win/OverlaySurface.h"
+#include "platform/win/pixels/KeyReplace.h"
+#include "platform/win/overlay/OverlayCompositor.h"
+#include "platform/win/overlay/OverlaySurface.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Result codes of the object model: success when the sign bit is clear.
 // The codes every layer shares live here; the media graph's own codes are in
-// platform/dshow/Errors.h.
+// platform/dshow/interfaces/Errors.h.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "MediaClasses.h"
+#include "platform/dshow/MediaClasses.h"
 
-#include "FilterGraphManager.h"
-#include "Uuids.h"
-#include "filters/FilterRegistration.h"
+#include "platform/dshow/graph/FilterGraphManager.h"
+#include "platform/dshow/interfaces/Uuids.h"
+#include "platform/dshow/FilterRegistration.h"
 #include "platform/com/ClassRegistry.h"
 
 #include <mutex>

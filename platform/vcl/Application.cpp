@@ -3,9 +3,9 @@
 #include "Exception.h"
 #include "Form.h"
 
-#include "platform/win/Gui.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Window.h"
+#include "platform/win/loop/Gui.h"
+#include "platform/win/handles/Messages.h"
+#include "platform/win/windows/Window.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #include "Button.h"
 
-#include "platform/win/WindowWidgets.h"
+#include "platform/win/windows/WindowWidgets.h"
 
 #include <QPushButton>
 

@@ -1,6 +1,6 @@
 #include "Canvas.h"
 
-#include "platform/win/GdiPainter.h"
+#include "platform/win/painting/GdiPainter.h"
 
 #include <QColor>
 #include <QPainter>

@@ -6,7 +6,7 @@
 #include "Colors.h"
 #include "Types.h"
 
-#include "platform/win/Gdi.h"
+#include "platform/win/painting/Gdi.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "Colors.h"
 
-#include "platform/win/SystemColors.h"
+#include "platform/win/painting/SystemColors.h"
 
 namespace vantaro {
 

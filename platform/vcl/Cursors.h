@@ -2,7 +2,7 @@
 #pragma once
 
 #include "IdentTable.h"
-#include "platform/win/WindowAttributes.h"
+#include "platform/win/windows/WindowAttributes.h"
 
 namespace vantaro {
 

@@ -1,7 +1,7 @@
 #include "CustomControl.h"
 
-#include "platform/win/Messages.h"
-#include "platform/win/Painting.h"
+#include "platform/win/handles/Messages.h"
+#include "platform/win/painting/Painting.h"
 
 namespace vantaro {
 

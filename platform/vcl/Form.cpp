@@ -6,15 +6,15 @@
 #include "MainMenu.h"
 #include "WindowManager.h"
 
-#include "platform/win/Messages.h"
-#include "platform/win/Monitor.h"
-#include "platform/win/Painting.h"
-#include "platform/win/SystemColors.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowAttributes.h"
-#include "platform/win/WindowPlacement.h"
-#include "platform/win/WindowStyles.h"
-#include "platform/win/WindowWidgets.h"
+#include "platform/win/handles/Messages.h"
+#include "platform/win/desktop/Monitor.h"
+#include "platform/win/painting/Painting.h"
+#include "platform/win/painting/SystemColors.h"
+#include "platform/win/windows/Window.h"
+#include "platform/win/windows/WindowAttributes.h"
+#include "platform/win/windows/WindowPlacement.h"
+#include "platform/win/windows/WindowStyles.h"
+#include "platform/win/windows/WindowWidgets.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -1,14 +1,14 @@
 #include "FormFrame.h"
 
-#include "platform/win/Gdi.h"
-#include "platform/win/GdiPainter.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Painting.h"
-#include "platform/win/SystemColors.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowPlacement.h"
-#include "platform/win/WindowStyles.h"
-#include "platform/win/WindowWidgets.h"
+#include "platform/win/painting/Gdi.h"
+#include "platform/win/painting/GdiPainter.h"
+#include "platform/win/handles/Messages.h"
+#include "platform/win/painting/Painting.h"
+#include "platform/win/painting/SystemColors.h"
+#include "platform/win/windows/Window.h"
+#include "platform/win/windows/WindowPlacement.h"
+#include "platform/win/windows/WindowStyles.h"
+#include "platform/win/windows/WindowWidgets.h"
 
 #include <QColor>
 #include <QPainter>

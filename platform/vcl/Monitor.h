@@ -5,7 +5,7 @@
 #include "Object.h"
 #include "Types.h"
 
-#include "platform/win/Monitor.h"
+#include "platform/win/desktop/Monitor.h"
 
 namespace vantaro {
 

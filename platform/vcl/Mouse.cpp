@@ -1,6 +1,6 @@
 #include "Mouse.h"
 
-#include "platform/win/Cursor.h"
+#include "platform/win/input/Cursor.h"
 
 namespace vantaro {
 

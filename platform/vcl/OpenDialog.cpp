@@ -1,6 +1,6 @@
 #include "OpenDialog.h"
 
-#include "platform/win/Gui.h"
+#include "platform/win/loop/Gui.h"
 
 #include <QFileDialog>
 #include <QStringList>

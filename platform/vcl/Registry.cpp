@@ -1,6 +1,6 @@
 #include "Registry.h"
 
-#include "platform/win/RegistryStore.h"
+#include "platform/win/system/RegistryStore.h"
 
 namespace vantaro {
 

@@ -2,7 +2,7 @@
 
 #include "Exception.h"
 
-#include "platform/win/Gui.h"
+#include "platform/win/loop/Gui.h"
 
 namespace vantaro {
 

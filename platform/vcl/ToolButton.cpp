@@ -3,7 +3,7 @@
 #include "ImageList.h"
 #include "ToolBar.h"
 
-#include "platform/win/WindowWidgets.h"
+#include "platform/win/windows/WindowWidgets.h"
 
 #include <QIcon>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "TrackBar.h"
 
-#include "platform/win/WindowWidgets.h"
+#include "platform/win/windows/WindowWidgets.h"
 
 #include <QSlider>
 

@@ -4,15 +4,15 @@
 #include "Exception.h"
 #include "PopupMenu.h"
 
-#include "platform/win/Cursor.h"
-#include "platform/win/Keys.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Painting.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowAttributes.h"
-#include "platform/win/WindowPlacement.h"
-#include "platform/win/WindowStyles.h"
-#include "platform/win/WindowWidgets.h"
+#include "platform/win/input/Cursor.h"
+#include "platform/win/input/Keys.h"
+#include "platform/win/handles/Messages.h"
+#include "platform/win/painting/Painting.h"
+#include "platform/win/windows/Window.h"
+#include "platform/win/windows/WindowAttributes.h"
+#include "platform/win/windows/WindowPlacement.h"
+#include "platform/win/windows/WindowStyles.h"
+#include "platform/win/windows/WindowWidgets.h"
 
 #include <QWidget>
 

@@ -13,7 +13,7 @@
 
 #include "Control.h"
 
-#include "platform/win/WindowProc.h"
+#include "platform/win/windows/WindowProc.h"
 
 #include <string>
 #include <vector>

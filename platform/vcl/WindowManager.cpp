@@ -1,6 +1,6 @@
 #include "WindowManager.h"
 
-#include "platform/win/Gui.h"
+#include "platform/win/loop/Gui.h"
 
 #include <QGuiApplication>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/com/ComObject.h"
-#include "platform/dshow/GraphInterfaces.h"
+#include "platform/dshow/interfaces/GraphInterfaces.h"
 
 #include <vector>
 

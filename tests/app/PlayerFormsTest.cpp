@@ -7,10 +7,10 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/OpenDialog.h"
 
-#include "platform/win/Gui.h"
-#include "platform/win/SystemColors.h"
-#include "platform/win/WindowPlacement.h"
-#include "platform/win/WindowWidgets.h"
+#include "platform/win/loop/Gui.h"
+#include "platform/win/painting/SystemColors.h"
+#include "platform/win/windows/WindowPlacement.h"
+#include "platform/win/windows/WindowWidgets.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,13 +1,13 @@
 // The audio renderer: volume and balance on the samples played, end of stream,
 // clock pacing and running without a clock.
 #include "ChainHelpers.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/EventCodes.h"
-#include "platform/dshow/SystemClock.h"
-#include "platform/dshow/filters/AudioRenderer.h"
-#include "platform/dshow/filters/FFmpegAudioDecoder.h"
-#include "platform/dshow/filters/FFmpegSource.h"
-#include "platform/dshow/filters/SoundOutput.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/interfaces/EventCodes.h"
+#include "platform/dshow/base/SystemClock.h"
+#include "platform/dshow/filters/audio_output/AudioRenderer.h"
+#include "platform/dshow/filters/decoders/FFmpegAudioDecoder.h"
+#include "platform/dshow/filters/source/FFmpegSource.h"
+#include "platform/dshow/filters/audio_output/SoundOutput.h"
 
 #include <gtest/gtest.h>
 

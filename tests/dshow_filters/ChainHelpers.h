@@ -4,7 +4,7 @@
 #pragma once
 
 #include "TestGraph.h"
-#include "platform/dshow/FilterInterfaces.h"
+#include "platform/dshow/interfaces/FilterInterfaces.h"
 
 #include <string>
 #include <vector>

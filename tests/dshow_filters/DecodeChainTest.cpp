@@ -1,12 +1,12 @@
 // Source → decoders → test sinks, run by hand without a clock: what arrives.
 #include "ChainHelpers.h"
 #include "TestSink.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/EventCodes.h"
-#include "platform/dshow/MediaType.h"
-#include "platform/dshow/filters/FFmpegAudioDecoder.h"
-#include "platform/dshow/filters/FFmpegSource.h"
-#include "platform/dshow/filters/FFmpegVideoDecoder.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/interfaces/EventCodes.h"
+#include "platform/dshow/base/MediaType.h"
+#include "platform/dshow/filters/decoders/FFmpegAudioDecoder.h"
+#include "platform/dshow/filters/source/FFmpegSource.h"
+#include "platform/dshow/filters/decoders/FFmpegVideoDecoder.h"
 
 #include <gtest/gtest.h>
 

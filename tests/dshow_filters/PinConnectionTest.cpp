@@ -1,13 +1,13 @@
 // The streaming framework's connection rules, seen through our filters.
 #include "ChainHelpers.h"
 #include "TestSink.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/MediaType.h"
-#include "platform/dshow/SampleQueue.h"
-#include "platform/dshow/filters/AudioRenderer.h"
-#include "platform/dshow/filters/FFmpegAudioDecoder.h"
-#include "platform/dshow/filters/FFmpegSource.h"
-#include "platform/dshow/filters/FFmpegVideoDecoder.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/base/MediaType.h"
+#include "platform/dshow/base/SampleQueue.h"
+#include "platform/dshow/filters/audio_output/AudioRenderer.h"
+#include "platform/dshow/filters/decoders/FFmpegAudioDecoder.h"
+#include "platform/dshow/filters/source/FFmpegSource.h"
+#include "platform/dshow/filters/decoders/FFmpegVideoDecoder.h"
 
 #include <gtest/gtest.h>
 

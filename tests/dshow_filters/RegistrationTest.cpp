@@ -2,9 +2,9 @@
 // the graph it is given or makes one.
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/CoCreateInstance.h"
-#include "platform/dshow/BuilderInterfaces.h"
-#include "platform/dshow/Uuids.h"
-#include "platform/dshow/filters/FilterRegistration.h"
+#include "platform/dshow/interfaces/BuilderInterfaces.h"
+#include "platform/dshow/interfaces/Uuids.h"
+#include "platform/dshow/FilterRegistration.h"
 
 #include <gtest/gtest.h>
 

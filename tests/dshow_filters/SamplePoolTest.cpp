@@ -1,8 +1,8 @@
 // Recycled samples: a producer must never see what the last holder left behind
 // (times, flags, a format change), and the pool must not hoard memory.
-#include "platform/dshow/MediaType.h"
-#include "platform/dshow/SamplePool.h"
-#include "platform/dshow/Uuids.h"
+#include "platform/dshow/base/MediaType.h"
+#include "platform/dshow/base/SamplePool.h"
+#include "platform/dshow/interfaces/Uuids.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "ChainHelpers.h"
 #include "TestSink.h"
 #include "platform/com/TaskMem.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/MediaType.h"
-#include "platform/dshow/filters/FFmpegSource.h"
-#include "platform/dshow/filters/FFmpegVideoDecoder.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/base/MediaType.h"
+#include "platform/dshow/filters/source/FFmpegSource.h"
+#include "platform/dshow/filters/decoders/FFmpegVideoDecoder.h"
 
 #include "tests/support/Unprivileged.h"
 

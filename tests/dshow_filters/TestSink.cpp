@@ -1,6 +1,6 @@
 #include "TestSink.h"
 
-#include "platform/dshow/Errors.h"
+#include "platform/dshow/interfaces/Errors.h"
 
 #include <algorithm>
 

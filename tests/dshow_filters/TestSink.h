@@ -3,8 +3,8 @@
 // and keeps the first sample. It takes samples at once in every state.
 #pragma once
 
-#include "platform/dshow/FilterBase.h"
-#include "platform/dshow/InputPinBase.h"
+#include "platform/dshow/base/FilterBase.h"
+#include "platform/dshow/base/InputPinBase.h"
 
 #include <chrono>
 #include <condition_variable>

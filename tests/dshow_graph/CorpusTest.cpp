@@ -3,10 +3,10 @@
 // either fails with a sentence of our own that is not about permission or
 // memory, or plays and answers every step; nothing hangs or trips a sanitizer.
 #include "platform/com/CoCreateInstance.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/GraphInterfaces.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/interfaces/GraphInterfaces.h"
 #include "platform/dshow/MediaClasses.h"
-#include "platform/dshow/Uuids.h"
+#include "platform/dshow/interfaces/Uuids.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The decoding library's log goes through ours: silent on standard error unless
 // asked for, and into the graph's build log when one is set.
 #include "platform/com/CoCreateInstance.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/FfmpegLog.h"
-#include "platform/dshow/GraphInterfaces.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/ffmpeg/FfmpegLog.h"
+#include "platform/dshow/interfaces/GraphInterfaces.h"
 #include "platform/dshow/MediaClasses.h"
-#include "platform/dshow/Uuids.h"
+#include "platform/dshow/interfaces/Uuids.h"
 
 #include <gtest/gtest.h>
 

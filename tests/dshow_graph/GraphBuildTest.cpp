@@ -2,7 +2,7 @@
 #include "GraphTestFilters.h"
 
 #include "platform/com/CoCreateInstance.h"
-#include "platform/dshow/Errors.h"
+#include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/MediaClasses.h"
 
 #include <gtest/gtest.h>

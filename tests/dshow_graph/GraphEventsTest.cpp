@@ -3,9 +3,9 @@
 #include "GraphTestFilters.h"
 
 #include "platform/com/CoCreateInstance.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/EventCodes.h"
-#include "platform/dshow/EventQueue.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/interfaces/EventCodes.h"
+#include "platform/dshow/graph/EventQueue.h"
 #include "platform/dshow/MediaClasses.h"
 
 #include <gtest/gtest.h>

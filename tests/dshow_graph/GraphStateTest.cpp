@@ -3,8 +3,8 @@
 #include "GraphTestFilters.h"
 
 #include "platform/com/CoCreateInstance.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/EventCodes.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/interfaces/EventCodes.h"
 #include "platform/dshow/MediaClasses.h"
 
 #include <gtest/gtest.h>

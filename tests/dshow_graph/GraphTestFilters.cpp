@@ -2,10 +2,10 @@
 
 #include "platform/com/Moniker.h"
 #include "platform/com/PropertyBag.h"
-#include "platform/dshow/InputPinBase.h"
-#include "platform/dshow/MediaType.h"
-#include "platform/dshow/OutputPinBase.h"
-#include "platform/dshow/SystemClock.h"
+#include "platform/dshow/base/InputPinBase.h"
+#include "platform/dshow/base/MediaType.h"
+#include "platform/dshow/base/OutputPinBase.h"
+#include "platform/dshow/base/SystemClock.h"
 
 namespace vantaro::test {
 

@@ -10,10 +10,10 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ObjectWithSite.h"
 #include "platform/com/ServiceProvider.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/FilterBase.h"
-#include "platform/dshow/GraphInterfaces.h"
-#include "platform/dshow/Uuids.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/base/FilterBase.h"
+#include "platform/dshow/interfaces/GraphInterfaces.h"
+#include "platform/dshow/interfaces/Uuids.h"
 
 #include <memory>
 #include <mutex>

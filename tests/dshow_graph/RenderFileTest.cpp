@@ -3,13 +3,13 @@
 #include "GraphTestFilters.h"
 
 #include "platform/com/CoCreateInstance.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/EventCodes.h"
-#include "platform/dshow/InputPinBase.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/interfaces/EventCodes.h"
+#include "platform/dshow/base/InputPinBase.h"
 #include "platform/dshow/MediaClasses.h"
-#include "platform/dshow/MediaType.h"
-#include "platform/dshow/Uuids.h"
-#include "platform/dshow/filters/FFmpegSource.h"
+#include "platform/dshow/base/MediaType.h"
+#include "platform/dshow/interfaces/Uuids.h"
+#include "platform/dshow/filters/source/FFmpegSource.h"
 
 #include "tests/support/Unprivileged.h"
 

@@ -6,10 +6,10 @@
 #include "VideoTestSupport.h"
 
 #include "platform/com/Utf16.h"
-#include "platform/dshow/DvdSubpictureControl.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/Uuids.h"
-#include "platform/dshow/filters/PictureLayers.h"
+#include "platform/dshow/interfaces/DvdSubpictureControl.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/interfaces/Uuids.h"
+#include "platform/dshow/filters/picture/PictureLayers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "LayerTestFilters.h"
 
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/OutputPinBase.h"
-#include "platform/dshow/filters/PictureLayers.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/base/OutputPinBase.h"
+#include "platform/dshow/filters/picture/PictureLayers.h"
 
 #include <algorithm>
 #include <chrono>

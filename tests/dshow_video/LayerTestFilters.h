@@ -3,9 +3,9 @@
 // gets. Also the types and packets the tests send.
 #pragma once
 
-#include "platform/dshow/FilterBase.h"
-#include "platform/dshow/InputPinBase.h"
-#include "platform/dshow/MediaType.h"
+#include "platform/dshow/base/FilterBase.h"
+#include "platform/dshow/base/InputPinBase.h"
+#include "platform/dshow/base/MediaType.h"
 
 #include <condition_variable>
 #include <optional>

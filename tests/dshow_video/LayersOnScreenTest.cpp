@@ -4,12 +4,12 @@
 #include "VideoTestSupport.h"
 
 #include "platform/com/Utf16.h"
-#include "platform/dshow/DvdSubpictureControl.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/Uuids.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowPlacement.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/dshow/interfaces/DvdSubpictureControl.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/interfaces/Uuids.h"
+#include "platform/win/windows/Window.h"
+#include "platform/win/windows/WindowPlacement.h"
+#include "platform/win/windows/WindowStyles.h"
 
 #include <gtest/gtest.h>
 

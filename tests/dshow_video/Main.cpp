@@ -1,5 +1,5 @@
 // The video tests need the GUI on the main thread; sound goes to the null output.
-#include "platform/win/Gui.h"
+#include "platform/win/loop/Gui.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 // the aspect-ratio mode, the colour controls and the source rectangle.
 #include "VideoTestSupport.h"
 
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/EventCodes.h"
-#include "platform/dshow/filters/OverlayMixer.h"
-#include "platform/dshow/Uuids.h"
-#include "platform/win/Gdi.h"
-#include "platform/win/Gui.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/interfaces/EventCodes.h"
+#include "platform/dshow/filters/video_output/OverlayMixer.h"
+#include "platform/dshow/interfaces/Uuids.h"
+#include "platform/win/painting/Gdi.h"
+#include "platform/win/loop/Gui.h"
+#include "platform/win/windows/Window.h"
+#include "platform/win/windows/WindowStyles.h"
 
 #include <gtest/gtest.h>
 

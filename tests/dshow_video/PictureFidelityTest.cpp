@@ -3,8 +3,8 @@
 // clips reported and drawn in their shown shape; an interlaced clip without combing.
 #include "VideoTestSupport.h"
 
-#include "platform/dshow/EventCodes.h"
-#include "platform/dshow/Uuids.h"
+#include "platform/dshow/interfaces/EventCodes.h"
+#include "platform/dshow/interfaces/Uuids.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Layers over a picture: which picture of a layer input is due at a time, and how a
 // layer lands on the converted picture (straight alpha in, blended over, placed by
 // the picture's fit and crop).
-#include "platform/dshow/filters/PictureLayers.h"
+#include "platform/dshow/filters/picture/PictureLayers.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // control's key rectangle to the pixel. How a display matrix turns a picture, what
 // a raw type's colours mean when it does not say, and fine detail made small. The
 // filter library loaded on first use, and a clear reason when it cannot be.
-#include "platform/dshow/filters/FilterLibrary.h"
-#include "platform/dshow/filters/VideoFormat.h"
-#include "platform/dshow/filters/VideoPictureFit.h"
-#include "platform/dshow/filters/VideoScaler.h"
-#include "platform/dshow/filters/VideoStreamFilters.h"
+#include "platform/dshow/ffmpeg/FilterLibrary.h"
+#include "platform/dshow/filters/picture/VideoFormat.h"
+#include "platform/dshow/filters/picture/VideoPictureFit.h"
+#include "platform/dshow/filters/picture/VideoScaler.h"
+#include "platform/dshow/filters/decoders/VideoStreamFilters.h"
 
 #include <gtest/gtest.h>
 

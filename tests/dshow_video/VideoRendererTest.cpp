@@ -3,15 +3,15 @@
 #include "VideoTestSupport.h"
 
 #include "platform/com/Utf16.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/EventCodes.h"
-#include "platform/dshow/Uuids.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowAttributes.h"
-#include "platform/win/WindowPlacement.h"
-#include "platform/win/WindowStyles.h"
-#include "platform/win/WindowTree.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/interfaces/EventCodes.h"
+#include "platform/dshow/interfaces/Uuids.h"
+#include "platform/win/handles/Messages.h"
+#include "platform/win/windows/Window.h"
+#include "platform/win/windows/WindowAttributes.h"
+#include "platform/win/windows/WindowPlacement.h"
+#include "platform/win/windows/WindowStyles.h"
+#include "platform/win/windows/WindowTree.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/Utf16.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/Uuids.h"
-#include "platform/dshow/filters/FilterRegistration.h"
-#include "platform/win/Gui.h"
-#include "platform/win/WindowPlacement.h"
-#include "platform/win/WindowTree.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/interfaces/Uuids.h"
+#include "platform/dshow/FilterRegistration.h"
+#include "platform/win/loop/Gui.h"
+#include "platform/win/windows/WindowPlacement.h"
+#include "platform/win/windows/WindowTree.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

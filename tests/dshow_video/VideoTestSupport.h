@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/com/ComObject.h"
-#include "platform/dshow/GraphInterfaces.h"
-#include "platform/dshow/VideoInterfaces.h"
+#include "platform/dshow/interfaces/GraphInterfaces.h"
+#include "platform/dshow/interfaces/VideoInterfaces.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <QImage>

@@ -12,9 +12,9 @@
 #include "platform/com/ObjectStream.h"
 #include "platform/com/StorageTypes.h"
 #include "platform/com/StructuredStorage.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/Uuids.h"
-#include "platform/dshow/filters/DvdState.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/interfaces/Uuids.h"
+#include "platform/dshow/filters/dvd/DvdState.h"
 #include "platform/vcl/Exception.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "../support/ScreenTestSupport.h"
 
 #include "media/Vantaro.h"
-#include "platform/dshow/EventCodes.h"
+#include "platform/dshow/interfaces/EventCodes.h"
 #include "platform/vcl/Form.h"
 
 #include <gtest/gtest.h>

@@ -5,11 +5,11 @@
 #include "../support/ScreenTestSupport.h"
 
 #include "platform/com/CoCreateInstance.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/EventCodes.h"
-#include "platform/dshow/VideoInterfaces.h"
-#include "platform/dshow/filters/DvdLanguage.h"
-#include "platform/win/WindowPlacement.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/interfaces/EventCodes.h"
+#include "platform/dshow/interfaces/VideoInterfaces.h"
+#include "platform/dshow/filters/dvd/DvdLanguage.h"
+#include "platform/win/windows/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/CoCreateInstance.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/EventCodes.h"
-#include "platform/dshow/Uuids.h"
-#include "platform/dshow/VideoInterfaces.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/interfaces/EventCodes.h"
+#include "platform/dshow/interfaces/Uuids.h"
+#include "platform/dshow/interfaces/VideoInterfaces.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "../support/ScreenTestSupport.h"
 
 #include "platform/com/Utf16.h"
-#include "platform/dshow/EventCodes.h"
-#include "platform/dshow/VideoInterfaces.h"
-#include "platform/dshow/filters/AudioRenderer.h"
+#include "platform/dshow/interfaces/EventCodes.h"
+#include "platform/dshow/interfaces/VideoInterfaces.h"
+#include "platform/dshow/filters/audio_output/AudioRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/Utf16.h"
-#include "platform/dshow/Uuids.h"
-#include "platform/win/Gui.h"
+#include "platform/dshow/interfaces/Uuids.h"
+#include "platform/win/loop/Gui.h"
 
 #include <chrono>
 #include <thread>

@@ -3,8 +3,8 @@
 // waits collect while running the GUI.
 #pragma once
 
-#include "platform/dshow/DvdInterfaces.h"
-#include "platform/dshow/GraphInterfaces.h"
+#include "platform/dshow/interfaces/DvdInterfaces.h"
+#include "platform/dshow/interfaces/GraphInterfaces.h"
 
 #include <functional>
 #include <string>

@@ -5,7 +5,7 @@
 #include "media/MediaRegistration.h"
 #include "media/Vantaro.h"
 #include "platform/dshow/MediaClasses.h"
-#include "platform/win/Gui.h"
+#include "platform/win/loop/Gui.h"
 
 #include "DvdTestSupport.h"
 #include "../support/ScreenTestSupport.h"

@@ -10,9 +10,9 @@
 #include "platform/com/MemoryPropertyBag.h"
 #include "platform/com/ServiceProvider.h"
 #include "platform/com/Utf16.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/MediaType.h"
-#include "platform/dshow/Uuids.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/base/MediaType.h"
+#include "platform/dshow/interfaces/Uuids.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Exception.h"
 

@@ -6,11 +6,11 @@
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/CoCreateInstance.h"
-#include "platform/dshow/EventCodes.h"
-#include "platform/dshow/Uuids.h"
+#include "platform/dshow/interfaces/EventCodes.h"
+#include "platform/dshow/interfaces/Uuids.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Exception.h"
-#include "platform/win/Gui.h"
+#include "platform/win/loop/Gui.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/ObjectWithSite.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/Uuids.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/interfaces/Uuids.h"
 #include "platform/vcl/Exception.h"
 
 #include <gtest/gtest.h>

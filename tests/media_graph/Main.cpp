@@ -2,7 +2,7 @@
 // registers the library's components, then runs the tests.
 #include "media/MediaRegistration.h"
 #include "platform/dshow/MediaClasses.h"
-#include "platform/win/Gui.h"
+#include "platform/win/loop/Gui.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "TestComponents.h"
 
 #include "platform/com/Utf16.h"
-#include "platform/dshow/Uuids.h"
+#include "platform/dshow/interfaces/Uuids.h"
 #include "platform/vcl/Exception.h"
 
 namespace vantaro::test {

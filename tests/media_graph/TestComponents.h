@@ -7,8 +7,8 @@
 
 #include "media/Vantaro.h"
 
-#include "platform/dshow/FilterBase.h"
-#include "platform/dshow/VideoInterfaces.h"
+#include "platform/dshow/base/FilterBase.h"
+#include "platform/dshow/interfaces/VideoInterfaces.h"
 
 #include <atomic>
 #include <functional>

@@ -6,12 +6,12 @@
 
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/Utf16.h"
-#include "platform/dshow/EventCodes.h"
-#include "platform/dshow/Uuids.h"
+#include "platform/dshow/interfaces/EventCodes.h"
+#include "platform/dshow/interfaces/Uuids.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Exception.h"
-#include "platform/win/Gui.h"
-#include "platform/win/Messages.h"
+#include "platform/win/loop/Gui.h"
+#include "platform/win/handles/Messages.h"
 
 #include <gtest/gtest.h>
 

@@ -5,15 +5,15 @@
 #include "TestComponents.h"
 
 #include "platform/com/ClassRegistry.h"
-#include "platform/dshow/Uuids.h"
+#include "platform/dshow/interfaces/Uuids.h"
 #include "platform/vcl/ClassRegistration.h"
 #include "platform/vcl/Colors.h"
 #include "platform/vcl/Exception.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/FormResources.h"
 #include "platform/vcl/Panel.h"
-#include "platform/win/WindowStyles.h"
-#include "platform/win/WindowTree.h"
+#include "platform/win/windows/WindowStyles.h"
+#include "platform/win/windows/WindowTree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "media/DSUtil.h"
 
-#include "platform/dshow/Errors.h"
+#include "platform/dshow/interfaces/Errors.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/com/ComObject.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/FilterInterfaces.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/interfaces/FilterInterfaces.h"
 
 #include <string>
 #include <vector>

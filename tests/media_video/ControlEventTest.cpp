@@ -5,7 +5,7 @@
 #include "VideoWindowGraph.h"
 
 #include "media/OverlayCallback.h"
-#include "platform/dshow/EventCodes.h"
+#include "platform/dshow/interfaces/EventCodes.h"
 
 namespace vantaro::test {
 namespace {

@@ -7,9 +7,9 @@
 #include "../dshow_video/LayerTestFilters.h"
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/Utf16.h"
-#include "platform/dshow/DvdSubpictureControl.h"
-#include "platform/dshow/Uuids.h"
-#include "platform/win/Gdi.h"
+#include "platform/dshow/interfaces/DvdSubpictureControl.h"
+#include "platform/dshow/interfaces/Uuids.h"
+#include "platform/win/painting/Gdi.h"
 #include "tests/support/ScreenTestSupport.h"
 
 namespace vantaro::test {

@@ -9,8 +9,8 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/Utf16.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/Uuids.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/interfaces/Uuids.h"
 
 namespace vantaro::test {
 namespace {

@@ -7,8 +7,8 @@
 #include "media/OverlayCallback.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/CoCreateInstance.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/Uuids.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/interfaces/Uuids.h"
 
 namespace vantaro::test {
 namespace {

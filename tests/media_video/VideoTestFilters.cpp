@@ -1,11 +1,11 @@
 #include "VideoTestFilters.h"
 
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/InputPinBase.h"
-#include "platform/dshow/OutputPinBase.h"
-#include "platform/dshow/PinBase.h"
-#include "platform/dshow/Uuids.h"
-#include "platform/dshow/filters/VideoFormat.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/base/InputPinBase.h"
+#include "platform/dshow/base/OutputPinBase.h"
+#include "platform/dshow/base/PinBase.h"
+#include "platform/dshow/interfaces/Uuids.h"
+#include "platform/dshow/filters/picture/VideoFormat.h"
 
 #include <memory>
 

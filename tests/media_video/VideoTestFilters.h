@@ -4,9 +4,9 @@
 // input or output connections.
 #pragma once
 
-#include "platform/dshow/FilterBase.h"
-#include "platform/dshow/VideoInterfaces.h"
-#include "platform/dshow/filters/OverlayMixer.h"
+#include "platform/dshow/base/FilterBase.h"
+#include "platform/dshow/interfaces/VideoInterfaces.h"
+#include "platform/dshow/filters/video_output/OverlayMixer.h"
 
 #include <string>
 

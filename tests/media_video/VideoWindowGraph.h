@@ -6,7 +6,7 @@
 
 #include "media/Vantaro.h"
 #include "platform/vcl/Form.h"
-#include "platform/win/Gui.h"
+#include "platform/win/loop/Gui.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // overlay's capabilities; and on a real overlay, what they do to the picture.
 #include "WindowTestSupport.h"
 
-#include "platform/dshow/FilterBase.h"
-#include "platform/dshow/InputPinBase.h"
-#include "platform/dshow/Uuids.h"
+#include "platform/dshow/base/FilterBase.h"
+#include "platform/dshow/base/InputPinBase.h"
+#include "platform/dshow/interfaces/Uuids.h"
 #include "platform/vcl/Exception.h"
 
 #include <gtest/gtest.h>

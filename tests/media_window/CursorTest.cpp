@@ -6,8 +6,8 @@
 #include "WindowTestSupport.h"
 
 #include "platform/vcl/Application.h"
-#include "platform/win/Messages.h"
-#include "platform/win/TickCount.h"
+#include "platform/win/handles/Messages.h"
+#include "platform/win/system/TickCount.h"
 
 #include <gtest/gtest.h>
 

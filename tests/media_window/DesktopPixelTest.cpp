@@ -3,11 +3,11 @@
 #include "WindowTestSupport.h"
 
 #include "platform/vcl/Screen.h"
-#include "platform/win/OverlayCompositor.h"
-#include "platform/win/RegistryStore.h"
-#include "platform/win/SystemColors.h"
-#include "platform/win/WindowTable.h"
-#include "platform/win/WindowTree.h"
+#include "platform/win/overlay/OverlayCompositor.h"
+#include "platform/win/system/RegistryStore.h"
+#include "platform/win/painting/SystemColors.h"
+#include "platform/win/handles/WindowTable.h"
+#include "platform/win/windows/WindowTree.h"
 #include "tests/support/DesktopTestSupport.h"
 
 #include <gtest/gtest.h>

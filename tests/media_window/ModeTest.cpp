@@ -7,12 +7,12 @@
 #include "platform/vcl/PopupMenu.h"
 #include "platform/vcl/Registry.h"
 #include "platform/vcl/Screen.h"
-#include "platform/win/DesktopRecovery.h"
-#include "platform/win/Messages.h"
-#include "platform/win/RegistryStore.h"
-#include "platform/win/SystemColors.h"
-#include "platform/win/WindowAttributes.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/win/desktop/DesktopRecovery.h"
+#include "platform/win/handles/Messages.h"
+#include "platform/win/system/RegistryStore.h"
+#include "platform/win/painting/SystemColors.h"
+#include "platform/win/windows/WindowAttributes.h"
+#include "platform/win/windows/WindowStyles.h"
 
 #include <gtest/gtest.h>
 

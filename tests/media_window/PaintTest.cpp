@@ -5,7 +5,7 @@
 #include "WindowTestSupport.h"
 
 #include "platform/vcl/Colors.h"
-#include "platform/win/Gdi.h"
+#include "platform/win/painting/Gdi.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 // test program run with a filter for one of the Child tests below).
 #include "WindowTestSupport.h"
 
-#include "platform/win/DesktopRecovery.h"
-#include "platform/win/RegistryStore.h"
-#include "platform/win/SystemColors.h"
-#include "platform/win/X11Display.h"
+#include "platform/win/desktop/DesktopRecovery.h"
+#include "platform/win/system/RegistryStore.h"
+#include "platform/win/painting/SystemColors.h"
+#include "platform/win/system/X11Display.h"
 #include "tests/support/DesktopTestSupport.h"
 #include "tests/support/RunProgram.h"
 

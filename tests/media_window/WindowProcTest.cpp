@@ -4,11 +4,11 @@
 // moves only on RefreshVideoWindow, and lies directly beneath the control.
 #include "WindowTestSupport.h"
 
-#include "platform/dshow/EventCodes.h"
-#include "platform/win/Gdi.h"
-#include "platform/win/Messages.h"
-#include "platform/win/WindowAttributes.h"
-#include "platform/win/WindowTree.h"
+#include "platform/dshow/interfaces/EventCodes.h"
+#include "platform/win/painting/Gdi.h"
+#include "platform/win/handles/Messages.h"
+#include "platform/win/windows/WindowAttributes.h"
+#include "platform/win/windows/WindowTree.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "media/FilterList.h"
 #include "platform/com/Utf16.h"
-#include "platform/dshow/Uuids.h"
-#include "platform/win/Gdi.h"
+#include "platform/dshow/interfaces/Uuids.h"
+#include "platform/win/painting/Gdi.h"
 
 namespace vantaro::test {
 

@@ -9,8 +9,8 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/OpenDialog.h"
-#include "platform/win/Messages.h"
-#include "platform/win/WindowWidgets.h"
+#include "platform/win/handles/Messages.h"
+#include "platform/win/windows/WindowWidgets.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -5,7 +5,7 @@
 #include "app/Player.h"
 
 #include "platform/vcl/Application.h"
-#include "platform/win/WindowWidgets.h"
+#include "platform/win/windows/WindowWidgets.h"
 
 #include <QAbstractButton>
 #include <QAction>

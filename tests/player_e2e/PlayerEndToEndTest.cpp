@@ -14,12 +14,12 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/OpenDialog.h"
 
-#include "platform/win/Messages.h"
-#include "platform/win/SystemColors.h"
-#include "platform/win/WindowAttributes.h"
-#include "platform/win/WindowPlacement.h"
-#include "platform/win/WindowTree.h"
-#include "platform/win/WindowWidgets.h"
+#include "platform/win/handles/Messages.h"
+#include "platform/win/painting/SystemColors.h"
+#include "platform/win/windows/WindowAttributes.h"
+#include "platform/win/windows/WindowPlacement.h"
+#include "platform/win/windows/WindowTree.h"
+#include "platform/win/windows/WindowWidgets.h"
 
 #include "tests/support/RunProgram.h"
 

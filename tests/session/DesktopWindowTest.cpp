@@ -4,8 +4,8 @@
 // window around a normal window and its own child windows, never inside them, and
 // the desktop window is back pixel for pixel afterwards.
 #include "media/Vantaro.h"
-#include "platform/win/RegistryStore.h"
-#include "platform/win/WindowWidgets.h"
+#include "platform/win/system/RegistryStore.h"
+#include "platform/win/windows/WindowWidgets.h"
 #include "tests/media_window/WindowTestSupport.h"
 #include "tests/support/DesktopTestSupport.h"
 

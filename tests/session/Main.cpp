@@ -2,7 +2,7 @@
 // it) and registers the library's classes, then runs the tests.
 #include "media/MediaRegistration.h"
 #include "platform/dshow/MediaClasses.h"
-#include "platform/win/Gui.h"
+#include "platform/win/loop/Gui.h"
 
 #include <gtest/gtest.h>
 

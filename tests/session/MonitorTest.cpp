@@ -5,7 +5,7 @@
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Mouse.h"
 #include "platform/vcl/Screen.h"
-#include "platform/win/Messages.h"
+#include "platform/win/handles/Messages.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // it off, and starts once the control lets the system command pass.
 #include "media/Vantaro.h"
 #include "platform/vcl/Form.h"
-#include "platform/win/WindowAttributes.h"
+#include "platform/win/windows/WindowAttributes.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "media/Vantaro.h"
 #include "platform/vcl/Colors.h"
 #include "platform/vcl/Form.h"
-#include "platform/win/WindowAttributes.h"
-#include "platform/win/WindowWidgets.h"
+#include "platform/win/windows/WindowAttributes.h"
+#include "platform/win/windows/WindowWidgets.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "tests/support/ScreenTestSupport.h"
 
-#include "platform/win/Gui.h"
-#include "platform/win/Painting.h"
+#include "platform/win/loop/Gui.h"
+#include "platform/win/painting/Painting.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

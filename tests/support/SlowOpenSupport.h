@@ -15,9 +15,9 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Utf16.h"
 #include "platform/dshow/MediaClasses.h"
-#include "platform/dshow/Uuids.h"
-#include "platform/dshow/filters/FFmpegSource.h"
-#include "platform/win/MessageDispatcher.h"
+#include "platform/dshow/interfaces/Uuids.h"
+#include "platform/dshow/filters/source/FFmpegSource.h"
+#include "platform/win/handles/MessageDispatcher.h"
 
 #include <algorithm>
 #include <atomic>

@@ -11,14 +11,14 @@
 #include "platform/com/RunningObjectTable.h"
 #include "platform/com/RunningObjectDescription.h"
 #include "platform/com/Utf16.h"
-#include "platform/dshow/Errors.h"
-#include "platform/dshow/FilterBase.h"
-#include "platform/dshow/GraphInterfaces.h"
-#include "platform/dshow/GraphTopology.h"
-#include "platform/dshow/InputPinBase.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/base/FilterBase.h"
+#include "platform/dshow/interfaces/GraphInterfaces.h"
+#include "platform/dshow/graph/GraphTopology.h"
+#include "platform/dshow/base/InputPinBase.h"
 #include "platform/dshow/MediaClasses.h"
-#include "platform/dshow/MediaType.h"
-#include "platform/dshow/Uuids.h"
+#include "platform/dshow/base/MediaType.h"
+#include "platform/dshow/interfaces/Uuids.h"
 
 #include <gtest/gtest.h>
 

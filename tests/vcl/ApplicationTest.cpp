@@ -7,9 +7,9 @@
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/Screen.h"
 
-#include "platform/win/Messages.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowWidgets.h"
+#include "platform/win/handles/Messages.h"
+#include "platform/win/windows/Window.h"
+#include "platform/win/windows/WindowWidgets.h"
 
 #include <QPushButton>
 

@@ -7,10 +7,10 @@
 #include "platform/vcl/MainMenu.h"
 #include "platform/vcl/MenuItem.h"
 
-#include "platform/win/SystemColors.h"
-#include "platform/win/WindowPlacement.h"
-#include "platform/win/WindowTable.h"
-#include "platform/win/WindowWidgets.h"
+#include "platform/win/painting/SystemColors.h"
+#include "platform/win/windows/WindowPlacement.h"
+#include "platform/win/handles/WindowTable.h"
+#include "platform/win/windows/WindowWidgets.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <QColor>

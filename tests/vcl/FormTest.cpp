@@ -3,7 +3,7 @@
 #include "platform/vcl/MainMenu.h"
 #include "platform/vcl/MenuItem.h"
 
-#include "platform/win/WindowPlacement.h"
+#include "platform/win/windows/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 

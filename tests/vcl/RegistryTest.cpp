@@ -2,7 +2,7 @@
 // the process, paths and names match without regard to case, changes are written
 // whole (temporary file, then rename) and a store that cannot be written raises.
 #include "platform/vcl/Registry.h"
-#include "platform/win/RegistryStore.h"
+#include "platform/win/system/RegistryStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Starts the GUI (the windowing layer needs it on the main thread), then the tests.
-#include "platform/win/Gui.h"
+#include "platform/win/loop/Gui.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Panel.h"
 
-#include "platform/win/Gdi.h"
-#include "platform/win/Gui.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Window.h"
-#include "platform/win/Painting.h"
-#include "platform/win/WindowPlacement.h"
-#include "platform/win/WindowTree.h"
+#include "platform/win/painting/Gdi.h"
+#include "platform/win/loop/Gui.h"
+#include "platform/win/handles/Messages.h"
+#include "platform/win/windows/Window.h"
+#include "platform/win/painting/Painting.h"
+#include "platform/win/windows/WindowPlacement.h"
+#include "platform/win/windows/WindowTree.h"
 
 #include <gtest/gtest.h>
 

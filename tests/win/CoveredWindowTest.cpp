@@ -1,13 +1,13 @@
 // Windows that nothing shows keep no retained surface: a child wholly covered by a
 // sibling above it, or a parent covered by its children, gets one only when part of
 // it comes into view (and then shows its own painting) or when a DC draws into it.
-#include "platform/win/Gdi.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Painting.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowPlacement.h"
-#include "platform/win/WindowStyles.h"
-#include "platform/win/WindowTable.h"
+#include "platform/win/painting/Gdi.h"
+#include "platform/win/handles/Messages.h"
+#include "platform/win/painting/Painting.h"
+#include "platform/win/windows/Window.h"
+#include "platform/win/windows/WindowPlacement.h"
+#include "platform/win/windows/WindowStyles.h"
+#include "platform/win/handles/WindowTable.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>

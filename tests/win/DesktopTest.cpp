@@ -1,10 +1,10 @@
 // The desktop's wallpaper through SystemParametersInfoA: a picture scaled to the
 // monitor and published on the root window as wallpaper tools do; an empty value
 // or a picture that cannot be read leaves the plain desktop colour.
-#include "platform/win/RegistryStore.h"
-#include "platform/win/SystemColors.h"
-#include "platform/win/SystemParameters.h"
-#include "platform/win/X11Display.h"
+#include "platform/win/system/RegistryStore.h"
+#include "platform/win/painting/SystemColors.h"
+#include "platform/win/desktop/SystemParameters.h"
+#include "platform/win/system/X11Display.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>

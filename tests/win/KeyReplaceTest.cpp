@@ -1,5 +1,5 @@
 // The key replacement loop on its own: strides, in place, exact comparison.
-#include "platform/win/KeyReplace.h"
+#include "platform/win/pixels/KeyReplace.h"
 
 #include <gtest/gtest.h>
 

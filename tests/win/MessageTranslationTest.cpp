@@ -1,11 +1,11 @@
 // What a window procedure hears: Qt's events turned into messages, timers, closing.
-#include "platform/win/Keys.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Timers.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowPlacement.h"
-#include "platform/win/WindowStyles.h"
-#include "platform/win/WindowWidgets.h"
+#include "platform/win/input/Keys.h"
+#include "platform/win/handles/Messages.h"
+#include "platform/win/handles/Timers.h"
+#include "platform/win/windows/Window.h"
+#include "platform/win/windows/WindowPlacement.h"
+#include "platform/win/windows/WindowStyles.h"
+#include "platform/win/windows/WindowWidgets.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 // The colour-key compositor on real screen pixels: exactly the key pixels show video.
-#include "platform/win/Gdi.h"
-#include "platform/win/KeyReplace.h"
-#include "platform/win/OverlaySurface.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowPlacement.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/win/painting/Gdi.h"
+#include "platform/win/pixels/KeyReplace.h"
+#include "platform/win/overlay/OverlaySurface.h"
+#include "platform/win/windows/Window.h"
+#include "platform/win/windows/WindowPlacement.h"
+#include "platform/win/windows/WindowStyles.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>

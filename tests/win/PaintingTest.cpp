@@ -1,10 +1,10 @@
 // Painting: DC drawing outside a paint message shows on screen; the paint cycle erases
 // and paints the invalid area; the off-screen compose-then-copy pattern works.
-#include "platform/win/Gdi.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Painting.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/win/painting/Gdi.h"
+#include "platform/win/handles/Messages.h"
+#include "platform/win/painting/Painting.h"
+#include "platform/win/windows/Window.h"
+#include "platform/win/windows/WindowStyles.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>

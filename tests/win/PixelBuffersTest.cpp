@@ -1,6 +1,6 @@
 // Large pictures' memory: kept briefly after the picture goes, re-sized in place for a
 // picture of another size, and given back to the system once the keeping time is over.
-#include "platform/win/PixelBuffers.h"
+#include "platform/win/pixels/PixelBuffers.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Posting from other threads: in order, on the GUI thread, and quietly refused for
 // windows that are gone.
-#include "platform/win/Messages.h"
-#include "platform/win/Window.h"
+#include "platform/win/handles/Messages.h"
+#include "platform/win/windows/Window.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>

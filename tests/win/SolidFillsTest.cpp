@@ -1,7 +1,7 @@
 // A window's picture kept as solid fills: which fills it keeps, when it gives up,
 // and that the parts it paints tile the window with the colour on top.
-#include "platform/win/Gdi.h"
-#include "platform/win/SolidFills.h"
+#include "platform/win/painting/Gdi.h"
+#include "platform/win/painting/SolidFills.h"
 
 #include <gtest/gtest.h>
 

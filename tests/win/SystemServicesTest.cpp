@@ -1,10 +1,10 @@
 // Tick count, locale names, system colours and monitors.
-#include "platform/win/Locale.h"
-#include "platform/win/Monitor.h"
-#include "platform/win/SystemColors.h"
-#include "platform/win/TickCount.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
+#include "platform/win/system/Locale.h"
+#include "platform/win/desktop/Monitor.h"
+#include "platform/win/painting/SystemColors.h"
+#include "platform/win/system/TickCount.h"
+#include "platform/win/windows/Window.h"
+#include "platform/win/windows/WindowStyles.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // Handles: issued once, stale after destruction, recreated under a new parent.
-#include "platform/win/Messages.h"
-#include "platform/win/Painting.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowAttributes.h"
-#include "platform/win/WindowPlacement.h"
-#include "platform/win/WindowStyles.h"
-#include "platform/win/WindowTree.h"
-#include "platform/win/WindowWidgets.h"
+#include "platform/win/handles/Messages.h"
+#include "platform/win/painting/Painting.h"
+#include "platform/win/windows/Window.h"
+#include "platform/win/windows/WindowAttributes.h"
+#include "platform/win/windows/WindowPlacement.h"
+#include "platform/win/windows/WindowStyles.h"
+#include "platform/win/windows/WindowTree.h"
+#include "platform/win/windows/WindowWidgets.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 // FindWindowEx among a parent's children and among top-level windows.
-#include "platform/win/Window.h"
-#include "platform/win/WindowStyles.h"
-#include "platform/win/WindowTree.h"
+#include "platform/win/windows/Window.h"
+#include "platform/win/windows/WindowStyles.h"
+#include "platform/win/windows/WindowTree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Restacking siblings with SetWindowPos, checked by the sibling order and on screen.
-#include "platform/win/Gdi.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowPlacement.h"
-#include "platform/win/WindowStyles.h"
-#include "platform/win/WindowTree.h"
+#include "platform/win/painting/Gdi.h"
+#include "platform/win/windows/Window.h"
+#include "platform/win/windows/WindowPlacement.h"
+#include "platform/win/windows/WindowStyles.h"
+#include "platform/win/windows/WindowTree.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The window tests need the GUI running on the main thread before any test starts.
-#include "platform/win/Gui.h"
+#include "platform/win/loop/Gui.h"
 
 #include <gtest/gtest.h>
 

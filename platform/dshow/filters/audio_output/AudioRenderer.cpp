@@ -1,0 +1,264 @@
+#include "platform/dshow/filters/audio_output/AudioRenderer.h"
+
+#include "platform/dshow/filters/audio_output/AlsaOutput.h"
+
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/interfaces/EventCodes.h"
+#include "platform/dshow/base/InputPinBase.h"
+#include "platform/dshow/base/MediaType.h"
+#include "platform/dshow/interfaces/Uuids.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace vantaro {
+
+namespace {
+
+constexpr REFERENCE_TIME kSecond = 10000000;
+constexpr REFERENCE_TIME kDeviceLead = 1500000;  // write 150 ms ahead: the device buffers it
+constexpr LONG kSilence = -10000;
+constexpr auto kDeviceRetry = std::chrono::milliseconds(500);
+
+std::mutex factoryMutex;
+AudioRenderer::OutputFactory& Factory() {
+    static AudioRenderer::OutputFactory factory;
+    return factory;
+}
+
+std::unique_ptr<SoundOutput> MakeOutput(const std::string& name) {
+    {
+        std::lock_guard lock(factoryMutex);
+        if (Factory()) return Factory()(name);
+    }
+    if (name == "null") return nullptr;
+    return std::make_unique<AlsaOutput>();
+}
+
+double Gain(LONG hundredthsOfDecibel) {
+    if (hundredthsOfDecibel <= kSilence) return 0.0;
+    return std::pow(10.0, hundredthsOfDecibel / 2000.0);
+}
+
+}  // namespace
+
+AudioRenderer::AudioRenderer() : FilterBase(CLSID_AudioRenderer) {
+    auto input = std::make_unique<InputPinBase>(this, u"Audio Input");
+    input_ = input.get();
+    AddPin(std::move(input));
+}
+
+AudioRenderer::~AudioRenderer() {
+    Shutdown();
+    RemovePins();
+}
+
+void* AudioRenderer::QueryOther(REFIID riid) {
+    if (IBasicAudio::Implements(riid)) return static_cast<IBasicAudio*>(this);
+    if (IReferenceClock::Implements(riid)) return static_cast<IReferenceClock*>(this);
+    return nullptr;
+}
+
+// ---- properties --------------------------------------------------------------
+
+HRESULT AudioRenderer::put_Volume(LONG lVolume) {
+    if (lVolume < kSilence || lVolume > 0) return E_INVALIDARG;
+    volume_ = lVolume;
+    return S_OK;
+}
+
+HRESULT AudioRenderer::get_Volume(LONG* plVolume) {
+    if (!plVolume) return E_POINTER;
+    *plVolume = volume_;
+    return S_OK;
+}
+
+HRESULT AudioRenderer::put_Balance(LONG lBalance) {
+    if (lBalance < -10000 || lBalance > 10000) return E_INVALIDARG;
+    balance_ = lBalance;
+    return S_OK;
+}
+
+HRESULT AudioRenderer::get_Balance(LONG* plBalance) {
+    if (!plBalance) return E_POINTER;
+    *plBalance = balance_;
+    return S_OK;
+}
+
+HRESULT AudioRenderer::GetTime(REFERENCE_TIME* pTime) {
+    if (!pTime) return E_POINTER;
+    *pTime = clock_.Now();
+    return S_OK;
+}
+
+void AudioRenderer::SetCaptureHook(CaptureHook hook) {
+    std::lock_guard lock(renderMutex_);
+    hook_ = std::move(hook);
+}
+
+// ---- pins ----------------------------------------------------------------------
+
+HRESULT AudioRenderer::CheckPinType(PinBase*, const AM_MEDIA_TYPE& mt) {
+    if (mt.majortype != MEDIATYPE_Audio || mt.subtype != MEDIASUBTYPE_PCM || mt.formattype != FORMAT_WaveFormatEx ||
+        !mt.pbFormat || mt.cbFormat < sizeof(WAVEFORMATEX))
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    const auto* wfx = reinterpret_cast<const WAVEFORMATEX*>(mt.pbFormat);
+    if (wfx->wFormatTag != WAVE_FORMAT_PCM || wfx->wBitsPerSample != 16 || wfx->nChannels < 1 ||
+        wfx->nChannels > 2 || wfx->nSamplesPerSec < 4000 || wfx->nSamplesPerSec > 384000)
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    return S_OK;
+}
+
+HRESULT AudioRenderer::GetPinType(PinBase*, int, AM_MEDIA_TYPE*) { return VFW_S_NO_MORE_ITEMS; }
+
+HRESULT AudioRenderer::ConnectPin(PinBase* pin, IPin*) {
+    const auto* wfx = reinterpret_cast<const WAVEFORMATEX*>(pin->MediaType().pbFormat);
+    sampleRate_ = static_cast<int>(wfx->nSamplesPerSec);
+    channels_ = wfx->nChannels;
+    return S_OK;
+}
+
+// ---- state -----------------------------------------------------------------------
+
+void AudioRenderer::SetOutputFactory(OutputFactory factory) {
+    std::lock_guard lock(factoryMutex);
+    Factory() = std::move(factory);
+}
+
+void AudioRenderer::OpenDevice(double rate) {
+    if (device_) device_->Close();
+    deviceRate_ = rate;
+    const char* env = std::getenv("VANTARO_AUDIO_DEVICE");
+    std::string name = env && *env ? env : "default";
+    if (!device_) device_ = MakeOutput(name);
+    nullOutput_ = !device_ || !device_->Open(name, static_cast<unsigned>(std::lround(sampleRate_ * rate)),
+                                             static_cast<unsigned>(channels_));
+    hasDevice_ = !nullOutput_;
+}
+
+void AudioRenderer::RetryLostDevice(double rate) {
+    auto now = std::chrono::steady_clock::now();
+    if (now - lastTry_ < kDeviceRetry) return;
+    lastTry_ = now;
+    OpenDevice(rate);
+    if (nullOutput_) return;
+    deviceLost_ = false;
+    NotifyEvent(EC_DEVICE_LOST, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(this)), 0);
+}
+
+HRESULT AudioRenderer::OnActive() {
+    std::lock_guard lock(renderMutex_);
+    prerolled_ = false;
+    completeSent_ = false;
+    lastStop_.reset();
+    deviceLost_ = false;
+    device_.reset();  // made again, so that a new factory takes effect
+    if (input_->IsConnected()) OpenDevice(1.0);
+    return S_OK;
+}
+
+void AudioRenderer::OnInactive() {
+    std::lock_guard lock(renderMutex_);  // the streaming call has returned (it sees the stop)
+    if (device_) device_->Close();
+}
+
+bool AudioRenderer::IsIntermediate() const {
+    return State() == State_Paused && !prerolled_ && input_->IsConnected();
+}
+
+void AudioRenderer::PrerollDone() {
+    if (!prerolled_.exchange(true)) StateChanged();
+}
+
+// ---- streaming ---------------------------------------------------------------------
+
+void AudioRenderer::ApplyGain(std::vector<std::int16_t>& samples) const {
+    LONG volume = volume_;
+    LONG balance = balance_;
+    if (volume == 0 && (balance == 0 || channels_ == 1)) return;
+    double master = Gain(volume);
+    double left = master * (channels_ == 2 && balance > 0 ? Gain(-balance) : 1.0);
+    double right = master * (channels_ == 2 && balance < 0 ? Gain(balance) : 1.0);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        double gain = channels_ == 1 || i % 2 == 0 ? left : right;
+        samples[i] = static_cast<std::int16_t>(std::lround(samples[i] * gain));
+    }
+}
+
+HRESULT AudioRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample) {
+    PrerollDone();
+    const bool timed = sample->HasTime();
+    HRESULT hr = WaitForTurn(pin, std::nullopt);  // hold while paused
+    if (hr != S_OK) return hr;
+
+    std::lock_guard lock(renderMutex_);
+    double rate = pin->SegmentRate();
+    if (deviceLost_) RetryLostDevice(rate);
+    if (!nullOutput_ && rate != deviceRate_) OpenDevice(rate);
+    REFERENCE_TIME due = sample->Start();
+    if (!nullOutput_) due -= kDeviceLead;
+    hr = WaitForTurn(pin, timed ? std::optional<REFERENCE_TIME>(due) : std::nullopt);
+    if (hr != S_OK) return hr;
+
+    std::size_t frames = sample->GetSize() / (2 * static_cast<std::size_t>(channels_));
+    std::vector<std::int16_t> pcm(frames * static_cast<std::size_t>(channels_));
+    std::memcpy(pcm.data(), sample->GetPointer(), pcm.size() * sizeof(std::int16_t));
+    ApplyGain(pcm);
+
+    if (!nullOutput_) {
+        auto abort = [&] { return State() == State_Stopped || pin->IsFlushing(); };
+        if (!device_->Write(pcm.data(), frames, abort)) {
+            if (abort()) return pin->IsFlushing() ? S_FALSE : VFW_E_WRONG_STATE;
+            // The device went away: say so once and carry on with the null output.
+            device_->Close();
+            nullOutput_ = true;
+            hasDevice_ = false;
+            deviceLost_ = true;
+            lastTry_ = std::chrono::steady_clock::now();
+            NotifyEvent(EC_DEVICE_LOST, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(this)), 1);
+        } else if (timed && sample->Stop() > sample->Start()) {
+            double streamPerFrame = static_cast<double>(kSecond) / (sampleRate_ * rate);
+            REFERENCE_TIME heard = sample->Stop() - static_cast<REFERENCE_TIME>(device_->Delay() * streamPerFrame);
+            clock_.Steer(StartTime() + heard);
+        }
+    }
+    if (hook_) hook_(pcm.data(), frames, channels_);
+    if (timed) lastStop_ = sample->Stop();
+    return S_OK;
+}
+
+HRESULT AudioRenderer::ReceiveEndOfStream(InputPinBase* pin) {
+    PrerollDone();
+    std::optional<REFERENCE_TIME> end;
+    {
+        std::lock_guard lock(renderMutex_);
+        end = lastStop_;
+    }
+    HRESULT hr = WaitForTurn(pin, end);  // the last sample has been heard
+    if (hr != S_OK) return hr;
+    std::lock_guard lock(renderMutex_);
+    if (completeSent_) return S_OK;
+    completeSent_ = true;
+    NotifyEvent(EC_COMPLETE, S_OK, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(this)));
+    return S_OK;
+}
+
+HRESULT AudioRenderer::ReceiveBeginFlush(InputPinBase*) {
+    StateChanged();  // release a held or waiting sample
+    return S_OK;
+}
+
+HRESULT AudioRenderer::ReceiveEndFlush(InputPinBase*) {
+    std::lock_guard lock(renderMutex_);
+    if (device_ && !nullOutput_) device_->Drop();
+    prerolled_ = false;
+    completeSent_ = false;
+    lastStop_.reset();
+    StateChanged();
+    return S_OK;
+}
+
+}  // namespace vantaro

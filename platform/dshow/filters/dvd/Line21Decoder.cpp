@@ -1,0 +1,220 @@
+#include "platform/dshow/filters/dvd/Line21Decoder.h"
+
+#include "platform/dshow/filters/picture/PictureLayers.h"
+#include "platform/dshow/filters/picture/PictureLimit.h"
+#include "platform/dshow/interfaces/Errors.h"
+#include "platform/dshow/base/InputPinBase.h"
+#include "platform/dshow/base/MediaType.h"
+#include "platform/dshow/base/OutputPinBase.h"
+
+extern "C" {
+#include <ass/ass.h>
+#include <libavcodec/avcodec.h>
+}
+
+#include <algorithm>
+#include <cstring>
+
+namespace vantaro {
+
+namespace {
+
+constexpr std::size_t kQueue = 4;
+constexpr long long kForever = 24LL * 3600 * 1000;  // an event's length in ms: until replaced
+
+bool IsCaptionType(const AM_MEDIA_TYPE& mt) {
+    return mt.majortype == MEDIATYPE_AUXLine21Data && mt.subtype == MEDIASUBTYPE_Line21_BytePair;
+}
+
+// The text part of an event line "ReadOrder,Layer,Style,Name,MarginL,MarginR,MarginV,Effect,Text".
+std::string TextOf(const char* line) {
+    std::string s = line ? line : "";
+    std::size_t at = 0;
+    for (int commas = 0; commas < 8; ++commas) {
+        at = s.find(',', at);
+        if (at == std::string::npos) return "";
+        ++at;
+    }
+    return s.substr(at);
+}
+
+// Straight-alpha colour c (0xRRGGBB) with alpha a over the straight-alpha pixel d.
+inline std::uint32_t Over(std::uint32_t c, std::uint32_t a, std::uint32_t d) {
+    const std::uint32_t da = d >> 24;
+    const std::uint32_t keep = da * (255 - a) / 255;
+    const std::uint32_t oa = a + keep;
+    if (!oa) return 0;
+    auto ch = [&](int shift) { return (((c >> shift) & 0xFF) * a + ((d >> shift) & 0xFF) * keep) / oa; };
+    return (oa << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
+}
+
+}  // namespace
+
+struct Line21Decoder::State {
+    AVCodecContext* codec = nullptr;
+    AVPacket* packet = nullptr;
+    ASS_Library* library = nullptr;
+    ASS_Renderer* renderer = nullptr;
+    ASS_Track* track = nullptr;
+    std::string shown;  // the text on screen now
+    ~State() {
+        if (track) ass_free_track(track);
+        if (renderer) ass_renderer_done(renderer);
+        if (library) ass_library_done(library);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+    }
+};
+
+Line21Decoder::Line21Decoder(const CLSID& clsid) : FilterBase(clsid) {
+    auto input = std::make_unique<InputPinBase>(this, u"Input");
+    auto output = std::make_unique<OutputPinBase>(this, u"Output", kQueue);
+    input_ = input.get();
+    output_ = output.get();
+    AddPin(std::move(input));
+    AddPin(std::move(output));
+}
+
+Line21Decoder::~Line21Decoder() {
+    Shutdown();
+    RemovePins();
+}
+
+HRESULT Line21Decoder::CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) {
+    if (pin == input_) return IsCaptionType(mt) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+    if (!input_->IsConnected()) return VFW_E_NOT_CONNECTED;
+    return IsLayerType(mt, width_, height_) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+}
+
+HRESULT Line21Decoder::GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) {
+    if (!mt) return E_POINTER;
+    if (pin != output_ || index != 0 || !input_->IsConnected()) return VFW_S_NO_MORE_ITEMS;
+    return MakeLayerType(width_, height_, mt);
+}
+
+HRESULT Line21Decoder::ConnectPin(PinBase* pin, IPin*) {
+    if (pin != input_) return S_OK;
+    const AM_MEDIA_TYPE& mt = pin->MediaType();
+    width_ = 720;
+    height_ = 480;
+    if (mt.formattype == FORMAT_VideoInfo && mt.pbFormat && mt.cbFormat >= sizeof(VIDEOINFOHEADER)) {
+        const BITMAPINFOHEADER& bmi = reinterpret_cast<const VIDEOINFOHEADER*>(mt.pbFormat)->bmiHeader;
+        const LONG h = bmi.biHeight < 0 ? -bmi.biHeight : bmi.biHeight;
+        if (bmi.biWidth > 0 && h > 0 && !PictureTooLarge(bmi.biWidth, h)) {
+            width_ = bmi.biWidth;
+            height_ = h;
+        }
+    }
+
+    auto state = std::make_unique<State>();
+    const AVCodec* decoder = avcodec_find_decoder(AV_CODEC_ID_EIA_608);
+    if (!decoder) return VFW_E_NO_DECOMPRESSOR;
+    state->codec = avcodec_alloc_context3(decoder);
+    state->packet = av_packet_alloc();
+    if (!state->codec || !state->packet) return E_OUTOFMEMORY;
+    state->codec->pkt_timebase = AVRational{1, 10000000};
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "real_time", "1", 0);
+    int ret = avcodec_open2(state->codec, decoder, &options);
+    av_dict_free(&options);
+    if (ret < 0) return VFW_E_NO_DECOMPRESSOR;
+
+    state->library = ass_library_init();
+    if (!state->library) return E_OUTOFMEMORY;
+    ass_set_message_cb(state->library, [](int, const char*, va_list, void*) {}, nullptr);
+    state->renderer = ass_renderer_init(state->library);
+    state->track = ass_new_track(state->library);
+    if (!state->renderer || !state->track) return E_OUTOFMEMORY;
+    ass_set_frame_size(state->renderer, width_, height_);
+    ass_set_storage_size(state->renderer, width_, height_);
+    ass_set_fonts(state->renderer, nullptr, "monospace", ASS_FONTPROVIDER_AUTODETECT, nullptr, 1);
+    if (state->codec->subtitle_header && state->codec->subtitle_header_size > 0)
+        ass_process_codec_private(state->track, reinterpret_cast<char*>(state->codec->subtitle_header),
+                                  state->codec->subtitle_header_size);
+    std::lock_guard lock(mutex_);
+    state_ = std::move(state);
+    return S_OK;
+}
+
+void Line21Decoder::DisconnectPin(PinBase* pin) {
+    if (pin != input_) return;
+    std::lock_guard lock(mutex_);
+    state_.reset();
+}
+
+HRESULT Line21Decoder::ReceiveSample(InputPinBase*, const SamplePtr& sample) {
+    std::lock_guard lock(mutex_);
+    if (!state_) return VFW_E_WRONG_STATE;
+    const std::size_t pairs = sample->GetSize() / 2;
+    if (!pairs || pairs > 4096) return S_OK;  // a picture carries a few pairs, never thousands
+    // The decoder reads caption triplets: valid, field 1, then the pair.
+    AVPacket* packet = state_->packet;
+    av_packet_unref(packet);
+    if (av_new_packet(packet, static_cast<int>(pairs * 3)) < 0) return E_OUTOFMEMORY;
+    const BYTE* in = sample->GetPointer();
+    for (std::size_t i = 0; i < pairs; ++i) {
+        packet->data[i * 3] = 0xFC;
+        packet->data[i * 3 + 1] = in[i * 2];
+        packet->data[i * 3 + 2] = in[i * 2 + 1];
+    }
+    REFERENCE_TIME start = 0, stop = 0;
+    if (sample->GetTime(&start, &stop)) packet->pts = packet->dts = start;
+    AVSubtitle subtitle{};
+    int got = 0;
+    if (avcodec_decode_subtitle2(state_->codec, &subtitle, &got, packet) < 0 || !got) return S_OK;
+    std::string text;
+    for (unsigned i = 0; i < subtitle.num_rects; ++i)
+        if (subtitle.rects[i]->ass) text += TextOf(subtitle.rects[i]->ass);
+    avsubtitle_free(&subtitle);
+    if (text == state_->shown) return S_OK;
+    state_->shown = text;
+    return Send(text, sample);
+}
+
+HRESULT Line21Decoder::Send(const std::string& text, const SamplePtr& cause) {
+    if (!output_->IsConnected()) return S_OK;
+    auto sample = std::make_shared<MediaSample>();
+    sample->SetSize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);  // transparent
+    if (!text.empty()) {
+        ass_flush_events(state_->track);
+        const std::string line = "0,0,Default,,0,0,0,," + text;
+        ass_process_chunk(state_->track, const_cast<char*>(line.c_str()), static_cast<int>(line.size()), 0, kForever);
+        int changed = 0;
+        auto* pixels = reinterpret_cast<std::uint32_t*>(sample->GetPointer());
+        for (ASS_Image* image = ass_render_frame(state_->renderer, state_->track, 0, &changed); image;
+             image = image->next) {
+            const std::uint32_t colour = image->color >> 8;
+            const std::uint32_t opacity = 255 - (image->color & 0xFF);
+            for (int y = 0; y < image->h; ++y) {
+                const int fy = image->dst_y + y;
+                if (fy < 0 || fy >= height_) continue;
+                for (int x = 0; x < image->w; ++x) {
+                    const int fx = image->dst_x + x;
+                    if (fx < 0 || fx >= width_) continue;
+                    const std::uint32_t a = image->bitmap[static_cast<std::ptrdiff_t>(y) * image->stride + x] * opacity / 255;
+                    if (!a) continue;
+                    std::uint32_t& d = pixels[static_cast<std::size_t>(fy) * width_ + fx];
+                    d = Over(colour, a, d);
+                }
+            }
+        }
+    }
+    REFERENCE_TIME start = 0, stop = 0;
+    if (cause && cause->GetTime(&start, &stop)) sample->SetTime(start, kLayerUntilReplaced);
+    sample->SetSyncPoint(true);
+    HRESULT hr = output_->Deliver(std::move(sample));
+    return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT Line21Decoder::ReceiveEndFlush(InputPinBase* pin) {
+    {
+        std::lock_guard lock(mutex_);
+        if (state_) {
+            avcodec_flush_buffers(state_->codec);
+            state_->shown.clear();
+        }
+    }
+    return FilterBase::ReceiveEndFlush(pin);
+}
+
+}  // namespace vantaro

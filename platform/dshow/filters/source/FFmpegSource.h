@@ -1,0 +1,151 @@
+// The file source and demultiplexer: opens a media file with the decoding
+// library's demuxers and pushes its compressed packets, one output pin per
+// audio and video stream ("Video", "Audio", "Audio 2", ...).
+//
+// Pins carry MEDIASUBTYPE_CodecPacket with a FORMAT_CodecParameters block
+// (CODEC_FORMAT plus extradata), which our decoders accept. Sample times are
+// 100-ns stream times from the start of the current segment divided by the
+// rate: after a seek to P the packets at P have time 0 (those just before P,
+// needed to decode from the key frame, have negative times; decoders drop what
+// ends before 0). Every segment starts with NewSegment(P, stop, rate).
+//
+// Only local files are opened: the name is a path, never a URL or protocol.
+//
+// Seeking (IMediaSeeking, 100-ns media time) works in every state. Stopped, it
+// only sets where the next run starts; paused or running it flushes every
+// stream downstream, repositions and restarts the stream at once. The graph
+// re-bases its stream time after a seek while running (pause, seek, run with a
+// new start) so that renderers do not rush the new segment.
+// Stopping keeps the position reached, so the next run continues from there.
+//
+// Timeline: a file whose time stamps run on past the duration its header
+// states plays on; the duration then grows with the data read, so that the
+// position, the stop position and the application's slider follow the real
+// timeline, and the end comes when the data ends.
+//
+// Reading: one thread reads packets and feeds the pins' bounded queues. When
+// one queue is full while another is empty (badly interleaved files, or one
+// renderer holding a sample in pause), it lets the full one grow up to a hard
+// limit instead of starving the other stream. Stopping tells the reader to
+// give up between blocks and waits for it about a frame; a reader stuck inside
+// one read (a stalled mount, a pipe) is left to finish on its own: it owns the
+// open file (shared) and throws away what its read brings back, and the file is
+// used again once it has come back (seeking or starting before then fails
+// with VFW_E_TIMEOUT).
+//
+// Loading can be called off from another thread (ICancelLoad): the graph loads
+// away from the GUI thread and gives up when the application does.
+#pragma once
+
+#include "platform/dshow/interfaces/CancelLoad.h"
+#include "platform/dshow/base/DetachableThread.h"
+#include "platform/dshow/base/FilterBase.h"
+#include "platform/dshow/interfaces/GraphInterfaces.h"
+#include "platform/dshow/filters/source/ByteSource.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace vantaro {
+
+class FFmpegSource : public FilterBase, public IFileSourceFilter, public IMediaSeeking, public ICancelLoad {
+public:
+    FFmpegSource();
+    ~FFmpegSource() override;
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override { return FilterBase::QueryInterface(riid, ppv); }
+    ULONG AddRef() override { return FilterBase::AddRef(); }
+    ULONG Release() override { return FilterBase::Release(); }
+
+    // IFileSourceFilter: once per filter, while stopped. pmt is ignored.
+    HRESULT Load(LPCWSTR pszFileName, const AM_MEDIA_TYPE* pmt) override;
+    // Like Load, but the bytes come from `bytes` (taken over); `name` is what
+    // GetCurFile reports.
+    HRESULT LoadFrom(std::unique_ptr<ByteSource> bytes, LPCWSTR name);
+    HRESULT GetCurFile(LPWSTR* ppszFileName, AM_MEDIA_TYPE* pmt) override;
+    // ICancelLoad
+    HRESULT CancelLoad() override;
+
+    // IMediaSeeking (TIME_FORMAT_MEDIA_TIME only)
+    HRESULT GetCapabilities(DWORD* pCapabilities) override;
+    HRESULT CheckCapabilities(DWORD* pCapabilities) override;
+    HRESULT IsFormatSupported(const GUID* pFormat) override;
+    HRESULT GetTimeFormat(GUID* pFormat) override;
+    HRESULT SetTimeFormat(const GUID* pFormat) override;
+    HRESULT GetDuration(LONGLONG* pDuration) override;
+    HRESULT GetStopPosition(LONGLONG* pStop) override;
+    // The seek position plus the time of the newest sample downstream has taken.
+    HRESULT GetCurrentPosition(LONGLONG* pCurrent) override;
+    HRESULT SetPositions(LONGLONG* pCurrent, DWORD dwCurrentFlags, LONGLONG* pStop, DWORD dwStopFlags) override;
+    HRESULT GetPositions(LONGLONG* pCurrent, LONGLONG* pStop) override;
+    HRESULT GetAvailable(LONGLONG* pEarliest, LONGLONG* pLatest) override;
+    // 0 < rate <= 16; sample times are divided by it.
+    HRESULT SetRate(double dRate) override;
+    HRESULT GetRate(double* pdRate) override;
+
+    // Pin hooks: output pins only, each with its stream's one type.
+    HRESULT CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) override;
+    HRESULT GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) override;
+
+    struct Demuxer;  // the open file (named here for the library's reading callbacks)
+
+protected:
+    void* QueryOther(REFIID riid) override;
+    HRESULT OnActive() override;
+    void OnInactive() override;
+    HRESULT OnRun(REFERENCE_TIME tStart) override;
+    HRESULT OnPause() override;
+
+private:
+    // Opens the file (demux->format already set up for custom input, or null for
+    // the url) and takes over its streams.
+    HRESULT Open(std::unique_ptr<Demuxer> demux, const std::string& url, LPCWSTR fileName);
+
+    // Repositions the open file at position_ and announces the new segment.
+    HRESULT Restart();
+    void StartReader();
+    void StopReader();
+    // Waits a little for a reader left behind to come back; false while it is
+    // still stuck, when the open file cannot be used yet.
+    bool ReclaimFile();
+    // The reading thread's body. A static function: `source` may be gone once the
+    // reader has been left behind, so it is touched only while holding the file's
+    // delivery lock and not left behind; where to start and how fast come along.
+    static void ReadLoop(FFmpegSource* source, Demuxer& demux, LONGLONG position, double rate);
+    LONGLONG CurrentPosition() const;
+    // Stream time played in this segment: the clock's stream time while running,
+    // frozen while paused, never beyond `delivered` (the newest sample time sent
+    // on). Without a clock the graph runs as fast as it can and what is delivered
+    // counts as played.
+    REFERENCE_TIME PlayedTime(REFERENCE_TIME delivered) const;
+    REFERENCE_TIME NewestDeliveredTime() const;
+
+    std::shared_ptr<Demuxer> demux_;  // shared with a reader left behind
+    std::u16string fileName_;
+    std::mutex seekMutex_;           // serialises seeking with state changes
+    DetachableThread reader_;
+    std::mutex loadMutex_;           // guards loading_ and loadCancelled_
+    Demuxer* loading_ = nullptr;     // the file being opened by Load
+    bool loadCancelled_ = false;
+    std::atomic<LONGLONG> position_{0};  // start of the current segment, media time
+    std::atomic<LONGLONG> stop_{0};      // end of playback, media time
+    std::atomic<double> rate_{1.0};
+    std::atomic<bool> running_{false};
+    std::atomic<REFERENCE_TIME> pausedAt_{0};  // stream time where playback paused
+    // The file's length: what its header states, grown to the end of the last
+    // packet read when the data runs on past that (damaged or wrong headers).
+    LONGLONG Duration() const { return std::max<LONGLONG>(duration_, furthest_.load()); }
+    // Where playback ends: the stop the application set, else the end of the data.
+    LONGLONG StopPosition() const { return stopAtEnd_ ? Duration() : stop_.load(); }
+
+    LONGLONG duration_ = 0;                // as the file's header states it
+    std::atomic<LONGLONG> furthest_{0};    // end of the furthest packet read, media time
+    std::atomic<bool> stopAtEnd_{true};    // no stop position set: play to the end of the data
+    bool seekable_ = false;
+    bool atStart_ = true;  // nothing read since the file was opened
+};
+
+}  // namespace vantaro

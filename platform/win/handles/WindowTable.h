@@ -1,0 +1,46 @@
+// The table of live windows: issues handles from a counter that never repeats and maps
+// them to their records. Lookups of liveness are thread-safe; records themselves are
+// created, used and destroyed on the GUI thread.
+#pragma once
+
+#include "platform/win/handles/WindowRecord.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace vantaro {
+
+class WindowTable {
+public:
+    static WindowTable& Instance();
+
+    // Takes the record, gives it a new handle and returns it.
+    HWND Add(std::unique_ptr<WindowRecord> record);
+    // The record of a live handle; null when stale or when not on the GUI thread.
+    WindowRecord* Find(HWND hwnd) const;
+    bool Contains(HWND hwnd) const;
+    // Takes the record out: its handle is stale from now on.
+    std::unique_ptr<WindowRecord> Remove(HWND hwnd);
+    // Live records in creation order. The callback must not add or remove windows.
+    void ForEach(const std::function<void(WindowRecord&)>& visit) const;
+    HWND Desktop() const { return desktop_; }
+
+private:
+    WindowTable();
+    static std::uintptr_t Key(HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd); }
+
+    mutable std::mutex mutex_;
+    std::map<std::uintptr_t, std::unique_ptr<WindowRecord>> records_;
+    std::uintptr_t next_ = 0x10000;
+    HWND desktop_ = nullptr;
+};
+
+// The record behind a live handle, on the GUI thread; null otherwise.
+WindowRecord* FindWindowRecord(HWND hwnd);
+// The record of a widget that has a handle.
+WindowRecord* FindWindowRecord(const QWidget* widget);
+
+}  // namespace vantaro

@@ -1,0 +1,12 @@
+// Our cursor shapes as Qt cursor shapes.
+#pragma once
+
+#include "platform/win/windows/WindowAttributes.h"
+
+#include <Qt>
+
+namespace vantaro {
+
+Qt::CursorShape QtCursorShape(CursorShape shape);
+
+}  // namespace vantaro

@@ -1,0 +1,141 @@
+#include "platform/win/painting/SystemColors.h"
+
+#include "platform/win/desktop/DesktopBackground.h"
+#include "platform/win/loop/Gui.h"
+#include "platform/win/handles/Messages.h"
+#include "platform/win/handles/MessageDispatcher.h"
+#include "platform/win/windows/Window.h"
+#include "platform/win/handles/WindowTable.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+#include <array>
+#include <mutex>
+#include <vector>
+
+namespace vantaro {
+
+namespace {
+
+struct ColorTable {
+    std::mutex mutex;
+    bool loaded = false;
+    std::array<COLORREF, SYS_COLOR_COUNT> colours{};
+    SysColorHook hook;
+};
+
+ColorTable& Table() {
+    static ColorTable table;
+    return table;
+}
+
+COLORREF FromQColor(const QColor& c) {
+    return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
+}
+
+// Fixed colours first; the running GUI's palette replaces those it has a role for.
+void Load(std::array<COLORREF, SYS_COLOR_COUNT>& c) {
+    c.fill(RGB(224, 224, 224));
+    c[COLOR_BACKGROUND] = RGB(32, 48, 64);
+    c[COLOR_ACTIVECAPTION] = RGB(48, 96, 160);
+    c[COLOR_INACTIVECAPTION] = RGB(128, 128, 128);
+    c[COLOR_CAPTIONTEXT] = RGB(255, 255, 255);
+    c[COLOR_INACTIVECAPTIONTEXT] = RGB(224, 224, 224);
+    c[COLOR_WINDOWFRAME] = RGB(0, 0, 0);
+    c[COLOR_HOTLIGHT] = RGB(0, 64, 160);
+    c[COLOR_GRADIENTACTIVECAPTION] = RGB(112, 160, 224);
+    c[COLOR_GRADIENTINACTIVECAPTION] = RGB(192, 192, 192);
+    c[COLOR_WINDOW] = RGB(255, 255, 255);
+    c[COLOR_WINDOWTEXT] = RGB(0, 0, 0);
+    c[COLOR_BTNTEXT] = RGB(0, 0, 0);
+    c[COLOR_HIGHLIGHT] = RGB(48, 96, 160);
+    c[COLOR_HIGHLIGHTTEXT] = RGB(255, 255, 255);
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    QPalette p = QGuiApplication::palette();
+    c[COLOR_WINDOW] = FromQColor(p.color(QPalette::Base));
+    c[COLOR_WINDOWTEXT] = FromQColor(p.color(QPalette::Text));
+    c[COLOR_BTNFACE] = FromQColor(p.color(QPalette::Button));
+    c[COLOR_BTNTEXT] = FromQColor(p.color(QPalette::ButtonText));
+    c[COLOR_BTNSHADOW] = FromQColor(p.color(QPalette::Mid));
+    c[COLOR_BTNHIGHLIGHT] = FromQColor(p.color(QPalette::Light));
+    c[COLOR_3DDKSHADOW] = FromQColor(p.color(QPalette::Shadow));
+    c[COLOR_3DLIGHT] = FromQColor(p.color(QPalette::Midlight));
+    c[COLOR_HIGHLIGHT] = FromQColor(p.color(QPalette::Highlight));
+    c[COLOR_HIGHLIGHTTEXT] = FromQColor(p.color(QPalette::HighlightedText));
+    c[COLOR_GRAYTEXT] = FromQColor(p.color(QPalette::Disabled, QPalette::Text));
+    c[COLOR_INFOBK] = FromQColor(p.color(QPalette::ToolTipBase));
+    c[COLOR_INFOTEXT] = FromQColor(p.color(QPalette::ToolTipText));
+    c[COLOR_MENU] = FromQColor(p.color(QPalette::Window));
+    c[COLOR_MENUBAR] = c[COLOR_MENU];
+    c[COLOR_MENUTEXT] = FromQColor(p.color(QPalette::WindowText));
+    c[COLOR_MENUHILIGHT] = c[COLOR_HIGHLIGHT];
+    c[COLOR_APPWORKSPACE] = FromQColor(p.color(QPalette::Dark));
+    c[COLOR_SCROLLBAR] = c[COLOR_BTNFACE];
+    c[COLOR_ACTIVEBORDER] = c[COLOR_BTNFACE];
+    c[COLOR_INACTIVEBORDER] = c[COLOR_BTNFACE];
+}
+
+void Announce(std::vector<int> indices) {
+    SysColorHook hook;
+    {
+        std::lock_guard lock(Table().mutex);
+        hook = Table().hook;
+    }
+    if (hook) hook(static_cast<int>(indices.size()), indices.data());
+    for (int index : indices)
+        if (index == COLOR_BACKGROUND) {
+            DesktopBackground::Instance().Apply();  // the root window shows the new colour
+            break;
+        }
+    WindowTable::Instance().ForEach([](WindowRecord& r) {
+        if (r.kind != WindowKind::Desktop) PostMessage(r.handle, WM_SYSCOLORCHANGE, 0, 0);
+    });
+}
+
+}  // namespace
+
+COLORREF GetSysColor(int index) {
+    if (index < 0 || index >= SYS_COLOR_COUNT) return 0;
+    ColorTable& t = Table();
+    std::lock_guard lock(t.mutex);
+    if (!t.loaded && GuiStarted()) {
+        Load(t.colours);
+        // The desktop's colour is what the X server shows on the bare desktop.
+        if (IsGuiThread())
+            if (auto desktop = DesktopBackground::Instance().ReadPlainColour()) t.colours[COLOR_BACKGROUND] = *desktop;
+        t.loaded = true;
+    } else if (!t.loaded) {
+        std::array<COLORREF, SYS_COLOR_COUNT> fixed{};
+        Load(fixed);  // without a GUI: the fixed colours, loaded again once it runs
+        return fixed[static_cast<std::size_t>(index)];
+    }
+    return t.colours[static_cast<std::size_t>(index)];
+}
+
+BOOL SetSysColors(int count, const int* indices, const COLORREF* colours) {
+    if (count < 0 || (count > 0 && (!indices || !colours))) return FALSE;
+    for (int i = 0; i < count; ++i)
+        if (indices[i] < 0 || indices[i] >= SYS_COLOR_COUNT) return FALSE;
+    GetSysColor(0);  // load the table before changing it
+    std::vector<int> changed(indices, indices + count);
+    {
+        ColorTable& t = Table();
+        std::lock_guard lock(t.mutex);
+        if (!t.loaded) Load(t.colours);
+        t.loaded = true;
+        for (int i = 0; i < count; ++i) t.colours[static_cast<std::size_t>(indices[i])] = colours[i] & 0x00FFFFFF;
+    }
+    if (IsGuiThread())
+        Announce(std::move(changed));
+    else
+        RunOnGuiThread([changed = std::move(changed)]() mutable { Announce(std::move(changed)); });
+    return TRUE;
+}
+
+void SetSysColorHook(SysColorHook hook) {
+    std::lock_guard lock(Table().mutex);
+    Table().hook = std::move(hook);
+}
+
+}  // namespace vantaro
