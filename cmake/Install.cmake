@@ -37,6 +37,8 @@ install(CODE "
   set(VANTARO_HEADER_DEST \"${CMAKE_INSTALL_INCLUDEDIR}/vantaro\")
   include(\"${CMAKE_SOURCE_DIR}/cmake/InstallPublicHeaders.cmake\")
 " COMPONENT development)
+# Headers that moved keep a forwarding header at their old path for one release.
+install(DIRECTORY cmake/forwarding/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vantaro COMPONENT development)
 install(FILES ${CMAKE_BINARY_DIR}/generated/VantaroVersion.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vantaro COMPONENT development)
 
