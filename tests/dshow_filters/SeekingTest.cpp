@@ -2,6 +2,7 @@
 // stopped, paused and running.
 #include "ChainHelpers.h"
 #include "TestSink.h"
+#include "tests/support/RunProgram.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/base/MediaType.h"
 #include "platform/dshow/filters/source/FFmpegSource.h"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
+#include <unistd.h>
 
 namespace vantaro::test {
 namespace {
@@ -149,6 +152,50 @@ TEST_F(SeekFixture, RateDividesSampleTimes) {
     auto frames = sink->Samples();
     ASSERT_GT(frames.size(), 40u);
     EXPECT_NEAR(1.0, static_cast<double>(frames.back().start) / kSecond, 0.1);  // 2 s of media in 1 s
+}
+
+// A transport stream whose time stamps start late (as broadcast recordings do)
+// and with a key picture twice a second: a seek to the middle restarts from the
+// key picture before the target, not from the start of the file.
+TEST(LateStartSeekTest, SeekRestartsNearTheTargetInAFileThatStartsLate) {
+    constexpr LONGLONG kKeyInterval = kSecond / 2;  // -g 12 at 24 fps
+    const std::string file = ::testing::TempDir() + "/late_start_" + std::to_string(getpid()) + ".ts";
+    auto made = RunProgram("/usr/bin/env", {"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                            "testsrc2=size=160x120:rate=24:duration=30", "-c:v", "mpeg2video",
+                                            "-g", "12", "-bf", "0", "-output_ts_offset", "3000", file});
+    ASSERT_EQ(0, made.exitCode) << made.err;
+    struct Remove {
+        std::string path;
+        ~Remove() { std::filesystem::remove(path); }
+    } remove{file};
+
+    auto source = MakeCom<FFmpegSource>();
+    auto sink = MakeCom<TestSink>(std::vector<GUID>{MEDIASUBTYPE_CodecPacket});
+    Chain chain;
+    ASSERT_EQ(S_OK, source->Load(WidePath(file).c_str(), nullptr));
+    chain.Add(source.Get());
+    chain.Add(sink.Get());
+    ASSERT_EQ(S_OK, chain.Connect(PinNamed(source.Get(), u"Video").Get(), sink->Input()));
+    ComPtr<IMediaSeeking> seeking;
+    ASSERT_EQ(S_OK, source->QueryInterface(IMediaSeeking::iid, seeking.PutVoid()));
+    LONGLONG duration = 0;
+    ASSERT_EQ(S_OK, seeking->GetDuration(&duration));
+    ASSERT_NEAR(30.0, static_cast<double>(duration) / kSecond, 0.5);
+
+    ASSERT_TRUE(SUCCEEDED(chain.Pause()));
+    ASSERT_TRUE(sink->WaitForSamples(1, 30s));
+    LONGLONG target = 15 * kSecond + kSecond / 4;  // between two key pictures
+    ASSERT_EQ(S_OK, seeking->SetPositions(&target, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning));
+    std::size_t before = sink->SamplesAtFlush();
+    ASSERT_TRUE(sink->WaitForSamples(before + 1, 30s));
+    // Sample times count from the target: the first packet of the new segment
+    // is at most about one key-picture interval before it.
+    auto first = sink->Samples()[before];
+    ASSERT_TRUE(first.hasTime);
+    EXPECT_TRUE(first.discontinuity);
+    EXPECT_GE(first.start, -(kKeyInterval + kSecond / 10));
+    EXPECT_LE(first.start, kSecond / 10);
+    EXPECT_EQ(target, sink->Segments().back());
 }
 
 }  // namespace

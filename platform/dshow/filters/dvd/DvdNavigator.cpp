@@ -12,7 +12,7 @@ extern "C" {
 }
 
 #include <cstring>
-#include <thread>
+#include <limits>
 
 namespace vantaro {
 
@@ -88,7 +88,8 @@ CODEC_FORMAT AudioFormat(DvdStreamAssembler::Coding coding, int channels) {
 
 }  // namespace
 
-DvdNavigator::DvdNavigator() : FilterBase(CLSID_DvdNavigator) {}
+// The reader uses the filter throughout: it is always waited for.
+DvdNavigator::DvdNavigator() : PushSourceBase(CLSID_DvdNavigator, std::nullopt) {}
 
 DvdNavigator::~DvdNavigator() {
     Shutdown();
@@ -205,23 +206,37 @@ HRESULT DvdNavigator::OnActive() {
         marks_.clear();
         events_.clear();
     }
-    for (auto& out : outputs_) {
-        out->assembler->Reset();
-        out->first = true;
-        out->pin->DeliverNewSegment(0, std::numeric_limits<LONGLONG>::max() / 2, 1.0);
-    }
     {
         std::lock_guard lock(navMutex_);
         readerRunning_ = true;
     }
-    stopReading_ = false;
-    reader_ = std::thread([this] { ReadLoop(); });
+    return PushSourceBase::OnActive();
+}
+
+HRESULT DvdNavigator::Reposition(Segment* segment) {
+    for (auto& out : outputs_) {
+        out->assembler->Reset();
+        out->first = true;
+    }
+    if (jumped_.exchange(false)) {
+        {
+            std::lock_guard lock(navMutex_);
+            ended_ = false;  // a command after the end: playback starts again
+        }
+        PlaceAfterJump();
+    }
+    // Sample times are stream times: every segment spans the whole stream clock.
+    *segment = Segment{0, std::numeric_limits<LONGLONG>::max() / 2, 1.0};
     return S_OK;
 }
 
-void DvdNavigator::OnInactive() {
-    stopReading_ = true;
-    if (reader_.joinable()) reader_.join();
+PushSourceBase::Reader DvdNavigator::MakeReader() {
+    seenCommands_ = 0;
+    readErrors_ = 0;
+    return [this](ReaderLink&) { return ReadStep(); };
+}
+
+void DvdNavigator::OnReaderStopped() {
     std::lock_guard lock(navMutex_);
     readerRunning_ = false;
     EndCommands(VFW_E_DVD_CMD_CANCELLED);

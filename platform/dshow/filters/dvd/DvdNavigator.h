@@ -18,7 +18,8 @@
 // (a title, chapter, time, menu, an activated button, a restored state) drops
 // what is queued (a flush downstream) and places the new place just after the
 // time playing now, so that it shows at once. Stopping keeps the place reached;
-// the next run goes on from there.
+// the next run goes on from there. A jump is a seek of PushSourceBase: the
+// reader stops, the outputs flush, a new segment starts and the reader restarts.
 //
 // Events (EC_DVD_...) are raised when playback reaches the place they belong
 // to, not when it is read: domain, title, chapter, buttons, valid operations,
@@ -46,7 +47,7 @@
 #pragma once
 
 #include "platform/dshow/interfaces/DvdInterfaces.h"
-#include "platform/dshow/base/FilterBase.h"
+#include "platform/dshow/base/PushSourceBase.h"
 #include "platform/dshow/filters/dvd/DvdState.h"
 #include "platform/dshow/filters/dvd/DvdStreamAssembler.h"
 
@@ -58,7 +59,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace vantaro {
@@ -66,7 +66,7 @@ namespace vantaro {
 class DvdCommand;
 class OutputPinBase;
 
-class DvdNavigator : public FilterBase, public IDvdControl2, public IDvdInfo2 {
+class DvdNavigator : public PushSourceBase, public IDvdControl2, public IDvdInfo2 {
 public:
     DvdNavigator();
     ~DvdNavigator() override;
@@ -120,7 +120,11 @@ public:
 protected:
     void* QueryOther(REFIID riid) override;
     HRESULT OnActive() override;
-    void OnInactive() override;
+    // The reader's hooks: a segment (re)starts with the timeline as it is, or,
+    // after a jump, placed at the playing time; the reader reads on block by block.
+    HRESULT Reposition(Segment* segment) override;
+    Reader MakeReader() override;
+    void OnReaderStopped() override;
 
 private:
     struct Output;
@@ -140,10 +144,10 @@ private:
     // succeeds, hands back a command that ends once the reader has moved on.
     template <class Action>
     HRESULT Command(DWORD flags, IDvdCmd** ppCmd, Action action, bool jump = true);
-    void FlushForJump();  // reader thread: drop what is queued, place the next data at the playing time
+    void PlaceAfterJump();  // reader stopped: the next data plays at the playing time
     HRESULT EndCommands(HRESULT result);  // the reader has moved on, or stopped
 
-    void ReadLoop();
+    bool ReadStep();  // one block of the navigation; false when playback gave up
     void HandleBlock(const std::uint8_t* block, std::size_t size);
     void HandleNavPacket();
     void HandleStill(int seconds);
@@ -195,9 +199,9 @@ private:
     bool ended_ = false;                   // the volume's playback ended (domain Stop)
 
     // ---- reader thread only ----
-    std::thread reader_;
-    std::atomic<bool> stopReading_{false};
-    std::atomic<bool> jumped_{false};  // a command moved the place: the reader flushes
+    std::atomic<bool> jumped_{false};  // a command moved the place: the reader waits for the seek
+    std::uint64_t seenCommands_ = 0;   // commands_ when the reader last read
+    int readErrors_ = 0;               // in a row
     bool rebase_ = false;              // the next VOBU starts at the playing time
     bool flushHeld_ = false;           // the timeline moved on: send what the parsers hold
     bool timelineStarted_ = false;

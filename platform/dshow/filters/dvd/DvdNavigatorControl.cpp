@@ -24,7 +24,10 @@ HRESULT DvdNavigator::Command(DWORD flags, IDvdCmd** ppCmd, Action action, bool 
     HRESULT hr = action(volume_->nav);
     if (FAILED(hr)) return hr;
     ++commands_;
-    if (jump && readerRunning_) jumped_ = true;
+    // A jump, or any command after the end, restarts playback downstream at the
+    // new place; until the seek has stopped it the reader reads no further.
+    const bool seek = (jump || ended_) && readerRunning_;
+    if (seek) jumped_ = true;
     auto cmd = MakeCom<DvdCommand>();
     cmd->Start();
     if (readerRunning_)
@@ -32,6 +35,10 @@ HRESULT DvdNavigator::Command(DWORD flags, IDvdCmd** ppCmd, Action action, bool 
     else
         cmd->End(S_OK);
     nav.unlock();
+    if (seek) {
+        std::lock_guard seeking(SeekMutex());
+        Seek([] {});
+    }
     if (flags & DVD_CMD_FLAG_Block) cmd->WaitForEnd();
     if (ppCmd) *ppCmd = cmd.Detach();
     return S_OK;

@@ -18,120 +18,108 @@ namespace vantaro {
 
 using namespace dvdnav_parts;
 
-void DvdNavigator::ReadLoop() {
+bool DvdNavigator::ReadStep() {
     std::uint8_t block[kDvdPackSize];
-    int errors = 0;
-    std::uint64_t seenCommands = 0;
-    while (!stopReading_) {
-        PumpEvents();
-        std::unique_lock nav(navMutex_);
-        if ((inStill_ || ended_) && commands_ == seenCommands) {
-            nav.unlock();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            continue;
-        }
-        seenCommands = commands_;
-        if (jumped_.exchange(false)) FlushForJump();
-        if (ended_) {
-            // A command after the end: playback starts again downstream.
-            ended_ = false;
-            for (auto& out : outputs_) {
-                out->pin->DeliverBeginFlush();
-                out->pin->DeliverEndFlush();
-                out->pin->DeliverNewSegment(0, std::numeric_limits<LONGLONG>::max() / 2, 1.0);
-            }
-        }
-        int event = 0;
-        int length = 0;
-        if (dvdnav_get_next_block(volume_->nav, block, &event, &length) != DVDNAV_STATUS_OK) {
-            nav.unlock();
-            NotifyEvent(EC_DVD_WARNING, DVD_WARNING_Read, 0);
-            if (++errors >= kMaxReadErrors) {
-                NotifyEvent(EC_ERRORABORT, VFW_E_DVD_INVALID_DISC, 0);
-                EndOfStream();
-                std::lock_guard lock(navMutex_);
-                readerRunning_ = false;  // commands from now on end at once
-                EndCommands(VFW_E_DVD_CMD_CANCELLED);
-                std::lock_guard marks(marksMutex_);
-                for (auto& r : reaching_) r.cmd->End(VFW_E_DVD_CMD_CANCELLED);
-                reaching_.clear();
-                return;
-            }
-            continue;
-        }
-        errors = 0;
-        if (event != DVDNAV_STILL_FRAME && event != DVDNAV_NOP && inStill_) {
-            inStill_ = false;
-            Raise(EC_DVD_STILL_OFF);
-        }
-        switch (event) {
-            case DVDNAV_BLOCK_OK: {
-                nav.unlock();
-                HandleBlock(block, static_cast<std::size_t>(std::max(length, 0)));
-                break;
-            }
-            case DVDNAV_NAV_PACKET: {
-                HandleNavPacket();
-                // The library reports a highlight only when the button changes; a
-                // menu's first buttons arrive with its navigation packet.
-                const bool highlightChanged = CheckHighlight();
-                nav.unlock();
-                if (std::exchange(flushHeld_, false)) FlushAssemblers(false);
-                if (highlightChanged) SendSubpictureControl();
-                break;
-            }
-            case DVDNAV_STILL_FRAME: {
-                int seconds = reinterpret_cast<dvdnav_still_event_t*>(block)->length;
-                nav.unlock();
-                HandleStill(seconds);
-                break;
-            }
-            case DVDNAV_WAIT:
-                dvdnav_wait_skip(volume_->nav);
-                break;
-            case DVDNAV_SPU_CLUT_CHANGE:
-                std::memcpy(palette_, block, sizeof palette_);
-                havePalette_ = true;
-                nav.unlock();
-                SendSubpictureControl();
-                break;
-            case DVDNAV_HIGHLIGHT:
-                CheckLocation();
-                nav.unlock();
-                SendSubpictureControl();
-                break;
-            case DVDNAV_SPU_STREAM_CHANGE:
-            case DVDNAV_AUDIO_STREAM_CHANGE:
-            case DVDNAV_VTS_CHANGE:
-            case DVDNAV_CELL_CHANGE:
-                CheckLocation();
-                break;
-            case DVDNAV_HOP_CHANNEL:
-                nav.unlock();
-                FlushAssemblers(true);
-                break;
-            case DVDNAV_STOP:
-                ended_ = true;
-                EndCommands(S_OK);
-                nav.unlock();
-                FlushAssemblers(false);
-                domain_ = DVD_DOMAIN_Stop;
-                {
-                    Mark stopped;
-                    stopped.at = Next100ns();
-                    stopped.domain = DVD_DOMAIN_Stop;
-                    std::lock_guard lock(marksMutex_);
-                    marks_.push_back(stopped);
-                    latest_ = stopped;
-                }
-                Raise(EC_DVD_DOMAIN_CHANGE, DVD_DOMAIN_Stop);
-                Raise(EC_DVD_PLAYBACK_STOPPED);
-                EndOfStream();
-                break;
-            default:
-                break;
-        }
+    PumpEvents();
+    std::unique_lock nav(navMutex_);
+    // Still, ended, or a jump waiting for its seek: nothing to read until a command.
+    if (((inStill_ || ended_) && commands_ == seenCommands_) || jumped_) {
+        nav.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return true;
     }
+    seenCommands_ = commands_;
+    int event = 0;
+    int length = 0;
+    if (dvdnav_get_next_block(volume_->nav, block, &event, &length) != DVDNAV_STATUS_OK) {
+        nav.unlock();
+        NotifyEvent(EC_DVD_WARNING, DVD_WARNING_Read, 0);
+        if (++readErrors_ >= kMaxReadErrors) {
+            NotifyEvent(EC_ERRORABORT, VFW_E_DVD_INVALID_DISC, 0);
+            EndOfStream();
+            std::lock_guard lock(navMutex_);
+            readerRunning_ = false;  // commands from now on end at once
+            EndCommands(VFW_E_DVD_CMD_CANCELLED);
+            std::lock_guard marks(marksMutex_);
+            for (auto& r : reaching_) r.cmd->End(VFW_E_DVD_CMD_CANCELLED);
+            reaching_.clear();
+            return false;
+        }
+        return true;
+    }
+    readErrors_ = 0;
+    if (event != DVDNAV_STILL_FRAME && event != DVDNAV_NOP && inStill_) {
+        inStill_ = false;
+        Raise(EC_DVD_STILL_OFF);
+    }
+    switch (event) {
+        case DVDNAV_BLOCK_OK: {
+            nav.unlock();
+            HandleBlock(block, static_cast<std::size_t>(std::max(length, 0)));
+            break;
+        }
+        case DVDNAV_NAV_PACKET: {
+            HandleNavPacket();
+            // The library reports a highlight only when the button changes; a
+            // menu's first buttons arrive with its navigation packet.
+            const bool highlightChanged = CheckHighlight();
+            nav.unlock();
+            if (std::exchange(flushHeld_, false)) FlushAssemblers(false);
+            if (highlightChanged) SendSubpictureControl();
+            break;
+        }
+        case DVDNAV_STILL_FRAME: {
+            int seconds = reinterpret_cast<dvdnav_still_event_t*>(block)->length;
+            nav.unlock();
+            HandleStill(seconds);
+            break;
+        }
+        case DVDNAV_WAIT:
+            dvdnav_wait_skip(volume_->nav);
+            break;
+        case DVDNAV_SPU_CLUT_CHANGE:
+            std::memcpy(palette_, block, sizeof palette_);
+            havePalette_ = true;
+            nav.unlock();
+            SendSubpictureControl();
+            break;
+        case DVDNAV_HIGHLIGHT:
+            CheckLocation();
+            nav.unlock();
+            SendSubpictureControl();
+            break;
+        case DVDNAV_SPU_STREAM_CHANGE:
+        case DVDNAV_AUDIO_STREAM_CHANGE:
+        case DVDNAV_VTS_CHANGE:
+        case DVDNAV_CELL_CHANGE:
+            CheckLocation();
+            break;
+        case DVDNAV_HOP_CHANNEL:
+            nav.unlock();
+            FlushAssemblers(true);
+            break;
+        case DVDNAV_STOP:
+            ended_ = true;
+            EndCommands(S_OK);
+            nav.unlock();
+            FlushAssemblers(false);
+            domain_ = DVD_DOMAIN_Stop;
+            {
+                Mark stopped;
+                stopped.at = Next100ns();
+                stopped.domain = DVD_DOMAIN_Stop;
+                std::lock_guard lock(marksMutex_);
+                marks_.push_back(stopped);
+                latest_ = stopped;
+            }
+            Raise(EC_DVD_DOMAIN_CHANGE, DVD_DOMAIN_Stop);
+            Raise(EC_DVD_PLAYBACK_STOPPED);
+            EndOfStream();
+            break;
+        default:
+            break;
+    }
+    return true;
 }
 
 std::optional<DvdStreamAssembler::Coding> DvdNavigator::CurrentAudioCoding() const {
@@ -266,7 +254,7 @@ void DvdNavigator::Send(Output& out, const std::uint8_t* data, std::size_t size,
     SampleQueue& queue = out.pin->Queue();
     for (;;) {
         auto result = queue.Push(item, std::chrono::milliseconds(20));
-        if (result != SampleQueue::PushResult::TimedOut || stopReading_ || jumped_) break;
+        if (result != SampleQueue::PushResult::TimedOut || Stopping() || jumped_) break;
         PumpEvents();
         {
             // Paused with full queues: a command has reached the navigation and
@@ -286,13 +274,7 @@ void DvdNavigator::Send(Output& out, const std::uint8_t* data, std::size_t size,
     }
 }
 
-void DvdNavigator::FlushForJump() {
-    for (auto& out : outputs_) {
-        out->pin->DeliverBeginFlush();
-        out->pin->DeliverEndFlush();
-        out->assembler->Reset();
-        out->first = true;
-    }
+void DvdNavigator::PlaceAfterJump() {
     if (!timelineStarted_) return;
     rebase_ = true;
     // What was read of the old place will not play: forget its marks and events.
@@ -377,7 +359,7 @@ void DvdNavigator::HandleStill(int seconds) {
     const REFERENCE_TIME until = To100ns(mappedEnd_) + seconds * 10'000'000LL;
     const std::uint64_t commands = commands_;
     nav.unlock();
-    while (!stopReading_ && PlayedTime() < until) {
+    while (!Stopping() && PlayedTime() < until) {
         PumpEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::lock_guard lock(navMutex_);

@@ -22,7 +22,7 @@ extern "C" {
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
+#include <thread>
 #include <cstring>
 #include <vector>
 
@@ -36,8 +36,6 @@ constexpr std::size_t kAudioQueue = 96;
 constexpr std::size_t kHardLimit = 2048;  // a full queue may grow to this while another starves
 // How long stopping waits for the reader before leaving it behind: about a frame.
 constexpr std::chrono::milliseconds kReaderStopWait{40};
-// How long seeking or starting waits for a reader left behind to come back.
-constexpr std::chrono::milliseconds kReclaimWait{100};
 
 }  // namespace
 
@@ -70,12 +68,6 @@ struct FFmpegSource::Demuxer {
 
     std::unique_ptr<ByteSource> bytes;  // custom input, when not read from a path
     std::atomic<bool> interrupt{false};  // opening or reading is to stop: reads give up
-    // Held by the reader while it hands a packet on; whoever leaves the reader
-    // behind sets leftBehind under it, so the reader never touches the filter after.
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool leftBehind = false;
-    bool reading = false;  // a reader thread uses the file
     AVIOContext* io = nullptr;          // the library's reader over bytes
     AVFormatContext* format = nullptr;
     std::vector<Stream> streams;
@@ -139,7 +131,18 @@ HRESULT MakeStreamType(const AVStream* st, AM_MEDIA_TYPE* mt) {
 
 }  // namespace
 
-FFmpegSource::FFmpegSource() : FilterBase(CLSID_FFmpegSource) { FfmpegLog::Install(); }
+struct FFmpegSource::ReadState {
+    ~ReadState() { av_packet_free(&pkt); }
+    AVPacket* pkt = nullptr;
+    LONGLONG position = 0;  // where the segment starts, media time
+    double rate = 1.0;
+    std::vector<bool> ended;
+    std::vector<bool> first;
+    int readErrors = 0;  // in a row
+    std::size_t endedCount = 0;
+};
+
+FFmpegSource::FFmpegSource() : PushSourceBase(CLSID_FFmpegSource, kReaderStopWait) { FfmpegLog::Install(); }
 
 FFmpegSource::~FFmpegSource() {
     Shutdown();
@@ -348,17 +351,10 @@ HRESULT FFmpegSource::GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) {
 
 HRESULT FFmpegSource::OnActive() {
     if (!demux_) return VFW_E_NOT_CONNECTED;
-    std::lock_guard lock(seekMutex_);
-    if (!ReclaimFile()) return VFW_E_TIMEOUT;
-    HRESULT hr = Restart();
-    if (FAILED(hr)) return hr;
-    StartReader();
-    return S_OK;
+    return PushSourceBase::OnActive();
 }
 
-void FFmpegSource::OnInactive() {
-    std::lock_guard lock(seekMutex_);
-    StopReader();
+void FFmpegSource::OnReaderStopped() {
     if (demux_) {
         // Stopping keeps the position playback had reached, not how far the reader
         // had read ahead.
@@ -384,155 +380,121 @@ HRESULT FFmpegSource::OnPause() {
     return S_OK;
 }
 
-HRESULT FFmpegSource::Restart() {
+HRESULT FFmpegSource::Reposition(Segment* segment) {
     AVFormatContext* fmt = demux_->format;
     // A freshly opened file is already at its start; seeking there could land
     // elsewhere in formats that seek by searching time stamps.
-    if (!(atStart_ && position_ == 0) && (seekable_ || position_ > 0)) {
+    const bool fresh = atStart_ && position_ == 0;
+    atStart_ = false;
+    if (!fresh && (seekable_ || position_ > 0)) {
         int64_t target = (position_ + demux_->startOffset) / 10;  // to AV_TIME_BASE (microseconds)
         int ret = avformat_seek_file(fmt, -1, INT64_MIN, target, target, 0);
         if (ret < 0 && position_ == 0) ret = av_seek_frame(fmt, -1, demux_->startOffset / 10, AVSEEK_FLAG_BACKWARD);
         if (ret < 0 && position_ > 0) return FfmpegError::ToHResult(ret, FfmpegError::Stage::Seek);
     }
-    LONGLONG stop = StopPosition();
-    for (auto& s : demux_->streams) s.pin->DeliverNewSegment(position_, stop, rate_);
+    *segment = Segment{position_, StopPosition(), rate_};
     return S_OK;
 }
 
-void FFmpegSource::StartReader() {
-    {
-        std::lock_guard lock(demux_->mutex);
-        demux_->interrupt = false;
-        demux_->leftBehind = false;
-        demux_->reading = true;
-    }
-    atStart_ = false;
-    reader_ = DetachableThread([source = this, demux = demux_, position = position_.load(), rate = rate_.load()] {
-        ReadLoop(source, *demux, position, rate);
-        {
-            std::lock_guard lock(demux->mutex);
-            demux->reading = false;
-        }
-        demux->changed.notify_all();
-    });
+void FFmpegSource::InterruptReads(bool stopping) {
+    if (demux_) demux_->interrupt = stopping;
 }
 
-void FFmpegSource::StopReader() {
-    if (!demux_ || !reader_.Joinable()) return;
-    demux_->interrupt = true;  // reads give up between blocks
-    if (reader_.JoinFor(kReaderStopWait)) {
-        demux_->interrupt = false;  // the file is usable again (seeking, the next run)
-        return;
-    }
-    // Stuck inside a read: leave it. Taking the lock waits at most for the
-    // hand-over of one packet, which gives up soon once interrupted.
-    std::lock_guard lock(demux_->mutex);
-    demux_->leftBehind = true;
-    reader_.LeaveBehind();
+PushSourceBase::Reader FFmpegSource::MakeReader() {
+    auto state = std::make_shared<ReadState>();
+    state->position = position_;
+    state->rate = rate_;
+    state->ended.assign(demux_->streams.size(), false);
+    state->first.assign(demux_->streams.size(), true);
+    return [source = this, demux = demux_, state](ReaderLink& link) {
+        return ReadStep(source, *demux, *state, link);
+    };
 }
 
-bool FFmpegSource::ReclaimFile() {
-    std::unique_lock lock(demux_->mutex);
-    if (!demux_->changed.wait_for(lock, kReclaimWait, [this] { return !demux_->reading; })) return false;
-    demux_->interrupt = false;
-    return true;
-}
-
-void FFmpegSource::ReadLoop(FFmpegSource* source, Demuxer& demux, LONGLONG position, double rate) {
-    AVPacket* pkt = av_packet_alloc();
-    if (!pkt) {
-        std::lock_guard delivering(demux.mutex);
-        if (!demux.leftBehind) source->NotifyEvent(EC_ERRORABORT, E_OUTOFMEMORY, 0);
-        return;
+bool FFmpegSource::ReadStep(FFmpegSource* source, Demuxer& demux, ReadState& state, ReaderLink& link) {
+    if (!state.pkt && !(state.pkt = av_packet_alloc())) {
+        auto delivering = link.Deliver();
+        if (!link.Gone()) source->NotifyEvent(EC_ERRORABORT, E_OUTOFMEMORY, 0);
+        return false;
     }
+    AVPacket* pkt = state.pkt;
     auto& streams = demux.streams;
-    std::vector<bool> ended(streams.size(), false);
-    std::vector<bool> first(streams.size(), true);
-    int readErrors = 0;
-    std::size_t endedCount = 0;
-
     auto endStream = [&](std::size_t i) {
-        if (ended[i]) return;
-        ended[i] = true;
-        ++endedCount;
+        if (state.ended[i]) return;
+        state.ended[i] = true;
+        ++state.endedCount;
         StreamItem eos;
         eos.kind = StreamItem::Kind::EndOfStream;
         streams[i].pin->Queue().ForcePush(eos);
     };
     auto starving = [&](std::size_t except) {
         for (std::size_t i = 0; i < streams.size(); ++i)
-            if (i != except && !ended[i] && streams[i].pin->IsConnected() && streams[i].pin->Queue().Size() == 0)
+            if (i != except && !state.ended[i] && streams[i].pin->IsConnected() && streams[i].pin->Queue().Size() == 0)
                 return true;
         return false;
     };
+    auto more = [&] { return state.endedCount < streams.size(); };
 
-    auto stopping = [&] { return demux.interrupt.load(); };
-    while (!stopping() && endedCount < streams.size()) {
-        int ret = av_read_frame(demux.format, pkt);
-        // What the read brought back is handed on under the lock, and only while
-        // the reader has not been left behind (the filter may be gone then).
-        std::unique_lock delivering(demux.mutex);
-        if (demux.leftBehind || stopping()) {
-            av_packet_unref(pkt);
-            break;
-        }
-        if (ret == AVERROR(EAGAIN)) {
-            delivering.unlock();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            continue;
-        }
-        if (ret < 0) {
-            // Damaged data: the demuxer resynchronises on most errors; give up
-            // (ending the streams cleanly) only at the end or after many in a row.
-            if (ret != AVERROR_EOF && !avio_feof(demux.format->pb) && ++readErrors < 64) continue;
-            break;
-        }
-        readErrors = 0;
-        Demuxer::Stream* stream = demux.ForIndex(pkt->stream_index);
-        std::size_t i = stream ? static_cast<std::size_t>(stream - streams.data()) : 0;
-        if (!stream || ended[i] || pkt->size <= 0) {
-            av_packet_unref(pkt);
-            continue;
-        }
-        SamplePtr sample = stream->packets->Get();
-        sample->Assign(pkt->data, static_cast<std::size_t>(pkt->size));
-        int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
-        if (ts != AV_NOPTS_VALUE) {
-            LONGLONG media = av_rescale_q(ts, stream->timeBase, kRefTime) - demux.startOffset;
-            if (!source->stopAtEnd_ && media > source->stop_) {
-                av_packet_unref(pkt);
-                endStream(i);
-                continue;
-            }
-            LONGLONG length = pkt->duration > 0 ? av_rescale_q(pkt->duration, stream->timeBase, kRefTime) : 0;
-            for (LONGLONG end = media + length, seen = source->furthest_; end > seen && !source->furthest_.compare_exchange_weak(seen, end);) {
-            }
-            auto start = static_cast<REFERENCE_TIME>((media - position) / rate);
-            sample->SetTime(start, start + static_cast<REFERENCE_TIME>(length / rate));
-        }
-        sample->SetSyncPoint(pkt->flags & AV_PKT_FLAG_KEY);
-        sample->SetDiscontinuity(first[i]);
-        first[i] = false;
+    int ret = av_read_frame(demux.format, pkt);
+    // What the read brought back is handed on under the lock, and only while
+    // the reader is not gone (the filter may be gone then).
+    auto delivering = link.Deliver();
+    if (link.Gone()) {
         av_packet_unref(pkt);
+        return false;
+    }
+    if (ret == AVERROR(EAGAIN)) {
+        delivering.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return true;
+    }
+    if (ret < 0) {
+        // Damaged data: the demuxer resynchronises on most errors; give up
+        // (ending the streams cleanly) only at the end or after many in a row.
+        if (ret != AVERROR_EOF && !avio_feof(demux.format->pb) && ++state.readErrors < 64) return true;
+        for (std::size_t i = 0; i < streams.size(); ++i) endStream(i);
+        return false;
+    }
+    state.readErrors = 0;
+    Demuxer::Stream* stream = demux.ForIndex(pkt->stream_index);
+    std::size_t i = stream ? static_cast<std::size_t>(stream - streams.data()) : 0;
+    if (!stream || state.ended[i] || pkt->size <= 0) {
+        av_packet_unref(pkt);
+        return true;
+    }
+    SamplePtr sample = stream->packets->Get();
+    sample->Assign(pkt->data, static_cast<std::size_t>(pkt->size));
+    int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+    if (ts != AV_NOPTS_VALUE) {
+        LONGLONG media = av_rescale_q(ts, stream->timeBase, kRefTime) - demux.startOffset;
+        if (!source->stopAtEnd_ && media > source->stop_) {
+            av_packet_unref(pkt);
+            endStream(i);
+            return more();
+        }
+        LONGLONG length = pkt->duration > 0 ? av_rescale_q(pkt->duration, stream->timeBase, kRefTime) : 0;
+        for (LONGLONG end = media + length, seen = source->furthest_; end > seen && !source->furthest_.compare_exchange_weak(seen, end);) {
+        }
+        auto start = static_cast<REFERENCE_TIME>((media - state.position) / state.rate);
+        sample->SetTime(start, start + static_cast<REFERENCE_TIME>(length / state.rate));
+    }
+    sample->SetSyncPoint(pkt->flags & AV_PKT_FLAG_KEY);
+    sample->SetDiscontinuity(state.first[i]);
+    state.first[i] = false;
+    av_packet_unref(pkt);
 
-        StreamItem item;
-        item.sample = std::move(sample);
-        SampleQueue& queue = stream->pin->Queue();
-        for (;;) {
-            auto result = queue.Push(item, std::chrono::milliseconds(20));
-            if (result != SampleQueue::PushResult::TimedOut || stopping()) break;
-            if (starving(i) && queue.Size() < kHardLimit) {
-                queue.ForcePush(item);
-                break;
-            }
+    StreamItem item;
+    item.sample = std::move(sample);
+    SampleQueue& queue = stream->pin->Queue();
+    for (;;) {
+        auto result = queue.Push(item, std::chrono::milliseconds(20));
+        if (result != SampleQueue::PushResult::TimedOut || link.Stopping()) break;
+        if (starving(i) && queue.Size() < kHardLimit) {
+            queue.ForcePush(item);
+            break;
         }
     }
-    {
-        std::lock_guard delivering(demux.mutex);
-        if (!demux.leftBehind && !stopping())
-            for (std::size_t i = 0; i < streams.size(); ++i) endStream(i);
-    }
-    av_packet_free(&pkt);
+    return more();
 }
 
 // ---- seeking ---------------------------------------------------------------
@@ -624,7 +586,7 @@ HRESULT FFmpegSource::SetPositions(LONGLONG* pCurrent, DWORD dwCurrentFlags, LON
     if (currentMode && !seekable_) return E_NOTIMPL;
     if (currentMode == AM_SEEKING_IncrementalPositioning) return E_INVALIDARG;
 
-    std::lock_guard lock(seekMutex_);
+    std::lock_guard lock(SeekMutex());
     LONGLONG current = CurrentPosition();
     LONGLONG newCurrent = current;
     if (currentMode == AM_SEEKING_AbsolutePositioning) newCurrent = *pCurrent;
@@ -643,18 +605,8 @@ HRESULT FFmpegSource::SetPositions(LONGLONG* pCurrent, DWORD dwCurrentFlags, LON
     }
     if (currentMode) {
         pausedAt_ = 0;
-        if (State() == State_Stopped) {
-            position_ = newCurrent;
-        } else {
-            for (auto& s : demux_->streams) s.pin->DeliverBeginFlush();
-            StopReader();
-            position_ = newCurrent;
-            for (auto& s : demux_->streams) s.pin->DeliverEndFlush();
-            if (!ReclaimFile()) return VFW_E_TIMEOUT;
-            HRESULT hr = Restart();
-            StartReader();
-            if (FAILED(hr)) return hr;
-        }
+        HRESULT hr = Seek([&] { position_ = newCurrent; });
+        if (FAILED(hr)) return hr;
     }
     if ((dwCurrentFlags & AM_SEEKING_ReturnTime) && pCurrent) *pCurrent = currentMode ? newCurrent : current;
     if ((dwStopFlags & AM_SEEKING_ReturnTime) && pStop) *pStop = newStop;
@@ -683,7 +635,7 @@ HRESULT FFmpegSource::SetRate(double dRate) {
     // A new rate starts a new segment at the position reached.
     LONGLONG here = CurrentPosition();
     {
-        std::lock_guard lock(seekMutex_);
+        std::lock_guard lock(SeekMutex());
         rate_ = dRate;
     }
     return SetPositions(&here, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);

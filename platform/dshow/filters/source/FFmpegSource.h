@@ -23,7 +23,8 @@
 // position, the stop position and the application's slider follow the real
 // timeline, and the end comes when the data ends.
 //
-// Reading: one thread reads packets and feeds the pins' bounded queues. When
+// Reading: one thread (PushSourceBase's) reads packets and feeds the pins'
+// bounded queues, one packet a step. When
 // one queue is full while another is empty (badly interleaved files, or one
 // renderer holding a sample in pause), it lets the full one grow up to a hard
 // limit instead of starving the other stream. Stopping tells the reader to
@@ -38,8 +39,7 @@
 #pragma once
 
 #include "platform/dshow/interfaces/CancelLoad.h"
-#include "platform/dshow/base/DetachableThread.h"
-#include "platform/dshow/base/FilterBase.h"
+#include "platform/dshow/base/PushSourceBase.h"
 #include "platform/dshow/interfaces/GraphInterfaces.h"
 #include "platform/dshow/filters/source/ByteSource.h"
 
@@ -47,11 +47,10 @@
 #include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace vantaro {
 
-class FFmpegSource : public FilterBase, public IFileSourceFilter, public IMediaSeeking, public ICancelLoad {
+class FFmpegSource : public PushSourceBase, public IFileSourceFilter, public IMediaSeeking, public ICancelLoad {
 public:
     FFmpegSource();
     ~FFmpegSource() override;
@@ -95,7 +94,6 @@ public:
 protected:
     void* QueryOther(REFIID riid) override;
     HRESULT OnActive() override;
-    void OnInactive() override;
     HRESULT OnRun(REFERENCE_TIME tStart) override;
     HRESULT OnPause() override;
 
@@ -104,17 +102,19 @@ private:
     // the url) and takes over its streams.
     HRESULT Open(std::unique_ptr<Demuxer> demux, const std::string& url, LPCWSTR fileName);
 
-    // Repositions the open file at position_ and announces the new segment.
-    HRESULT Restart();
-    void StartReader();
-    void StopReader();
-    // Waits a little for a reader left behind to come back; false while it is
-    // still stuck, when the open file cannot be used yet.
-    bool ReclaimFile();
-    // The reading thread's body. A static function: `source` may be gone once the
-    // reader has been left behind, so it is touched only while holding the file's
-    // delivery lock and not left behind; where to start and how fast come along.
-    static void ReadLoop(FFmpegSource* source, Demuxer& demux, LONGLONG position, double rate);
+    // The reader's hooks: the open file repositioned at position_, a reader
+    // reading on from there, reads interrupted through the file's interrupt flag,
+    // and the position kept on stopping.
+    HRESULT Reposition(Segment* segment) override;
+    Reader MakeReader() override;
+    void InterruptReads(bool stopping) override;
+    void OnReaderStopped() override;
+    // What a reader keeps from one step to the next.
+    struct ReadState;
+    // One step of the reader: reads a packet and hands it on. A static function:
+    // `source` may be gone once the reader has been left behind, so it is touched
+    // only while holding the link's delivery lock and not gone.
+    static bool ReadStep(FFmpegSource* source, Demuxer& demux, ReadState& state, ReaderLink& link);
     LONGLONG CurrentPosition() const;
     // Stream time played in this segment: the clock's stream time while running,
     // frozen while paused, never beyond `delivered` (the newest sample time sent
@@ -125,8 +125,6 @@ private:
 
     std::shared_ptr<Demuxer> demux_;  // shared with a reader left behind
     std::u16string fileName_;
-    std::mutex seekMutex_;           // serialises seeking with state changes
-    DetachableThread reader_;
     std::mutex loadMutex_;           // guards loading_ and loadCancelled_
     Demuxer* loading_ = nullptr;     // the file being opened by Load
     bool loadCancelled_ = false;
