@@ -8,6 +8,7 @@
 // The machine is shared, so the best of several runs counts for the rates.
 #include "platform/com/Utf16.h"
 #include "platform/dshow/base/InputPinBase.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/base/MediaSample.h"
 #include "platform/dshow/base/MediaType.h"
 #include "platform/dshow/base/SystemClock.h"
@@ -100,9 +101,9 @@ ComPtr<IPin> Pin(IBaseFilter* f, const char16_t* name) {
 
 // The navigator, a video decoder and a sink, connected. Null when the volume is missing.
 struct Chain {
-    ComPtr<DvdNavigator> navigator = MakeCom<DvdNavigator>();
-    ComPtr<FFmpegVideoDecoder> decoder = MakeCom<FFmpegVideoDecoder>();
-    ComPtr<Sink> sink = MakeCom<Sink>();
+    ComPtr<DvdNavigator> navigator = MakeFilter<DvdNavigator>();
+    ComPtr<FFmpegVideoDecoder> decoder = MakeFilter<FFmpegVideoDecoder>();
+    ComPtr<Sink> sink = MakeFilter<Sink>();
     bool ok = false;
 
     Chain() {

@@ -2,6 +2,7 @@
 // stopped, paused and running.
 #include "ChainHelpers.h"
 #include "TestSink.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/base/MediaType.h"
 #include "platform/dshow/filters/source/FFmpegSource.h"
@@ -18,9 +19,9 @@ using namespace std::chrono_literals;
 constexpr LONGLONG kSecond = 10000000;
 
 struct SeekFixture : testing::Test {
-    ComPtr<FFmpegSource> source = MakeCom<FFmpegSource>();
-    ComPtr<FFmpegVideoDecoder> decoder = MakeCom<FFmpegVideoDecoder>();
-    ComPtr<TestSink> sink = MakeCom<TestSink>(std::vector<GUID>{MEDIASUBTYPE_I420});
+    ComPtr<FFmpegSource> source = MakeFilter<FFmpegSource>();
+    ComPtr<FFmpegVideoDecoder> decoder = MakeFilter<FFmpegVideoDecoder>();
+    ComPtr<TestSink> sink = MakeFilter<TestSink>(std::vector<GUID>{MEDIASUBTYPE_I420});
     ComPtr<IMediaSeeking> seeking;
     Chain chain;
 

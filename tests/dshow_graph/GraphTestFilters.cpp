@@ -3,6 +3,7 @@
 #include "platform/com/Moniker.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/dshow/base/InputPinBase.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/base/MediaType.h"
 #include "platform/dshow/base/OutputPinBase.h"
 #include "platform/dshow/base/SystemClock.h"
@@ -90,7 +91,7 @@ void TestFilter::Hold(bool held) {
 
 bool TestFilter::IsIntermediate() const { return held_ && State() == State_Paused; }
 
-ComPtr<TestFilter> MakeTestFilter(TestFilterSpec spec) { return MakeCom<TestFilter>(std::move(spec)); }
+ComPtr<TestFilter> MakeTestFilter(TestFilterSpec spec) { return MakeFilter<TestFilter>(std::move(spec)); }
 
 RegisteredTestFilter::RegisteredTestFilter(TestFilterSpec spec, std::u16string name, DWORD merit)
     : override_(RegisteredClass{spec.clsid, kFilterCategory, std::move(name), merit,

@@ -11,6 +11,7 @@
 #include "platform/com/RunningObjectTable.h"
 #include "platform/com/RunningObjectDescription.h"
 #include "platform/com/Utf16.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/base/FilterBase.h"
 #include "platform/dshow/interfaces/GraphInterfaces.h"
@@ -123,7 +124,7 @@ protected:
     }
 
     ClassOverride sink{RegisteredClass{kPictureSinkId, kFilterCategory, u"Picture Sink", MERIT_PREFERRED,
-                                       FactoryOf<PictureSink>()}};
+                                       FilterFactoryOf<PictureSink>()}};
     ClassOverride noScreen{RegisteredClass{CLSID_VideoRenderer, "", u"Video Renderer", 0,
                                            [](REFIID, void**) { return REGDB_E_CLASSNOTREG; }}};
     ComPtr<IGraphBuilder> graph;

@@ -91,8 +91,6 @@ CODEC_FORMAT AudioFormat(DvdStreamAssembler::Coding coding, int channels) {
 DvdNavigator::DvdNavigator() : FilterBase(CLSID_DvdNavigator) {}
 
 DvdNavigator::~DvdNavigator() {
-    Shutdown();
-    RemovePins();
     for (AM_MEDIA_TYPE& type : audioTypes_) FreeMediaType(type);
 }
 
