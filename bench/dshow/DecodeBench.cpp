@@ -75,10 +75,6 @@ public:
     NullSink() : FilterBase(MakeGuid("{8E0D6C31-2F47-4B9A-A1E5-6C3D0B7F2A94}")) {
         AddPin(std::make_unique<InputPinBase>(this, u"In"));
     }
-    ~NullSink() override {
-        Shutdown();
-        RemovePins();
-    }
     HRESULT CheckPinType(PinBase*, const AM_MEDIA_TYPE& mt) override {
         return mt.subtype == MEDIASUBTYPE_I420 ? S_OK : E_FAIL;
     }

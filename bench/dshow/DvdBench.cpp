@@ -42,10 +42,6 @@ public:
     Sink() : FilterBase(MakeGuid("{5E2B9C41-7D3A-4F60-9B18-2C4E6A8D0F35}")) {
         AddPin(std::make_unique<InputPinBase>(this, u"In"));
     }
-    ~Sink() override {
-        Shutdown();
-        RemovePins();
-    }
     HRESULT CheckPinType(PinBase*, const AM_MEDIA_TYPE& mt) override {
         return mt.majortype == MEDIATYPE_Video && mt.subtype != MEDIASUBTYPE_CodecPacket ? S_OK : E_FAIL;
     }

@@ -35,11 +35,7 @@ public:
         CopyMediaType(&type_, &type);
         AddPin(std::make_unique<OutputPinBase>(this, u"Output", 4));
     }
-    ~Feeder() override {
-        Shutdown();
-        RemovePins();
-        FreeMediaType(type_);
-    }
+    ~Feeder() override { FreeMediaType(type_); }
     HRESULT CheckPinType(PinBase*, const AM_MEDIA_TYPE& mt) override {
         return MediaTypeMatches(mt, type_) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
     }

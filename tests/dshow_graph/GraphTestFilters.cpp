@@ -32,10 +32,7 @@ TestFilter::TestFilter(TestFilterSpec spec) : FilterBase(spec.clsid), spec_(std:
         AddPin(std::make_unique<OutputPinBase>(this, u"Out" + std::u16string(1, static_cast<char16_t>(u'0' + i)), 4));
 }
 
-TestFilter::~TestFilter() {
-    Shutdown();
-    RemovePins();
-}
+TestFilter::~TestFilter() = default;
 
 void* TestFilter::QueryOther(REFIID riid) {
     if (spec_.clock && IReferenceClock::Implements(riid)) return static_cast<IReferenceClock*>(this);

@@ -33,10 +33,6 @@ constexpr CLSID kVideoSinkId = MakeGuid("{7E57C010-0000-4000-8000-000000000000}"
 class VideoSink : public FilterBase {
 public:
     VideoSink() : FilterBase(kVideoSinkId) { AddPin(std::make_unique<InputPinBase>(this, u"Input")); }
-    ~VideoSink() override {
-        Shutdown();
-        RemovePins();
-    }
     HRESULT CheckPinType(PinBase*, const AM_MEDIA_TYPE& mt) override {
         bool ok = mt.majortype == MEDIATYPE_Video &&
                   (mt.subtype == MEDIASUBTYPE_RGB32 || mt.subtype == MEDIASUBTYPE_YV12 || mt.subtype == MEDIASUBTYPE_I420);

@@ -125,7 +125,6 @@ public:
         AddPin(std::make_unique<ScriptedPin>(this, u"Input0", script, firstAnswers));
         AddPin(std::make_unique<ScriptedPin>(this, u"Input1", script, secondAnswers));
     }
-    ~ScriptedMixer() override { Shutdown(); }
     HRESULT CheckPinType(PinBase*, const AM_MEDIA_TYPE&) override { return E_FAIL; }
 };
 

@@ -41,10 +41,6 @@ constexpr CLSID kPictureSinkId = MakeGuid("{7E57C011-0000-4000-8000-000000000000
 class PictureSink : public FilterBase {
 public:
     PictureSink() : FilterBase(kPictureSinkId) { AddPin(std::make_unique<InputPinBase>(this, u"Input")); }
-    ~PictureSink() override {
-        Shutdown();
-        RemovePins();
-    }
     HRESULT CheckPinType(PinBase*, const AM_MEDIA_TYPE& mt) override {
         bool ok = mt.majortype == MEDIATYPE_Video && (mt.subtype == MEDIASUBTYPE_RGB32 || mt.subtype == MEDIASUBTYPE_I420);
         return ok ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
