@@ -8,8 +8,8 @@
 // saved navigator state, and the system clock.
 //
 // Idempotent and thread-safe. Every program and test main calls it before it
-// makes any of them: a graph is itself one of these classes, so it can be made
-// only once they are registered.
+// asks the registry for any of them: a graph is itself one of these classes, so
+// no graph can be made, nor look a filter up, before they are registered.
 #pragma once
 
 namespace vantaro {
