@@ -18,7 +18,7 @@
 #include "platform/dshow/interfaces/GraphInterfaces.h"
 #include "platform/dshow/interfaces/Uuids.h"
 #include "platform/dshow/interfaces/VideoInterfaces.h"
-#include "platform/dshow/FilterRegistration.h"
+#include "platform/dshow/MediaClasses.h"
 #include "platform/dshow/filters/video_output/VideoRenderer.h"
 #include "platform/win/loop/Gui.h"
 #include "platform/win/windows/Window.h"
@@ -107,7 +107,7 @@ Run DecodeOnly(const std::string& clip) {
 // The clip (`frames` pictures, as many as decoding it alone gives) through our filters
 // into a window of w × h.
 Run RenderThrough(const std::string& clip, int frames, bool overlay, int w, int h) {
-    RegisterFilterClasses();
+    RegisterMediaClasses();
     auto sink = MakeCom<Sink>();
     auto source = Make(CLSID_FFmpegSource), decoder = Make(CLSID_FFmpegVideoDecoder);
     auto renderer = Make(CLSID_VideoRenderer);

@@ -9,6 +9,7 @@
 // flat: unbounded, the decoded clip alone would need over 100 MB.
 #include "platform/com/Utf16.h"
 #include "platform/dshow/base/InputPinBase.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/base/MediaType.h"
 #include "platform/dshow/filters/source/FFmpegSource.h"
 #include "platform/dshow/filters/decoders/FFmpegVideoDecoder.h"
@@ -74,10 +75,6 @@ public:
     NullSink() : FilterBase(MakeGuid("{8E0D6C31-2F47-4B9A-A1E5-6C3D0B7F2A94}")) {
         AddPin(std::make_unique<InputPinBase>(this, u"In"));
     }
-    ~NullSink() override {
-        Shutdown();
-        RemovePins();
-    }
     HRESULT CheckPinType(PinBase*, const AM_MEDIA_TYPE& mt) override {
         return mt.subtype == MEDIASUBTYPE_I420 ? S_OK : E_FAIL;
     }
@@ -112,9 +109,9 @@ ComPtr<IPin> Pin(IBaseFilter* f, const char16_t* name) {
 int DecodeWithLibrary() { return bench::DecodeWithLibraryAlone(kClip, 0); }
 
 int DecodeThroughGraph() {
-    auto source = MakeCom<FFmpegSource>();
-    auto decoder = MakeCom<FFmpegVideoDecoder>();
-    auto sink = MakeCom<NullSink>();
+    auto source = MakeFilter<FFmpegSource>();
+    auto decoder = MakeFilter<FFmpegVideoDecoder>();
+    auto sink = MakeFilter<NullSink>();
     if (FAILED(source->Load(Utf8ToUtf16(kClip)->c_str(), nullptr))) return -1;
     Pin(source.Get(), u"Video")->Connect(Pin(decoder.Get(), u"Input").Get(), nullptr);
     Pin(decoder.Get(), u"Output")->Connect(Pin(sink.Get(), u"In").Get(), nullptr);

@@ -8,6 +8,7 @@
 // The machine is shared, so the best of several runs counts for the rates.
 #include "platform/com/Utf16.h"
 #include "platform/dshow/base/InputPinBase.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/base/MediaSample.h"
 #include "platform/dshow/base/MediaType.h"
 #include "platform/dshow/base/SystemClock.h"
@@ -40,10 +41,6 @@ class Sink : public FilterBase {
 public:
     Sink() : FilterBase(MakeGuid("{5E2B9C41-7D3A-4F60-9B18-2C4E6A8D0F35}")) {
         AddPin(std::make_unique<InputPinBase>(this, u"In"));
-    }
-    ~Sink() override {
-        Shutdown();
-        RemovePins();
     }
     HRESULT CheckPinType(PinBase*, const AM_MEDIA_TYPE& mt) override {
         return mt.majortype == MEDIATYPE_Video && mt.subtype != MEDIASUBTYPE_CodecPacket ? S_OK : E_FAIL;
@@ -100,9 +97,9 @@ ComPtr<IPin> Pin(IBaseFilter* f, const char16_t* name) {
 
 // The navigator, a video decoder and a sink, connected. Null when the volume is missing.
 struct Chain {
-    ComPtr<DvdNavigator> navigator = MakeCom<DvdNavigator>();
-    ComPtr<FFmpegVideoDecoder> decoder = MakeCom<FFmpegVideoDecoder>();
-    ComPtr<Sink> sink = MakeCom<Sink>();
+    ComPtr<DvdNavigator> navigator = MakeFilter<DvdNavigator>();
+    ComPtr<FFmpegVideoDecoder> decoder = MakeFilter<FFmpegVideoDecoder>();
+    ComPtr<Sink> sink = MakeFilter<Sink>();
     bool ok = false;
 
     Chain() {

@@ -4,13 +4,14 @@
 // should cost the same: an empty layer adds no pixel work. Needs a display.
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/ComObject.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/base/InputPinBase.h"
 #include "platform/dshow/base/MediaType.h"
 #include "platform/dshow/base/OutputPinBase.h"
 #include "platform/dshow/interfaces/Uuids.h"
 #include "platform/dshow/interfaces/VideoInterfaces.h"
-#include "platform/dshow/FilterRegistration.h"
+#include "platform/dshow/MediaClasses.h"
 #include "platform/dshow/filters/video_output/OverlayMixer.h"
 #include "platform/dshow/filters/picture/PictureLayers.h"
 #include "platform/win/loop/Gui.h"
@@ -34,11 +35,7 @@ public:
         CopyMediaType(&type_, &type);
         AddPin(std::make_unique<OutputPinBase>(this, u"Output", 4));
     }
-    ~Feeder() override {
-        Shutdown();
-        RemovePins();
-        FreeMediaType(type_);
-    }
+    ~Feeder() override { FreeMediaType(type_); }
     HRESULT CheckPinType(PinBase*, const AM_MEDIA_TYPE& mt) override {
         return MediaTypeMatches(mt, type_) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
     }
@@ -85,14 +82,14 @@ SamplePtr LayerSample(bool visible) {
 
 // layers: 0 none connected, 1 connected and empty, 2 connected and showing.
 void BM_MixerFrame(benchmark::State& state) {
-    RegisterFilterClasses();
+    RegisterMediaClasses();
     const int layers = static_cast<int>(state.range(0));
     AM_MEDIA_TYPE pictureType = PictureType();
     AM_MEDIA_TYPE layerType{};
     MakeLayerType(kWidth, kHeight, &layerType);
-    auto video = MakeCom<Feeder>(pictureType);
-    auto layer = MakeCom<Feeder>(layerType);
-    auto mixer = MakeCom<OverlayMixer>();
+    auto video = MakeFilter<Feeder>(pictureType);
+    auto layer = MakeFilter<Feeder>(layerType);
+    auto mixer = MakeFilter<OverlayMixer>();
     ComPtr<IBaseFilter> renderer;
     CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER, IBaseFilter::iid, renderer.PutVoid());
     ComPtr<IVideoWindow> window;

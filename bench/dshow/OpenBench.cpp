@@ -10,6 +10,7 @@
 // renderer makes its window): xvfb-run build/release/bench/dshow/bench_open
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/Utf16.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/interfaces/GraphInterfaces.h"
 #include "platform/dshow/MediaClasses.h"
 #include "platform/dshow/interfaces/Uuids.h"
@@ -89,7 +90,7 @@ void BM_StopBlockedRead(benchmark::State& state) {
         auto stall = std::make_shared<test::Stall>();
         ComPtr<IGraphBuilder> graph;
         CoCreateInstanceAs(CLSID_FilterGraph, graph.Put());
-        auto source = MakeCom<FFmpegSource>();
+        auto source = MakeFilter<FFmpegSource>();
         if (!graph || FAILED(source->LoadFrom(std::make_unique<test::SlowFileBytes>(path, std::chrono::milliseconds(0), stall),
                                               u"stalling")) ||
             FAILED(graph->AddFilter(source.Get(), u"Stalling source"))) {

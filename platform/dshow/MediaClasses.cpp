@@ -1,20 +1,84 @@
 #include "platform/dshow/MediaClasses.h"
 
+#include "platform/dshow/base/MakeFilter.h"
+#include "platform/dshow/base/SystemClock.h"
+#include "platform/dshow/filters/audio_output/AudioRenderer.h"
+#include "platform/dshow/filters/decoders/FFmpegAudioDecoder.h"
+#include "platform/dshow/filters/decoders/FFmpegVideoDecoder.h"
+#include "platform/dshow/filters/dvd/DvdGraphBuilder.h"
+#include "platform/dshow/filters/dvd/DvdNavigator.h"
+#include "platform/dshow/filters/dvd/DvdState.h"
+#include "platform/dshow/filters/dvd/DvdSubpictureDecoder.h"
+#include "platform/dshow/filters/dvd/Line21Decoder.h"
+#include "platform/dshow/filters/source/FFmpegSource.h"
+#include "platform/dshow/filters/video_output/OverlayMixer.h"
+#include "platform/dshow/filters/video_output/VideoMixingRenderer.h"
+#include "platform/dshow/filters/video_output/VideoRenderer.h"
+#include "platform/dshow/filters/video_output/WindowingForGraph.h"
+#include "platform/dshow/graph/CaptureGraphBuilder.h"
 #include "platform/dshow/graph/FilterGraphManager.h"
 #include "platform/dshow/interfaces/Uuids.h"
-#include "platform/dshow/FilterRegistration.h"
 #include "platform/com/ClassRegistry.h"
 
 #include <mutex>
 
 namespace vantaro {
 
+namespace {
+
+// Each graph gets the windowing the video output part gives.
+ClassFactory GraphFactory() {
+    return [](REFIID riid, void** ppv) {
+        return MakeCom<FilterGraphManager>(WindowingForGraph())->QueryInterface(riid, ppv);
+    };
+}
+
+// The line-21 decoder answers to either of its class ids.
+ClassFactory Line21DecoderAs(const CLSID& clsid) {
+    return [clsid](REFIID riid, void** ppv) { return MakeFilter<Line21Decoder>(clsid)->QueryInterface(riid, ppv); };
+}
+
+}  // namespace
+
 void RegisterMediaClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
-        ClassRegistry::Instance().Register(
-            {CLSID_FilterGraph, "", u"Filter Graph", 0, FactoryOf<FilterGraphManager>()});
-        RegisterFilterClasses();
+        auto& registry = ClassRegistry::Instance();
+        registry.Register({CLSID_FilterGraph, "", u"Filter Graph", 0, GraphFactory()});
+        // Sources are found by file (the graph's source selection), never by intelligent connect.
+        registry.Register(
+            {CLSID_FFmpegSource, kSourceCategory, u"File Source", MERIT_NORMAL, FilterFactoryOf<FFmpegSource>()});
+        registry.Register({CLSID_FFmpegVideoDecoder, kFilterCategory, u"Video Decoder", MERIT_NORMAL,
+                           FilterFactoryOf<FFmpegVideoDecoder>()});
+        registry.Register({CLSID_FFmpegAudioDecoder, kFilterCategory, u"Audio Decoder", MERIT_NORMAL,
+                           FilterFactoryOf<FFmpegAudioDecoder>()});
+        registry.Register({CLSID_AudioRenderer, kFilterCategory, u"Audio Renderer", MERIT_PREFERRED,
+                           FilterFactoryOf<AudioRenderer>()});
+        // The video renderer ends every video chain; the overlay mixer is only inserted on purpose.
+        registry.Register({CLSID_VideoRenderer, kFilterCategory, u"Video Renderer", MERIT_PREFERRED,
+                           FilterFactoryOf<VideoRenderer>()});
+        registry.Register({CLSID_OverlayMixer, kFilterCategory, u"Overlay Mixer", MERIT_DO_NOT_USE,
+                           FilterFactoryOf<OverlayMixer>()});
+        registry.Register({CLSID_OverlayMixer2, kFilterCategory, u"Overlay Mixer", MERIT_DO_NOT_USE,
+                           FilterFactoryOf<OverlayMixer>()});
+        // The mixing renderer is made on purpose (a DVD graph), never picked to end a chain.
+        registry.Register({CLSID_VideoMixingRenderer, kFilterCategory, u"Video Mixing Renderer",
+                           MERIT_DO_NOT_USE - 1, FilterFactoryOf<VideoMixingRenderer>()});
+        // Layer sources: they take only streams a DVD navigator or a decoder's caption
+        // output gives, and lead only into a mixer's layer input already in the graph.
+        registry.Register({CLSID_DvdSubpictureDecoder, kFilterCategory, u"DVD Sub-picture Decoder", MERIT_NORMAL,
+                           FilterFactoryOf<DvdSubpictureDecoder>()});
+        registry.Register({CLSID_Line21Decoder2, kFilterCategory, u"Line21 Decoder 2", MERIT_NORMAL,
+                           Line21DecoderAs(CLSID_Line21Decoder2)});
+        registry.Register({CLSID_Line21Decoder, kFilterCategory, u"Line21 Decoder", MERIT_UNLIKELY,
+                           Line21DecoderAs(CLSID_Line21Decoder)});
+        registry.Register({CLSID_CaptureGraphBuilder2, "", u"Capture Graph Builder", 0,
+                           FactoryOf<CaptureGraphBuilder>()});
+        // DVD playback: the builder makes the navigator; the state object is what bookmarks hold.
+        registry.Register({CLSID_DvdGraphBuilder, "", u"DVD Graph Builder", 0, FactoryOf<DvdGraphBuilder>()});
+        registry.Register({CLSID_DvdNavigator, "", u"DVD Navigator", 0, FilterFactoryOf<DvdNavigator>()});
+        registry.Register({CLSID_DvdState, "", u"DVD State", 0, FactoryOf<DvdState>()});
+        registry.Register({CLSID_SystemClock, "", u"System Clock", 0, FactoryOf<SystemClock>()});
     });
 }
 

@@ -1,8 +1,15 @@
-// Registration of the media graph's creatable classes in the class registry:
-// the filter graph manager and our filters with their friendly names,
-// categories (kFilterCategory, kSourceCategory) and merits. Idempotent and
-// thread-safe; call it before creating any of them (the graph manager calls it
-// itself before it looks classes up).
+// The media graph's creatable classes, listed once with their friendly names,
+// categories (kFilterCategory, kSourceCategory) and merits, and registered in
+// the class registry (platform/com/ClassRegistry.h): the filter graph manager,
+// the file source, the two decoders, the audio renderer, the video renderer and
+// mixing renderer, the overlay mixer (under both of its class ids, never chosen
+// by intelligent connect), the layer sources (DVD sub-picture and line-21
+// decoders), the capture graph builder, the DVD graph builder, navigator and
+// saved navigator state, and the system clock.
+//
+// Idempotent and thread-safe. Every program and test main calls it before it
+// asks the registry for any of them: a graph is itself one of these classes, so
+// no graph can be made, nor look a filter up, before they are registered.
 #pragma once
 
 namespace vantaro {

@@ -5,6 +5,7 @@
 #include "platform/dshow/base/InputPinBase.h"
 #include "platform/dshow/base/MediaType.h"
 #include "platform/dshow/base/OutputPinBase.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/base/PushSourceBase.h"
 #include "platform/dshow/base/SamplePool.h"
 #include "platform/dshow/interfaces/Errors.h"
@@ -95,10 +96,6 @@ public:
         out_ = pin.get();
         AddPin(std::move(pin));
     }
-    ~NumberSource() override {
-        Shutdown();
-        RemovePins();
-    }
 
     IPin* Out() { return out_; }
     HRESULT SeekTo(int n) {
@@ -160,10 +157,6 @@ public:
         in_ = pin.get();
         AddPin(std::move(pin));
     }
-    ~Recorder() override {
-        Shutdown();
-        RemovePins();
-    }
     IPin* In() { return in_; }
 
     HRESULT CheckPinType(PinBase*, const AM_MEDIA_TYPE&) override { return S_OK; }
@@ -194,8 +187,8 @@ private:
 struct PushSourceTest : testing::Test {
     std::shared_ptr<Log> log = std::make_shared<Log>();
     std::shared_ptr<StuckRead> stuck = std::make_shared<StuckRead>();
-    ComPtr<NumberSource> source = MakeCom<NumberSource>(log, stuck);
-    ComPtr<Recorder> sink = MakeCom<Recorder>(log);
+    ComPtr<NumberSource> source = MakeFilter<NumberSource>(log, stuck);
+    ComPtr<Recorder> sink = MakeFilter<Recorder>(log);
 
     void SetUp() override { ASSERT_EQ(S_OK, source->Out()->Connect(sink->In(), nullptr)); }
     void TearDown() override {

@@ -1,6 +1,7 @@
 // The audio renderer: volume and balance on the samples played, end of stream,
 // clock pacing and running without a clock.
 #include "ChainHelpers.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/interfaces/EventCodes.h"
 #include "platform/dshow/base/SystemClock.h"
@@ -29,9 +30,9 @@ struct Peaks {
 
 struct AudioFixture : testing::Test {
     ComPtr<TestGraph> graph = MakeCom<TestGraph>();
-    ComPtr<FFmpegSource> source = MakeCom<FFmpegSource>();
-    ComPtr<FFmpegAudioDecoder> decoder = MakeCom<FFmpegAudioDecoder>();
-    ComPtr<AudioRenderer> renderer = MakeCom<AudioRenderer>();
+    ComPtr<FFmpegSource> source = MakeFilter<FFmpegSource>();
+    ComPtr<FFmpegAudioDecoder> decoder = MakeFilter<FFmpegAudioDecoder>();
+    ComPtr<AudioRenderer> renderer = MakeFilter<AudioRenderer>();
     Chain chain{graph.Get()};
     std::mutex mutex;
     Peaks peaks;

@@ -1,6 +1,7 @@
 // Source → decoders → test sinks, run by hand without a clock: what arrives.
 #include "ChainHelpers.h"
 #include "TestSink.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/interfaces/EventCodes.h"
 #include "platform/dshow/base/MediaType.h"
@@ -17,16 +18,16 @@ using namespace std::chrono_literals;
 
 struct DecodeFixture : testing::Test {
     ComPtr<TestGraph> graph = MakeCom<TestGraph>();
-    ComPtr<FFmpegSource> source = MakeCom<FFmpegSource>();
-    ComPtr<FFmpegVideoDecoder> video = MakeCom<FFmpegVideoDecoder>();
-    ComPtr<FFmpegAudioDecoder> audio = MakeCom<FFmpegAudioDecoder>();
+    ComPtr<FFmpegSource> source = MakeFilter<FFmpegSource>();
+    ComPtr<FFmpegVideoDecoder> video = MakeFilter<FFmpegVideoDecoder>();
+    ComPtr<FFmpegAudioDecoder> audio = MakeFilter<FFmpegAudioDecoder>();
     ComPtr<TestSink> videoSink;
-    ComPtr<TestSink> audioSink = MakeCom<TestSink>(std::vector<GUID>{MEDIASUBTYPE_PCM});
+    ComPtr<TestSink> audioSink = MakeFilter<TestSink>(std::vector<GUID>{MEDIASUBTYPE_PCM});
     Chain chain{graph.Get()};
 
     // Loads file and connects its video (to a sink taking videoTypes) and audio streams.
     void Build(const std::string& file, std::vector<GUID> videoTypes = {MEDIASUBTYPE_I420}) {
-        videoSink = MakeCom<TestSink>(std::move(videoTypes));
+        videoSink = MakeFilter<TestSink>(std::move(videoTypes));
         ASSERT_EQ(S_OK, source->Load(WidePath(FixturePath(file)).c_str(), nullptr));
         chain.Add(source.Get());
         if (auto out = PinNamed(source.Get(), u"Video")) {

@@ -1,6 +1,7 @@
 // The streaming framework's connection rules, seen through our filters.
 #include "ChainHelpers.h"
 #include "TestSink.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/base/MediaType.h"
 #include "platform/dshow/base/SampleQueue.h"
@@ -20,8 +21,8 @@ namespace {
 using namespace std::chrono_literals;
 
 struct ConnectionFixture : testing::Test {
-    ComPtr<FFmpegSource> source = MakeCom<FFmpegSource>();
-    ComPtr<FFmpegVideoDecoder> decoder = MakeCom<FFmpegVideoDecoder>();
+    ComPtr<FFmpegSource> source = MakeFilter<FFmpegSource>();
+    ComPtr<FFmpegVideoDecoder> decoder = MakeFilter<FFmpegVideoDecoder>();
     ComPtr<IPin> sourceOut;
     ComPtr<IPin> decoderIn;
     void SetUp() override {
@@ -78,16 +79,16 @@ TEST_F(ConnectionFixture, WrongDirectionAndWrongTypeAreRefused) {
     ComPtr<IPin> decoderOut = PinNamed(decoder.Get(), u"Output");
     EXPECT_EQ(VFW_E_INVALID_DIRECTION, sourceOut->Connect(decoderOut.Get(), nullptr));
     // Compressed video into an audio decoder.
-    auto audio = MakeCom<FFmpegAudioDecoder>();
+    auto audio = MakeFilter<FFmpegAudioDecoder>();
     EXPECT_TRUE(FAILED(sourceOut->Connect(PinNamed(audio.Get(), u"Input").Get(), nullptr)));
     // A decoder output has no types to offer before its input is connected.
-    auto sink = MakeCom<TestSink>(std::vector<GUID>{MEDIASUBTYPE_I420});
+    auto sink = MakeFilter<TestSink>(std::vector<GUID>{MEDIASUBTYPE_I420});
     EXPECT_EQ(VFW_E_NO_ACCEPTABLE_TYPES, decoderOut->Connect(sink->Input(), nullptr));
 }
 
 TEST_F(ConnectionFixture, PartialTypeChoosesAmongOfferedTypes) {
     ASSERT_EQ(S_OK, sourceOut->Connect(decoderIn.Get(), nullptr));
-    auto sink = MakeCom<TestSink>(std::vector<GUID>{MEDIASUBTYPE_I420, MEDIASUBTYPE_RGB32});
+    auto sink = MakeFilter<TestSink>(std::vector<GUID>{MEDIASUBTYPE_I420, MEDIASUBTYPE_RGB32});
     ComPtr<IPin> decoderOut = PinNamed(decoder.Get(), u"Output");
     AM_MEDIA_TYPE wish{};
     wish.majortype = MEDIATYPE_Video;
@@ -100,7 +101,7 @@ TEST_F(ConnectionFixture, PartialTypeChoosesAmongOfferedTypes) {
 
 TEST(FilterBase, JoinFilterGraphKeepsTheNameButNoReference) {
     auto graph = MakeCom<TestGraph>();
-    auto sink = MakeCom<TestSink>(std::vector<GUID>{MEDIASUBTYPE_PCM});
+    auto sink = MakeFilter<TestSink>(std::vector<GUID>{MEDIASUBTYPE_PCM});
     ULONG before = graph->AddRef() - 1;
     graph->Release();
     ASSERT_EQ(S_OK, sink->JoinFilterGraph(graph.Get(), u"My Sink"));
@@ -126,9 +127,9 @@ TEST(FilterBase, JoinFilterGraphKeepsTheNameButNoReference) {
 }
 
 TEST(FilterBase, RendererPausesIntermediateUntilItsFirstSample) {
-    auto renderer = MakeCom<AudioRenderer>();
-    auto decoder = MakeCom<FFmpegAudioDecoder>();
-    auto source = MakeCom<FFmpegSource>();
+    auto renderer = MakeFilter<AudioRenderer>();
+    auto decoder = MakeFilter<FFmpegAudioDecoder>();
+    auto source = MakeFilter<FFmpegSource>();
     ASSERT_EQ(S_OK, source->Load(WidePath(FixturePath("audio.wav")).c_str(), nullptr));
     Chain chain;
     chain.Add(source.Get());

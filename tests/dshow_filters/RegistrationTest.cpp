@@ -4,7 +4,7 @@
 #include "platform/com/CoCreateInstance.h"
 #include "platform/dshow/interfaces/BuilderInterfaces.h"
 #include "platform/dshow/interfaces/Uuids.h"
-#include "platform/dshow/FilterRegistration.h"
+#include "platform/dshow/MediaClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,8 @@ public:
 };
 
 TEST(FilterRegistration, EveryFilterIsCreatableWithAFriendlyName) {
-    RegisterFilterClasses();
-    RegisterFilterClasses();  // idempotent
+    RegisterMediaClasses();
+    RegisterMediaClasses();  // idempotent
     for (const CLSID& clsid : {CLSID_FFmpegSource, CLSID_FFmpegVideoDecoder, CLSID_FFmpegAudioDecoder,
                                CLSID_AudioRenderer, CLSID_DvdSubpictureDecoder, CLSID_Line21Decoder,
                                CLSID_Line21Decoder2}) {
@@ -51,7 +51,7 @@ TEST(FilterRegistration, EveryFilterIsCreatableWithAFriendlyName) {
 }
 
 TEST(CaptureGraphBuilder, KeepsTheGivenGraphOrCreatesOne) {
-    RegisterFilterClasses();
+    RegisterMediaClasses();
     ComPtr<ICaptureGraphBuilder2> builder;
     ASSERT_EQ(S_OK, CoCreateInstanceAs(CLSID_CaptureGraphBuilder2, builder.Put()));
     auto given = MakeCom<FakeGraphBuilder>();

@@ -2,6 +2,7 @@
 // stopped, paused and running.
 #include "ChainHelpers.h"
 #include "TestSink.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "tests/support/RunProgram.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/base/MediaType.h"
@@ -21,9 +22,9 @@ using namespace std::chrono_literals;
 constexpr LONGLONG kSecond = 10000000;
 
 struct SeekFixture : testing::Test {
-    ComPtr<FFmpegSource> source = MakeCom<FFmpegSource>();
-    ComPtr<FFmpegVideoDecoder> decoder = MakeCom<FFmpegVideoDecoder>();
-    ComPtr<TestSink> sink = MakeCom<TestSink>(std::vector<GUID>{MEDIASUBTYPE_I420});
+    ComPtr<FFmpegSource> source = MakeFilter<FFmpegSource>();
+    ComPtr<FFmpegVideoDecoder> decoder = MakeFilter<FFmpegVideoDecoder>();
+    ComPtr<TestSink> sink = MakeFilter<TestSink>(std::vector<GUID>{MEDIASUBTYPE_I420});
     ComPtr<IMediaSeeking> seeking;
     Chain chain;
 
@@ -169,8 +170,8 @@ TEST(LateStartSeekTest, SeekRestartsNearTheTargetInAFileThatStartsLate) {
         ~Remove() { std::filesystem::remove(path); }
     } remove{file};
 
-    auto source = MakeCom<FFmpegSource>();
-    auto sink = MakeCom<TestSink>(std::vector<GUID>{MEDIASUBTYPE_CodecPacket});
+    auto source = MakeFilter<FFmpegSource>();
+    auto sink = MakeFilter<TestSink>(std::vector<GUID>{MEDIASUBTYPE_CodecPacket});
     Chain chain;
     ASSERT_EQ(S_OK, source->Load(WidePath(file).c_str(), nullptr));
     chain.Add(source.Get());

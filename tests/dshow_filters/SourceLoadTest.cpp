@@ -3,6 +3,7 @@
 #include "ChainHelpers.h"
 #include "TestSink.h"
 #include "platform/com/TaskMem.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/base/MediaType.h"
 #include "platform/dshow/filters/source/FFmpegSource.h"
@@ -31,7 +32,7 @@ std::string ErrorText(HRESULT hr) {
 }
 
 TEST(SourceLoad, GoodFileHasNamedPinsCarryingCodecParameters) {
-    auto source = MakeCom<FFmpegSource>();
+    auto source = MakeFilter<FFmpegSource>();
     std::u16string path = WidePath(FixturePath("av.mp4"));
     ASSERT_EQ(S_OK, source->Load(path.c_str(), nullptr));
     ComPtr<IPin> video = PinNamed(source.Get(), u"Video");
@@ -76,7 +77,7 @@ const char* const kLongName = kLongNameText.c_str();
 class SourceLoadBad : public testing::TestWithParam<BadFile> {};
 
 TEST_P(SourceLoadBad, FailsWithReadableText) {
-    auto source = MakeCom<FFmpegSource>();
+    auto source = MakeFilter<FFmpegSource>();
     std::string name = GetParam().name;
     HRESULT hr = source->Load(WidePath(name[0] == '/' ? name : FixturePath(name)).c_str(), nullptr);
     EXPECT_TRUE(hr == GetParam().expected || (GetParam().alternative && hr == GetParam().alternative))
@@ -118,7 +119,7 @@ TEST(SourceLoad, NameIsAPathNeverAUrlOrProtocol) {
     // Names the library would otherwise read as network addresses or special
     // protocols are looked up as local files only.
     for (const char* name : {"http://127.0.0.1:9/a.mp4", "pipe:0", "concat:x.mp4|y.mp4", "subfile:,start,0,end,1,:x"}) {
-        auto source = MakeCom<FFmpegSource>();
+        auto source = MakeFilter<FFmpegSource>();
         HRESULT hr = source->Load(WidePath(name).c_str(), nullptr);
         EXPECT_TRUE(FAILED(hr)) << name;
         EXPECT_TRUE(hr == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) || hr == HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND))
@@ -134,7 +135,7 @@ TEST(SourceLoad, UnreadableFileIsAccessDenied) {
     chmod(file.c_str(), 0);
     HRESULT hr = S_OK;
     auto result = test::RunUnprivileged([&] {
-        auto source = MakeCom<FFmpegSource>();
+        auto source = MakeFilter<FFmpegSource>();
         hr = source->Load(WidePath(file.string()).c_str(), nullptr);
         return hr == E_ACCESSDENIED;
     });
@@ -145,14 +146,14 @@ TEST(SourceLoad, UnreadableFileIsAccessDenied) {
 
 TEST(SourceLoad, CorruptMiddleStillPlaysToTheEndOrFailsCleanly) {
     auto graph = MakeCom<TestGraph>();
-    auto source = MakeCom<FFmpegSource>();
+    auto source = MakeFilter<FFmpegSource>();
     HRESULT hr = source->Load(WidePath(FixturePath("corrupt.mp4")).c_str(), nullptr);
     if (FAILED(hr)) {
         EXPECT_FALSE(ErrorText(hr).empty());
         return;
     }
-    auto decoder = MakeCom<FFmpegVideoDecoder>();
-    auto sink = MakeCom<TestSink>(std::vector<GUID>{MEDIASUBTYPE_I420});
+    auto decoder = MakeFilter<FFmpegVideoDecoder>();
+    auto sink = MakeFilter<TestSink>(std::vector<GUID>{MEDIASUBTYPE_I420});
     Chain chain(graph.Get());
     chain.Add(source.Get());
     chain.Add(decoder.Get());

@@ -16,10 +16,7 @@ TestSink::TestSink(std::vector<GUID> subtypes) : FilterBase(kTestSinkClass), sub
     AddPin(std::move(pin));
 }
 
-TestSink::~TestSink() {
-    Shutdown();
-    RemovePins();
-}
+TestSink::~TestSink() = default;
 
 HRESULT TestSink::CheckPinType(PinBase*, const AM_MEDIA_TYPE& mt) {
     return std::find(subtypes_.begin(), subtypes_.end(), mt.subtype) != subtypes_.end() ? S_OK

@@ -3,6 +3,7 @@
 #include "platform/com/Moniker.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/dshow/base/InputPinBase.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/base/MediaType.h"
 #include "platform/dshow/base/OutputPinBase.h"
 #include "platform/dshow/base/SystemClock.h"
@@ -31,10 +32,7 @@ TestFilter::TestFilter(TestFilterSpec spec) : FilterBase(spec.clsid), spec_(std:
         AddPin(std::make_unique<OutputPinBase>(this, u"Out" + std::u16string(1, static_cast<char16_t>(u'0' + i)), 4));
 }
 
-TestFilter::~TestFilter() {
-    Shutdown();
-    RemovePins();
-}
+TestFilter::~TestFilter() = default;
 
 void* TestFilter::QueryOther(REFIID riid) {
     if (spec_.clock && IReferenceClock::Implements(riid)) return static_cast<IReferenceClock*>(this);
@@ -90,7 +88,7 @@ void TestFilter::Hold(bool held) {
 
 bool TestFilter::IsIntermediate() const { return held_ && State() == State_Paused; }
 
-ComPtr<TestFilter> MakeTestFilter(TestFilterSpec spec) { return MakeCom<TestFilter>(std::move(spec)); }
+ComPtr<TestFilter> MakeTestFilter(TestFilterSpec spec) { return MakeFilter<TestFilter>(std::move(spec)); }
 
 RegisteredTestFilter::RegisteredTestFilter(TestFilterSpec spec, std::u16string name, DWORD merit)
     : override_(RegisteredClass{spec.clsid, kFilterCategory, std::move(name), merit,

@@ -3,6 +3,7 @@
 #include "GraphTestFilters.h"
 
 #include "platform/com/CoCreateInstance.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/interfaces/EventCodes.h"
 #include "platform/dshow/base/InputPinBase.h"
@@ -32,10 +33,6 @@ constexpr CLSID kVideoSinkId = MakeGuid("{7E57C010-0000-4000-8000-000000000000}"
 class VideoSink : public FilterBase {
 public:
     VideoSink() : FilterBase(kVideoSinkId) { AddPin(std::make_unique<InputPinBase>(this, u"Input")); }
-    ~VideoSink() override {
-        Shutdown();
-        RemovePins();
-    }
     HRESULT CheckPinType(PinBase*, const AM_MEDIA_TYPE& mt) override {
         bool ok = mt.majortype == MEDIATYPE_Video &&
                   (mt.subtype == MEDIASUBTYPE_RGB32 || mt.subtype == MEDIASUBTYPE_YV12 || mt.subtype == MEDIASUBTYPE_I420);
@@ -77,7 +74,7 @@ protected:
 
     std::optional<ClassOverride> videoSink{std::in_place,
                                            RegisteredClass{kVideoSinkId, kFilterCategory, u"Test Video Sink",
-                                                           MERIT_PREFERRED, FactoryOf<VideoSink>()}};
+                                                           MERIT_PREFERRED, FilterFactoryOf<VideoSink>()}};
     ComPtr<IGraphBuilder> graph;
     ComPtr<IMediaControl> control;
     ComPtr<IMediaSeeking> seeking;
@@ -400,7 +397,7 @@ private:
 // A slow source: the graph plays what arrives, and pausing, seeking and
 // stopping return after one block at most instead of waiting for the reader.
 TEST_F(RenderFileTest, SlowSourceNeverHoldsUpStateChanges) {
-    auto source = MakeCom<FFmpegSource>();
+    auto source = MakeFilter<FFmpegSource>();
     ASSERT_EQ(source->LoadFrom(std::make_unique<SlowBytes>(std::string(VANTARO_FIXTURE_DIR) + "/av.mp4"), u"slow"),
               S_OK);
     ASSERT_EQ(graph->AddFilter(source.Get(), u"Slow source"), S_OK);

@@ -6,6 +6,7 @@
 #include "VideoTestSupport.h"
 
 #include "platform/com/Utf16.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/interfaces/DvdSubpictureControl.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/interfaces/Uuids.h"
@@ -21,8 +22,8 @@ namespace {
 // source -> filter of `clsid` -> layer sink, in a graph of their own.
 struct LayerChain {
     LayerChain(const CLSID& clsid, const AM_MEDIA_TYPE& type, std::vector<Packet> packets)
-        : graph(MakeCom<EventSink>()), source(MakeCom<PacketSource>(type, std::move(packets))),
-          filter(Create(clsid)), sink(MakeCom<LayerSink>()) {
+        : graph(MakeCom<EventSink>()), source(MakeFilter<PacketSource>(type, std::move(packets))),
+          filter(Create(clsid)), sink(MakeFilter<LayerSink>()) {
         for (IBaseFilter* f : {static_cast<IBaseFilter*>(source.Get()), filter.Get(), static_cast<IBaseFilter*>(sink.Get())})
             f->JoinFilterGraph(graph.Get(), u"filter");
         connected = PinNamed(source.Get(), u"Output")->Connect(PinNamed(filter.Get(), u"Input").Get(), nullptr) == S_OK &&
@@ -178,7 +179,7 @@ TEST(Line21Decoder, CaptionsOfTheVideoReachItFromTheDecoder) {
     auto decoder = Create(CLSID_FFmpegVideoDecoder);
     auto renderer = Create(CLSID_VideoRenderer);
     auto captions = Create(CLSID_Line21Decoder2);
-    auto sink = MakeCom<LayerSink>();
+    auto sink = MakeFilter<LayerSink>();
     std::vector<IBaseFilter*> filters{source.Get(), decoder.Get(), renderer.Get(), captions.Get(), sink.Get()};
     for (IBaseFilter* f : filters) {
         f->JoinFilterGraph(graph.Get(), u"filter");

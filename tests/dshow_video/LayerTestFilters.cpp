@@ -30,8 +30,6 @@ PacketSource::PacketSource(const AM_MEDIA_TYPE& type, std::vector<Packet> packet
 }
 
 PacketSource::~PacketSource() {
-    Shutdown();
-    RemovePins();
     FreeMediaType(type_);
 }
 
@@ -61,10 +59,7 @@ LayerSink::LayerSink() : FilterBase(kLayerSinkClass) {
     AddPin(std::move(in));
 }
 
-LayerSink::~LayerSink() {
-    Shutdown();
-    RemovePins();
-}
+LayerSink::~LayerSink() = default;
 
 HRESULT LayerSink::CheckPinType(PinBase*, const AM_MEDIA_TYPE& mt) {
     return ReadLayerFormat(mt) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;

@@ -4,6 +4,7 @@
 #include "VideoTestSupport.h"
 
 #include "platform/com/Utf16.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/interfaces/DvdSubpictureControl.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/interfaces/Uuids.h"
@@ -43,7 +44,7 @@ TEST(LayersOnScreen, TheSubpictureShowsOverTheVideoScaledWithIt) {
         std::vector<Packet> units = FixtureSubpictures();
         ASSERT_FALSE(units.empty());
         units[0].time = 0;  // due with the first picture
-        auto unitSource = MakeCom<PacketSource>(type, units);
+        auto unitSource = MakeFilter<PacketSource>(type, units);
         FreeMediaType(type);
         std::vector<IBaseFilter*> filters{source.Get(), decoder.Get(), unitSource.Get(), subpictures.Get(),
                                           renderer.Get()};

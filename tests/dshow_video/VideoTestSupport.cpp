@@ -4,7 +4,7 @@
 #include "platform/com/Utf16.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/interfaces/Uuids.h"
-#include "platform/dshow/FilterRegistration.h"
+#include "platform/dshow/MediaClasses.h"
 #include "platform/win/loop/Gui.h"
 #include "platform/win/windows/WindowPlacement.h"
 #include "platform/win/windows/WindowTree.h"
@@ -40,7 +40,7 @@ ComPtr<IPin> PinNamed(IBaseFilter* filter, const std::u16string& name) {
 }
 
 ComPtr<IBaseFilter> Create(const CLSID& clsid) {
-    RegisterFilterClasses();
+    RegisterMediaClasses();
     ComPtr<IBaseFilter> filter;
     CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IBaseFilter::iid, filter.PutVoid());
     return filter;

@@ -9,6 +9,7 @@
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/CoCreateInstance.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/interfaces/Uuids.h"
 #include "platform/vcl/Exception.h"
@@ -88,7 +89,7 @@ protected:
     std::unique_ptr<TFilterGraph> graph = std::make_unique<TFilterGraph>(nullptr);
 
     void SetUp() override {
-        probe.MakeFilter = [this] { return ComPtr<IBaseFilter>(MakeCom<ProbeFilter>("Probe", log).Get()); };
+        probe.MakeFilter = [this] { return ComPtr<IBaseFilter>(MakeFilter<ProbeFilter>("Probe", log).Get()); };
         graph->InsertEventNotifier(&listener);
         graph->InsertFilter(&probe);
     }

@@ -8,6 +8,7 @@
 #include "../support/ScreenTestSupport.h"
 
 #include "platform/com/Utf16.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/interfaces/EventCodes.h"
 #include "platform/dshow/interfaces/VideoInterfaces.h"
 #include "platform/dshow/filters/audio_output/AudioRenderer.h"
@@ -49,7 +50,7 @@ private:
 
 TEST(DvdAudio, ATrackOfAnotherCodingPlaysWhenChosen) {
     Heard heard;
-    auto renderer = MakeCom<AudioRenderer>();
+    auto renderer = MakeFilter<AudioRenderer>();
     renderer->SetCaptureHook([&](const std::int16_t* s, std::size_t frames, int channels) { heard.Add(s, frames, channels); });
     DvdGraph g("dvd_mixed", [&](IGraphBuilder* graph) {
         graph->AddFilter(static_cast<IBaseFilter*>(renderer.Get()), reinterpret_cast<LPCWSTR>(u"Audio Renderer"));

@@ -10,6 +10,7 @@
 #include "platform/com/MemoryPropertyBag.h"
 #include "platform/com/ServiceProvider.h"
 #include "platform/com/Utf16.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/base/MediaType.h"
 #include "platform/dshow/interfaces/Uuids.h"
@@ -138,13 +139,13 @@ TEST_F(BuildCallbacks, WithoutHandlersEveryFilterIsAcceptedAndNoPinHandled) {
     auto moniker = MakeCom<BagMoniker>(std::map<std::u16string, Variant>{});
     EXPECT_EQ(graph->SelectedFilter(moniker.Get()), S_OK);
     EXPECT_EQ(moniker->binds, 0) << "the bag is not read for nobody";
-    auto probe = MakeCom<ProbeFilter>("Probe", std::make_shared<Lines>());
+    auto probe = MakeFilter<ProbeFilter>("Probe", std::make_shared<Lines>());
     EXPECT_EQ(graph->CreatedFilter(probe.Get()), S_OK);
     EXPECT_EQ(graph->UnableToRender(nullptr), S_FALSE);
 }
 
 TEST_F(BuildCallbacks, CreatedFilterHandsTheHandlerTheFiltersClassId) {
-    auto probe = MakeCom<ProbeFilter>("Probe", std::make_shared<Lines>());
+    auto probe = MakeFilter<ProbeFilter>("Probe", std::make_shared<Lines>());
     IBaseFilter* seenFilter = nullptr;
     CLSID seenClass{};
     bool answer = true;

@@ -6,6 +6,7 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/ObjectWithSite.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/interfaces/Uuids.h"
 #include "platform/vcl/Exception.h"
@@ -36,7 +37,7 @@ protected:
     // A component contributing a fresh probe filter on every foAdding.
     Recorder* Contributor(const std::string& name) {
         Recorder* r = Listener(name);
-        r->MakeFilter = [this, name] { return ComPtr<IBaseFilter>(MakeCom<ProbeFilter>(name + "Filter", log)); };
+        r->MakeFilter = [this, name] { return ComPtr<IBaseFilter>(MakeFilter<ProbeFilter>(name + "Filter", log)); };
         return r;
     }
     Lines Take() { return std::exchange(*log, {}); }

@@ -6,6 +6,7 @@
 
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/Utf16.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/interfaces/EventCodes.h"
 #include "platform/dshow/interfaces/Uuids.h"
 #include "platform/vcl/Application.h"
@@ -42,7 +43,7 @@ protected:
             return f;
         };
         probe.MakeFilter = [this] {
-            probeFilter = MakeCom<ProbeFilter>("Probe", log);
+            probeFilter = MakeFilter<ProbeFilter>("Probe", log);
             return ComPtr<IBaseFilter>(probeFilter.Get());
         };
     }

@@ -36,7 +36,7 @@ const char* ControlEventName(TControlEvent Event) {
 ProbeFilter::ProbeFilter(std::string label, Log log)
     : FilterBase(kProbeClass), label_(std::move(label)), log_(std::move(log)) {}
 
-ProbeFilter::~ProbeFilter() { Shutdown(); }
+ProbeFilter::~ProbeFilter() = default;
 
 void* ProbeFilter::QueryOther(REFIID riid) {
     return riid == IBasicAudio::iid ? static_cast<IBasicAudio*>(this) : nullptr;
@@ -111,7 +111,6 @@ std::atomic<int> RendererProbe::alive{0};
 RendererProbe::RendererProbe() : FilterBase(CLSID_VideoRenderer) { ++alive; }
 
 RendererProbe::~RendererProbe() {
-    Shutdown();
     --alive;
 }
 

@@ -5,6 +5,7 @@
 #include "TestComponents.h"
 
 #include "platform/com/ClassRegistry.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/interfaces/Uuids.h"
 #include "platform/vcl/ClassRegistration.h"
 #include "platform/vcl/Colors.h"
@@ -71,7 +72,7 @@ class VideoWindow : public ::testing::Test {
 protected:
     // Every renderer the control makes is a probe that records its placement.
     ClassOverride renderer{CLSID_VideoRenderer, [](REFIID riid, void** ppv) {
-                               return MakeCom<RendererProbe>()->QueryInterface(riid, ppv);
+                               return MakeFilter<RendererProbe>()->QueryInterface(riid, ppv);
                            }};
     std::unique_ptr<TTestVideoForm> form = std::make_unique<TTestVideoForm>(nullptr);
 

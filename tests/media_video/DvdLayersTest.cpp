@@ -7,6 +7,7 @@
 #include "../dshow_video/LayerTestFilters.h"
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/Utf16.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/interfaces/DvdSubpictureControl.h"
 #include "platform/dshow/interfaces/Uuids.h"
 #include "platform/win/painting/Gdi.h"
@@ -51,7 +52,7 @@ TEST_F(DvdLayers, VideoSubpictureAndCaptionsMoveToTheOverlayAndTheLayersShow) {
     std::vector<Packet> units = FixtureSubpictures();
     ASSERT_FALSE(units.empty());
     units[0].time = 0;  // with the first picture
-    auto unitSource = MakeCom<PacketSource>(type, units);
+    auto unitSource = MakeFilter<PacketSource>(type, units);
     FreeMediaType(type);
     ASSERT_EQ(g->AddFilter(unitSource.Get(), u"Sub-pictures"), S_OK);
 

@@ -9,6 +9,7 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/Utf16.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/interfaces/Uuids.h"
 
@@ -25,7 +26,7 @@ Lines Sorted(Lines lines) {
 class MixingRenderer : public VideoWindowGraph {
 protected:
     ClassOverride captions{CLSID_Line21Decoder, [](REFIID riid, void** ppv) {
-                               return MakeCom<TestCaptionDecoder>(CLSID_Line21Decoder)->QueryInterface(riid, ppv);
+                               return MakeFilter<TestCaptionDecoder>(CLSID_Line21Decoder)->QueryInterface(riid, ppv);
                            }};
     ComPtr<TestMixingRenderer> vmr;
     ComPtr<IBaseFilter> own;  // the control's renderer
@@ -44,15 +45,15 @@ protected:
         own = window->GetFilter();
         ASSERT_TRUE(own);
         ASSERT_EQ(g->RemoveFilter(own.Get()), S_OK);
-        vmr = MakeCom<TestMixingRenderer>(std::max<int>(3, static_cast<int>(streams.size())));
+        vmr = MakeFilter<TestMixingRenderer>(std::max<int>(3, static_cast<int>(streams.size())));
         Add(vmr.Get(), "Video Mixing Renderer");
         char16_t index = u'0';
         for (const std::string& stream : streams) {
-            auto source = MakeCom<TestVideoSource>(64, 48);
+            auto source = MakeFilter<TestVideoSource>(64, 48);
             Add(source.Get(), "Source " + stream);
             ComPtr<IPin> out = PinNamed(source.Get(), u"Output");
             if (stream == "captions") {
-                auto decoder = MakeCom<TestCaptionDecoder>(CLSID_Line21Decoder2);
+                auto decoder = MakeFilter<TestCaptionDecoder>(CLSID_Line21Decoder2);
                 Add(decoder.Get(), "Caption Decoder");
                 Connect(out.Get(), PinNamed(decoder.Get(), u"Input").Get());
                 out = PinNamed(decoder.Get(), u"Output");
@@ -101,7 +102,7 @@ TEST_F(MixingRenderer, AFailedBuildPutsEveryStreamBackAndDrivesItsWindow) {
         std::optional<ClassOverride> refusing;
         if (c.refuseOutput)
             refusing.emplace(CLSID_OverlayMixer, [](REFIID riid, void** ppv) {
-                return MakeCom<RefusingMixer>(PINDIR_OUTPUT)->QueryInterface(riid, ppv);
+                return MakeFilter<RefusingMixer>(PINDIR_OUTPUT)->QueryInterface(riid, ppv);
             });
 
         window->ControlEvent(ceDVDRendered, 0);
@@ -117,7 +118,7 @@ TEST_F(MixingRenderer, AFailedBuildPutsEveryStreamBackAndDrivesItsWindow) {
 
 TEST_F(MixingRenderer, ARendererStillInTheGraphIsBuiltOnAtTheNextPlay) {
     own = window->GetFilter();
-    auto source = MakeCom<TestVideoSource>(64, 48);
+    auto source = MakeFilter<TestVideoSource>(64, 48);
     Add(source.Get(), "Source video");
     Connect(PinNamed(source.Get(), u"Output").Get(), PinNamed(own.Get(), u"Input").Get());
 
@@ -137,7 +138,7 @@ TEST_F(MixingRenderer, APlainRendererOfTheBuildersOwnIsAdopted) {
     ComPtr<IBaseFilter> theirs;
     ASSERT_EQ(CoCreateInstanceAs(CLSID_VideoRenderer, theirs.Put()), S_OK);
     Add(theirs.Get(), "DVD Renderer");
-    auto source = MakeCom<TestVideoSource>(64, 48);
+    auto source = MakeFilter<TestVideoSource>(64, 48);
     Add(source.Get(), "Source video");
     Connect(PinNamed(source.Get(), u"Output").Get(), PinNamed(theirs.Get(), u"Input").Get());
 

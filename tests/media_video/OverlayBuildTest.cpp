@@ -7,6 +7,7 @@
 #include "media/OverlayCallback.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/CoCreateInstance.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/interfaces/Uuids.h"
 
@@ -193,7 +194,7 @@ TEST_F(OverlayBuild, AMixerTheGraphWillNotTakeFailsWithItsCodeAndChangesNothing)
     Lines names = FilterNames(g.Get());
     Lines wiring = Wiring(g.Get());
     ClassOverride unjoinable(CLSID_OverlayMixer, [](REFIID riid, void** ppv) {
-        return MakeCom<UnjoinableMixer>()->QueryInterface(riid, ppv);
+        return MakeFilter<UnjoinableMixer>()->QueryInterface(riid, ppv);
     });
     EXPECT_EQ(window->UpdateGraph(), UnjoinableMixer::kRefusal);
     EXPECT_EQ(FilterNames(g.Get()), names);
@@ -213,7 +214,7 @@ TEST_F(OverlayBuild, AFailingConnectIsRolledBack) {
         Lines names = FilterNames(g.Get());
         Lines wiring = Wiring(g.Get());
         ClassOverride refusing(CLSID_OverlayMixer, [refused = c.refused](REFIID riid, void** ppv) {
-            return MakeCom<RefusingMixer>(refused)->QueryInterface(riid, ppv);
+            return MakeFilter<RefusingMixer>(refused)->QueryInterface(riid, ppv);
         });
         HRESULT hr = window->UpdateGraph();
         EXPECT_TRUE(FAILED(hr)) << std::hex << hr;

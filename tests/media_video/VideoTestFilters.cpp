@@ -41,10 +41,7 @@ TestVideoSource::TestVideoSource(int width, int height)
     AddPin(std::make_unique<OutputPinBase>(this, u"Output", 1));
 }
 
-TestVideoSource::~TestVideoSource() {
-    Shutdown();
-    RemovePins();
-}
+TestVideoSource::~TestVideoSource() = default;
 
 HRESULT TestVideoSource::CheckPinType(PinBase*, const AM_MEDIA_TYPE& mt) { return AcceptRawVideo(mt); }
 
@@ -60,10 +57,7 @@ TestMixingRenderer::TestMixingRenderer(int inputs) : FilterBase(CLSID_VideoMixin
         AddPin(std::make_unique<InputPinBase>(this, u"VMR Input" + std::u16string(1, static_cast<char16_t>(u'0' + i))));
 }
 
-TestMixingRenderer::~TestMixingRenderer() {
-    Shutdown();
-    RemovePins();
-}
+TestMixingRenderer::~TestMixingRenderer() = default;
 
 void* TestMixingRenderer::QueryOther(REFIID riid) {
     return IVideoWindow::Implements(riid) ? static_cast<IVideoWindow*>(this) : nullptr;
@@ -89,10 +83,7 @@ TestCaptionDecoder::TestCaptionDecoder(const CLSID& clsid) : FilterBase(clsid) {
     AddPin(std::make_unique<OutputPinBase>(this, u"Output", 1));
 }
 
-TestCaptionDecoder::~TestCaptionDecoder() {
-    Shutdown();
-    RemovePins();
-}
+TestCaptionDecoder::~TestCaptionDecoder() = default;
 
 HRESULT TestCaptionDecoder::CheckPinType(PinBase*, const AM_MEDIA_TYPE& mt) { return AcceptRawVideo(mt); }
 

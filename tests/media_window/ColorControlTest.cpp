@@ -6,6 +6,7 @@
 
 #include "platform/dshow/base/FilterBase.h"
 #include "platform/dshow/base/InputPinBase.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/interfaces/Uuids.h"
 #include "platform/vcl/Exception.h"
 
@@ -124,7 +125,6 @@ public:
         AddPin(std::make_unique<ScriptedPin>(this, u"Input0", script, firstAnswers));
         AddPin(std::make_unique<ScriptedPin>(this, u"Input1", script, secondAnswers));
     }
-    ~ScriptedMixer() override { Shutdown(); }
     HRESULT CheckPinType(PinBase*, const AM_MEDIA_TYPE&) override { return E_FAIL; }
 };
 
@@ -160,7 +160,7 @@ protected:
         script->reported = Record(750, 10000, 0, 10000, 5, 1, 1, 0x7F);
         ComPtr<IFilterGraph> g;
         graph->QueryInterface(IFilterGraph::iid, g.PutVoid());
-        ComPtr<ScriptedMixer> mixer = MakeCom<ScriptedMixer>(script, firstAnswers, secondAnswers);
+        ComPtr<ScriptedMixer> mixer = MakeFilter<ScriptedMixer>(script, firstAnswers, secondAnswers);
         EXPECT_TRUE(SUCCEEDED(g->AddFilter(mixer.Get(), u"Scripted Mixer")));
         return script;
     }

@@ -15,6 +15,7 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Utf16.h"
 #include "platform/dshow/MediaClasses.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/interfaces/Uuids.h"
 #include "platform/dshow/filters/source/FFmpegSource.h"
 #include "platform/win/handles/MessageDispatcher.h"
@@ -117,7 +118,7 @@ public:
 
 private:
     ClassOverride override_{RegisteredClass{kSlowFileSourceId, kSourceCategory, u"Slow File Source", MERIT_PREFERRED,
-                                            FactoryOf<SlowFileSource>()}};
+                                            FilterFactoryOf<SlowFileSource>()}};
 };
 
 class GuiTicker {

@@ -11,6 +11,7 @@
 #include "platform/com/RunningObjectTable.h"
 #include "platform/com/RunningObjectDescription.h"
 #include "platform/com/Utf16.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/base/FilterBase.h"
 #include "platform/dshow/interfaces/GraphInterfaces.h"
@@ -40,10 +41,6 @@ constexpr CLSID kPictureSinkId = MakeGuid("{7E57C011-0000-4000-8000-000000000000
 class PictureSink : public FilterBase {
 public:
     PictureSink() : FilterBase(kPictureSinkId) { AddPin(std::make_unique<InputPinBase>(this, u"Input")); }
-    ~PictureSink() override {
-        Shutdown();
-        RemovePins();
-    }
     HRESULT CheckPinType(PinBase*, const AM_MEDIA_TYPE& mt) override {
         bool ok = mt.majortype == MEDIATYPE_Video && (mt.subtype == MEDIASUBTYPE_RGB32 || mt.subtype == MEDIASUBTYPE_I420);
         return ok ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
@@ -123,7 +120,7 @@ protected:
     }
 
     ClassOverride sink{RegisteredClass{kPictureSinkId, kFilterCategory, u"Picture Sink", MERIT_PREFERRED,
-                                       FactoryOf<PictureSink>()}};
+                                       FilterFactoryOf<PictureSink>()}};
     ClassOverride noScreen{RegisteredClass{CLSID_VideoRenderer, "", u"Video Renderer", 0,
                                            [](REFIID, void**) { return REGDB_E_CLASSNOTREG; }}};
     ComPtr<IGraphBuilder> graph;

@@ -20,8 +20,9 @@
 //    started (or closed) the output pins' workers when they are called.
 //  - Renderers: IsIntermediate (still pre-rolling in pause) and a call to
 //    StateChanged when that ends; waits for the sample time use WaitUntil.
-//  - The destructor of the most derived class calls Shutdown() first, so that
-//    threads stop while the subclass still exists.
+//  - Nothing for shutting down: filters are made with MakeFilter<T>
+//    (MakeFilter.h), whose final type stops the filter and drops its pins
+//    before T's destructor runs, so threads stop while the subclass still exists.
 //
 // Threads: Stop/Pause/Run come from the controlling (GUI) thread and never wait
 // for a streaming thread except to join it after telling it to end. Streaming
@@ -106,7 +107,7 @@ protected:
     virtual bool IsIntermediate() const { return false; }
     virtual void OnClockChanged() {}
 
-    // Stops the filter; the most derived destructor calls this first.
+    // Stops the filter; the final type MakeFilter makes calls this first.
     void Shutdown();
 
     void AddPin(std::unique_ptr<PinBase> pin);
@@ -131,6 +132,9 @@ protected:
     HRESULT WaitForTurn(InputPinBase* pin, std::optional<REFERENCE_TIME> due);
 
 private:
+    // Filled in only by the final type of MakeFilter.h, so that every filter is made there.
+    virtual void MadeByMakeFilter() = 0;
+
     void SetState(FILTER_STATE state);
 
     const CLSID clsid_;

@@ -4,7 +4,6 @@
 #include "platform/dshow/interfaces/EventCodes.h"
 #include "platform/com/TaskMem.h"
 #include "platform/com/Utf16.h"
-#include "platform/win/handles/Messages.h"
 
 #include <chrono>
 #include <cstring>
@@ -93,9 +92,7 @@ void ReleaseEventParams(LONG code, LONG_PTR param1, LONG_PTR param2) {
     Release(kinds.second, param2);
 }
 
-EventQueue::EventQueue(Poster poster) : poster_(std::move(poster)) {
-    if (!poster_) poster_ = [](HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { PostMessage(hwnd, msg, wp, lp); };
-}
+EventQueue::EventQueue(Poster poster) : poster_(std::move(poster)) {}
 
 EventQueue::~EventQueue() {
     for (const Event& e : events_) ReleaseEventParams(e.code, e.param1, e.param2);

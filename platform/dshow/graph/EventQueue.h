@@ -25,9 +25,9 @@ namespace vantaro {
 
 class EventQueue : public ComObject<IMediaEventSink> {
 public:
-    // Posts a message to a window; the windowing layer's PostMessage by default.
+    // Posts a message to a window (the graph's windowing, GraphWindowing.h).
     using Poster = std::function<void(HWND, UINT, WPARAM, LPARAM)>;
-    explicit EventQueue(Poster poster = {});
+    explicit EventQueue(Poster poster);
 
     // IMediaEventSink
     HRESULT Notify(LONG EventCode, LONG_PTR EventParam1, LONG_PTR EventParam2) override;

@@ -7,7 +7,6 @@
 #include "platform/dshow/graph/GraphTopology.h"
 #include "platform/dshow/graph/IntelligentConnect.h"
 #include "platform/dshow/base/MediaType.h"
-#include "platform/dshow/MediaClasses.h"
 #include "platform/dshow/graph/SourceLoading.h"
 #include "platform/dshow/interfaces/Uuids.h"
 #include "platform/com/ClassRegistry.h"
@@ -30,11 +29,11 @@ constexpr HRESULT kBusyOpening = HRESULT_FROM_WIN32(ERROR_BUSY);
 
 }  // namespace
 
-FilterGraphManager::FilterGraphManager()
-    : events_(MakeCom<EventQueue>()),
+FilterGraphManager::FilterGraphManager(GraphWindowing windowing)
+    : windowing_(std::move(windowing)),
+      events_(MakeCom<EventQueue>(windowing_.post)),
       state_([this] { return Filters(); }, events_, log_),
       seeking_([this] { return Filters(); }, state_) {
-    RegisterMediaClasses();
     FfmpegLog::Install();
 }
 
@@ -320,7 +319,7 @@ HRESULT FilterGraphManager::RenderFile(LPCWSTR lpcwstrFile, LPCWSTR lpwstrPlayLi
 
 HRESULT FilterGraphManager::OpenFileSource(LPCWSTR fileName, LPCWSTR filterName, ComPtr<IBaseFilter>* source) {
     *source = nullptr;
-    auto loading = SourceLoading::Start(std::u16string(WideView(fileName)));
+    auto loading = SourceLoading::Start(std::u16string(WideView(fileName)), windowing_.makeSignal());
     {
         std::lock_guard lock(openingMutex_);
         loading_ = loading;

@@ -15,7 +15,8 @@
 // (SourceLoading) while the caller waits responsively; on the GUI thread the
 // event loop runs meanwhile. Until the opening is done, calls that would change
 // the graph or its state answer HRESULT_FROM_WIN32(ERROR_BUSY); Stop and Abort
-// call the opening off, and it returns E_ABORT.
+// call the opening off, and it returns E_ABORT. The graph's ties to windows (the
+// event notice, the responsive wait) are what the maker hands in (GraphWindowing).
 //
 // IRunningObjectDescription tells an outside tool (through the running object
 // table) what the graph holds, from the table's serving thread: building holds
@@ -27,6 +28,7 @@
 #include "platform/dshow/base/BuildLog.h"
 #include "platform/dshow/graph/EventQueue.h"
 #include "platform/dshow/graph/GraphBuildHost.h"
+#include "platform/dshow/graph/GraphWindowing.h"
 #include "platform/dshow/interfaces/GraphInterfaces.h"
 #include "platform/dshow/graph/GraphSeeking.h"
 #include "platform/dshow/graph/GraphStateControl.h"
@@ -54,7 +56,7 @@ class FilterGraphManager
                            IObjectWithSite, IServiceProvider, IRunningObjectDescription>;
 
 public:
-    FilterGraphManager();
+    explicit FilterGraphManager(GraphWindowing windowing);
 
     // IMediaEventSink is answered by the event queue, an object of its own.
     HRESULT QueryInterface(REFIID riid, void** ppv) override;
@@ -185,6 +187,7 @@ private:
     std::shared_mutex buildingMutex_;      // exclusive while building, tried by Describe
     std::atomic<std::thread::id> builder_;  // the thread holding it exclusively
 
+    GraphWindowing windowing_;
     BuildLog log_;
     ComPtr<EventQueue> events_;
     GraphStateControl state_;

@@ -8,8 +8,8 @@
 
 namespace vantaro {
 
-std::shared_ptr<SourceLoading> SourceLoading::Start(std::u16string fileName) {
-    std::shared_ptr<SourceLoading> loading(new SourceLoading);
+std::shared_ptr<SourceLoading> SourceLoading::Start(std::u16string fileName, std::unique_ptr<WaitSignal> ended) {
+    std::shared_ptr<SourceLoading> loading(new SourceLoading(std::move(ended)));
     // Not joined here: Wait returns when the load ends (the thread then ends at
     // once) or when it is cancelled (the thread may still be inside a read).
     DetachableThread([loading, name = std::move(fileName)] {
@@ -34,7 +34,7 @@ void SourceLoading::Finish(Outcome outcome) {
         if (!cancelled_) outcome_ = std::move(outcome);
         // else: nobody waits for it any more; the source goes with `outcome`.
     }
-    ended_.Set();
+    ended_->Set();
 }
 
 void SourceLoading::Cancel() {
@@ -52,11 +52,11 @@ void SourceLoading::Cancel() {
         ComPtr<ICancelLoad> cancel;
         if (SUCCEEDED(current->QueryInterface(ICancelLoad::iid, cancel.PutVoid())) && cancel) cancel->CancelLoad();
     }
-    ended_.Set();
+    ended_->Set();
 }
 
 SourceLoading::Outcome SourceLoading::Wait() {
-    ended_.Wait();
+    ended_->Wait();
     std::lock_guard lock(mutex_);
     return std::move(outcome_);
 }

@@ -1,8 +1,8 @@
 // Opening a file for the graph on a thread of its own. Opening and probing read
 // the file, and a file on a stalled or slow mount keeps them waiting as long as
-// the mount does; the graph's caller (the GUI thread) waits responsively
-// instead (ResponsiveWait.h): windows repaint, timers fire and playing video
-// goes on meanwhile.
+// the mount does; the graph's caller (the GUI thread) waits on the graph's
+// windowing flag instead (GraphWindowing.h): windows repaint, timers fire and
+// playing video goes on meanwhile.
 //
 // Cancel calls the load off: the source in progress is told to stop reading
 // (ICancelLoad), Wait returns E_ABORT at once, and the thread, if a read still
@@ -11,7 +11,7 @@
 #pragma once
 
 #include "platform/dshow/interfaces/FilterInterfaces.h"
-#include "platform/win/loop/ResponsiveWait.h"
+#include "platform/dshow/graph/GraphWindowing.h"
 
 #include <memory>
 #include <mutex>
@@ -28,8 +28,9 @@ public:
         std::vector<std::string> log;   // lines for the build log
     };
 
-    // Starts checking fileName and loading it into the registered sources.
-    static std::shared_ptr<SourceLoading> Start(std::u16string fileName);
+    // Starts checking fileName and loading it into the registered sources;
+    // `ended` is the flag Wait waits on.
+    static std::shared_ptr<SourceLoading> Start(std::u16string fileName, std::unique_ptr<WaitSignal> ended);
 
     // Waits until the load ends or is cancelled (E_ABORT). Once.
     Outcome Wait();
@@ -37,7 +38,7 @@ public:
     void Cancel();
 
 private:
-    SourceLoading() = default;
+    explicit SourceLoading(std::unique_ptr<WaitSignal> ended) : ended_(std::move(ended)) {}
     bool Starting(IUnknown* source);  // false once cancelled
     void Finish(Outcome outcome);
 
@@ -45,7 +46,7 @@ private:
     bool cancelled_ = false;
     ComPtr<IUnknown> current_;  // the source whose Load runs
     Outcome outcome_;
-    ResponsiveSignal ended_;    // finished or cancelled
+    std::unique_ptr<WaitSignal> ended_;  // finished or cancelled
 };
 
 }  // namespace vantaro

@@ -1,4 +1,4 @@
-// Opening a media file: checks that the name is a readable file, then tries the
+// Opening a media file: checks that the name is a readable file (CheckMediaFile), then tries the
 // registered file sources (class registry category "source") by merit until one
 // loads it. The result names the problem: no such file, no permission, a
 // directory, or the source's own verdict (unknown format, damaged file).
@@ -20,10 +20,5 @@ namespace vantaro {
 // lines go to *log.
 HRESULT LoadFileSource(LPCWSTR fileName, const std::function<bool(IUnknown* source)>& starting,
                        ComPtr<IBaseFilter>* source, std::vector<std::string>* log);
-
-// S_OK when path names a readable, non-empty regular file, else the failure that
-// says why: no such file or folder, a name too long or looping through symbolic
-// links, a directory, a device or pipe, no permission, or an empty file.
-HRESULT CheckMediaFile(LPCWSTR fileName);
 
 }  // namespace vantaro

@@ -51,10 +51,7 @@ AudioRenderer::AudioRenderer() : FilterBase(CLSID_AudioRenderer) {
     AddPin(std::move(input));
 }
 
-AudioRenderer::~AudioRenderer() {
-    Shutdown();
-    RemovePins();
-}
+AudioRenderer::~AudioRenderer() = default;
 
 void* AudioRenderer::QueryOther(REFIID riid) {
     if (IBasicAudio::Implements(riid)) return static_cast<IBasicAudio*>(this);

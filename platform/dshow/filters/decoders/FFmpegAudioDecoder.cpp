@@ -55,10 +55,7 @@ FFmpegAudioDecoder::FFmpegAudioDecoder() : FilterBase(CLSID_FFmpegAudioDecoder) 
     AddPin(std::move(output));
 }
 
-FFmpegAudioDecoder::~FFmpegAudioDecoder() {
-    Shutdown();
-    RemovePins();
-}
+FFmpegAudioDecoder::~FFmpegAudioDecoder() = default;
 
 HRESULT FFmpegAudioDecoder::CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) {
     if (mt.majortype != MEDIATYPE_Audio) return VFW_E_TYPE_NOT_ACCEPTED;

@@ -121,10 +121,7 @@ FFmpegVideoDecoder::FFmpegVideoDecoder() : FilterBase(CLSID_FFmpegVideoDecoder) 
     AddPin(std::move(captions));
 }
 
-FFmpegVideoDecoder::~FFmpegVideoDecoder() {
-    Shutdown();
-    RemovePins();
-}
+FFmpegVideoDecoder::~FFmpegVideoDecoder() = default;
 
 const CODEC_FORMAT* FFmpegVideoDecoder::Format() const {
     return format_.empty() ? nullptr : reinterpret_cast<const CODEC_FORMAT*>(format_.data());

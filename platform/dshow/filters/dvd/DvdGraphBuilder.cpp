@@ -1,3 +1,4 @@
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/filters/dvd/DvdGraphBuilder.h"
 
 #include "platform/dshow/filters/dvd/DvdNavigator.h"
@@ -185,7 +186,7 @@ HRESULT DvdGraphBuilder::RenderDvdVideoVolume(LPCWSTR lpcwszPathName, DWORD dwFl
         return VFW_E_DVD_RENDERFAIL;
     };
     if (!path) return refuse();
-    auto navigator = MakeCom<DvdNavigator>();
+    auto navigator = MakeFilter<DvdNavigator>();
     if (FAILED(navigator->OpenVolume(*path))) return refuse();
     if (dwFlags & AM_DVD_HWDEC_ONLY) {
         pStatus->iNumStreams = 3;

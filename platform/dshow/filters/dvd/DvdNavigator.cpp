@@ -92,8 +92,6 @@ CODEC_FORMAT AudioFormat(DvdStreamAssembler::Coding coding, int channels) {
 DvdNavigator::DvdNavigator() : PushSourceBase(CLSID_DvdNavigator, std::nullopt) {}
 
 DvdNavigator::~DvdNavigator() {
-    Shutdown();
-    RemovePins();
     for (AM_MEDIA_TYPE& type : audioTypes_) FreeMediaType(type);
 }
 

@@ -91,10 +91,7 @@ DvdSubpictureDecoder::DvdSubpictureDecoder() : FilterBase(CLSID_DvdSubpictureDec
     }
 }
 
-DvdSubpictureDecoder::~DvdSubpictureDecoder() {
-    Shutdown();
-    RemovePins();
-}
+DvdSubpictureDecoder::~DvdSubpictureDecoder() = default;
 
 HRESULT DvdSubpictureDecoder::CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) {
     if (pin == input_) return SubpictureFormat(mt) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;

@@ -75,10 +75,7 @@ Line21Decoder::Line21Decoder(const CLSID& clsid) : FilterBase(clsid) {
     AddPin(std::move(output));
 }
 
-Line21Decoder::~Line21Decoder() {
-    Shutdown();
-    RemovePins();
-}
+Line21Decoder::~Line21Decoder() = default;
 
 HRESULT Line21Decoder::CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) {
     if (pin == input_) return IsCaptionType(mt) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;

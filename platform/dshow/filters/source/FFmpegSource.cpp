@@ -11,7 +11,7 @@
 #include "platform/dshow/base/MediaType.h"
 #include "platform/dshow/base/OutputPinBase.h"
 #include "platform/dshow/base/SamplePool.h"
-#include "platform/dshow/graph/SourceSelection.h"
+#include "platform/dshow/base/MediaFileCheck.h"
 #include "platform/dshow/interfaces/Uuids.h"
 #include "platform/dshow/filters/picture/PictureLimit.h"
 
@@ -144,10 +144,7 @@ struct FFmpegSource::ReadState {
 
 FFmpegSource::FFmpegSource() : PushSourceBase(CLSID_FFmpegSource, kReaderStopWait) { FfmpegLog::Install(); }
 
-FFmpegSource::~FFmpegSource() {
-    Shutdown();
-    RemovePins();
-}
+FFmpegSource::~FFmpegSource() = default;
 
 void* FFmpegSource::QueryOther(REFIID riid) {
     if (IFileSourceFilter::Implements(riid)) return static_cast<IFileSourceFilter*>(this);

@@ -79,9 +79,7 @@ OverlayMixer::OverlayMixer()
 }
 
 OverlayMixer::~OverlayMixer() {
-    Shutdown();
     DeallocateHWnd(notify_);
-    RemovePins();
 }
 
 void* OverlayMixer::QueryOther(REFIID riid) {

@@ -36,7 +36,6 @@ VideoMixingRenderer::VideoMixingRenderer() : VideoRenderer(CLSID_VideoMixingRend
 }
 
 VideoMixingRenderer::~VideoMixingRenderer() {
-    Shutdown();
     DeallocateHWnd(notify_);
 }
 

@@ -65,10 +65,8 @@ VideoRenderer::VideoRenderer(const CLSID& clsid, std::u16string inputName) : Fil
 }
 
 VideoRenderer::~VideoRenderer() {
-    Shutdown();
     if (window_) window_->Destroy();
     if (presenter_) presenter_->Release();
-    RemovePins();
 }
 
 void* VideoRenderer::QueryOther(REFIID riid) {

@@ -28,7 +28,7 @@
 #pragma once
 
 #include "platform/dshow/filters/picture/VideoFormat.h"
-#include "platform/dshow/filters/picture/VideoFrameStash.h"
+#include "platform/dshow/filters/video_output/VideoFrameStash.h"
 #include "platform/dshow/filters/picture/VideoPicturePipeline.h"
 #include "platform/dshow/base/FilterBase.h"
 #include "platform/dshow/interfaces/VideoInterfaces.h"

@@ -1,4 +1,4 @@
-#include "platform/dshow/filters/picture/VideoFrameStash.h"
+#include "platform/dshow/filters/video_output/VideoFrameStash.h"
 
 #include <algorithm>
 #include <atomic>
