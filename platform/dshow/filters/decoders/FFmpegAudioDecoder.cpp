@@ -2,7 +2,6 @@
 
 #include "platform/dshow/filters/decoders/DecoderSession.h"
 #include "platform/dshow/interfaces/Errors.h"
-#include "platform/dshow/base/InputPinBase.h"
 #include "platform/dshow/base/MediaType.h"
 #include "platform/dshow/base/OutputPinBase.h"
 #include "platform/dshow/interfaces/Uuids.h"
@@ -46,28 +45,21 @@ struct FFmpegAudioDecoder::Codec {
     bool discontinuity = true;
 };
 
-FFmpegAudioDecoder::FFmpegAudioDecoder() : FilterBase(CLSID_FFmpegAudioDecoder) {
-    auto input = std::make_unique<InputPinBase>(this, u"Input");
-    auto output = std::make_unique<OutputPinBase>(this, u"Output", kBlockQueue);
-    input_ = input.get();
-    output_ = output.get();
-    AddPin(std::move(input));
-    AddPin(std::move(output));
-}
+FFmpegAudioDecoder::FFmpegAudioDecoder() : TransformBase(CLSID_FFmpegAudioDecoder, kBlockQueue) {}
 
 FFmpegAudioDecoder::~FFmpegAudioDecoder() = default;
 
-HRESULT FFmpegAudioDecoder::CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) {
-    if (mt.majortype != MEDIATYPE_Audio) return VFW_E_TYPE_NOT_ACCEPTED;
-    if (pin == input_) {
-        const CODEC_FORMAT* f = CodecFormatOf(mt);
-        if (mt.subtype != MEDIASUBTYPE_CodecPacket || !f || f->mediaKind != 1) return VFW_E_TYPE_NOT_ACCEPTED;
-        if (f->sampleRate <= 0 || f->channels <= 0) return VFW_E_TYPE_NOT_ACCEPTED;
-        return avcodec_find_decoder(static_cast<AVCodecID>(f->codecId)) ? S_OK : VFW_E_NO_DECOMPRESSOR;
-    }
-    if (!input_->IsConnected()) return VFW_E_NOT_CONNECTED;
-    if (mt.subtype != MEDIASUBTYPE_PCM || mt.formattype != FORMAT_WaveFormatEx || !mt.pbFormat ||
-        mt.cbFormat < sizeof(WAVEFORMATEX))
+HRESULT FFmpegAudioDecoder::CheckInputType(const AM_MEDIA_TYPE& mt) {
+    const CODEC_FORMAT* f = CodecFormatOf(mt);
+    if (mt.majortype != MEDIATYPE_Audio || mt.subtype != MEDIASUBTYPE_CodecPacket || !f || f->mediaKind != 1)
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    if (f->sampleRate <= 0 || f->channels <= 0) return VFW_E_TYPE_NOT_ACCEPTED;
+    return avcodec_find_decoder(static_cast<AVCodecID>(f->codecId)) ? S_OK : VFW_E_NO_DECOMPRESSOR;
+}
+
+HRESULT FFmpegAudioDecoder::CheckOutputType(OutputPinBase*, const AM_MEDIA_TYPE& mt) {
+    if (mt.majortype != MEDIATYPE_Audio || mt.subtype != MEDIASUBTYPE_PCM || mt.formattype != FORMAT_WaveFormatEx ||
+        !mt.pbFormat || mt.cbFormat < sizeof(WAVEFORMATEX))
         return VFW_E_TYPE_NOT_ACCEPTED;
     const auto* wfx = reinterpret_cast<const WAVEFORMATEX*>(mt.pbFormat);
     if (wfx->wFormatTag != WAVE_FORMAT_PCM || wfx->wBitsPerSample != 16 ||
@@ -76,9 +68,8 @@ HRESULT FFmpegAudioDecoder::CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) 
     return S_OK;
 }
 
-HRESULT FFmpegAudioDecoder::GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) {
-    if (!mt) return E_POINTER;
-    if (pin != output_ || !input_->IsConnected() || index != 0) return VFW_S_NO_MORE_ITEMS;
+HRESULT FFmpegAudioDecoder::GetOutputType(OutputPinBase*, int index, AM_MEDIA_TYPE* mt) {
+    if (index != 0) return VFW_S_NO_MORE_ITEMS;
     *mt = AM_MEDIA_TYPE{};
     auto* wfx = reinterpret_cast<WAVEFORMATEX*>(AllocFormatBuffer(*mt, sizeof(WAVEFORMATEX)));
     if (!wfx) return E_OUTOFMEMORY;
@@ -97,9 +88,7 @@ HRESULT FFmpegAudioDecoder::GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* m
     return S_OK;
 }
 
-HRESULT FFmpegAudioDecoder::ConnectPin(PinBase* pin, IPin*) {
-    if (pin != input_) return S_OK;
-    const AM_MEDIA_TYPE& mt = pin->MediaType();
+HRESULT FFmpegAudioDecoder::SetInputType(const AM_MEDIA_TYPE& mt) {
     const CODEC_FORMAT* f = CodecFormatOf(mt);
     if (!f) return VFW_E_TYPE_NOT_ACCEPTED;
     if (HRESULT hr = DecoderSession::CheckHeader(*f); FAILED(hr)) return hr;
@@ -109,19 +98,14 @@ HRESULT FFmpegAudioDecoder::ConnectPin(PinBase* pin, IPin*) {
     return S_OK;
 }
 
-void FFmpegAudioDecoder::DisconnectPin(PinBase* pin) {
-    if (pin != input_) return;
+void FFmpegAudioDecoder::ClearInputType() {
     format_.clear();
     sampleRate_ = channels_ = 0;
 }
 
-HRESULT FFmpegAudioDecoder::OnActive() {
-    std::lock_guard lock(codecMutex_);
-    return OpenCodec();
-}
+HRESULT FFmpegAudioDecoder::StartStreaming() { return OpenCodec(); }
 
 HRESULT FFmpegAudioDecoder::OpenCodec() {
-    if (format_.empty()) return S_OK;
     auto* f = reinterpret_cast<const CODEC_FORMAT*>(format_.data());
     auto codec = std::make_unique<Codec>(*this);
     HRESULT hr = codec->session.Open(*f, [f](AVCodecContext& ctx) {
@@ -138,18 +122,13 @@ HRESULT FFmpegAudioDecoder::OpenCodec() {
     return S_OK;
 }
 
-void FFmpegAudioDecoder::OnInactive() {
-    std::lock_guard lock(codecMutex_);
-    codec_.reset();
-}
+void FFmpegAudioDecoder::StopStreaming() { codec_.reset(); }
 
-HRESULT FFmpegAudioDecoder::ReceiveSample(InputPinBase*, const SamplePtr& sample) {
-    std::lock_guard lock(codecMutex_);
-    if (!codec_) return VFW_E_WRONG_STATE;
+HRESULT FFmpegAudioDecoder::ProcessSample(const SamplePtr& sample) {
     if (const AM_MEDIA_TYPE* mt = sample->GetMediaType()) {
         // Another coding from here on: what the old decoder holds is given out
         // first, then a decoder for the new one takes over. The output stays.
-        if (CheckPinType(input_, *mt) != S_OK || mt->cbFormat < sizeof(CODEC_FORMAT)) return VFW_E_TYPE_NOT_ACCEPTED;
+        if (CheckInputType(*mt) != S_OK || mt->cbFormat < sizeof(CODEC_FORMAT)) return VFW_E_TYPE_NOT_ACCEPTED;
         const auto* f = reinterpret_cast<const CODEC_FORMAT*>(mt->pbFormat);
         if (HRESULT hr = DecoderSession::CheckHeader(*f); FAILED(hr)) return hr;
         codec_->session.Finish([this] { return DeliverFrame(); });
@@ -206,28 +185,18 @@ HRESULT FFmpegAudioDecoder::DeliverFrame() {
     sample->SetSyncPoint(true);
     sample->SetDiscontinuity(c.discontinuity);
     c.discontinuity = false;
-    return output_->Deliver(std::move(sample));
+    return Output()->Deliver(std::move(sample));
 }
 
-HRESULT FFmpegAudioDecoder::ReceiveEndOfStream(InputPinBase*) {
-    {
-        std::lock_guard lock(codecMutex_);
-        if (codec_) codec_->session.Finish([this] { return DeliverFrame(); });
-    }
-    return output_->DeliverEndOfStream();
+void FFmpegAudioDecoder::Drain() {
+    codec_->session.Finish([this] { return DeliverFrame(); });
 }
 
-HRESULT FFmpegAudioDecoder::ReceiveEndFlush(InputPinBase*) {
-    {
-        std::lock_guard lock(codecMutex_);
-        if (codec_) {
-            avcodec_flush_buffers(codec_->session.Context());
-            if (codec_->resampler) swr_init(codec_->resampler);  // drop buffered input
-            codec_->discontinuity = true;
-            codec_->haveTime = false;
-        }
-    }
-    return output_->DeliverEndFlush();
+void FFmpegAudioDecoder::Flush() {
+    avcodec_flush_buffers(codec_->session.Context());
+    if (codec_->resampler) swr_init(codec_->resampler);  // drop buffered input
+    codec_->discontinuity = true;
+    codec_->haveTime = false;
 }
 
 }  // namespace vantaro

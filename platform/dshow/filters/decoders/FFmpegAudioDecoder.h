@@ -11,43 +11,40 @@
 // skipped.
 #pragma once
 
-#include "platform/dshow/base/FilterBase.h"
+#include "platform/dshow/base/TransformBase.h"
 
 #include <memory>
 #include <vector>
 
 namespace vantaro {
 
-class FFmpegAudioDecoder : public FilterBase {
+class FFmpegAudioDecoder : public TransformBase {
 public:
     FFmpegAudioDecoder();
     ~FFmpegAudioDecoder() override;
 
-    HRESULT CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) override;
-    HRESULT GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) override;
-    HRESULT ConnectPin(PinBase* pin, IPin* peer) override;
-    void DisconnectPin(PinBase* pin) override;
-    HRESULT ReceiveSample(InputPinBase* pin, const SamplePtr& sample) override;
-    HRESULT ReceiveEndOfStream(InputPinBase* pin) override;
-    HRESULT ReceiveEndFlush(InputPinBase* pin) override;
-
 protected:
-    HRESULT OnActive() override;
-    void OnInactive() override;
+    HRESULT CheckInputType(const AM_MEDIA_TYPE& mt) override;
+    HRESULT CheckOutputType(OutputPinBase* pin, const AM_MEDIA_TYPE& mt) override;
+    HRESULT GetOutputType(OutputPinBase* pin, int index, AM_MEDIA_TYPE* mt) override;
+    HRESULT SetInputType(const AM_MEDIA_TYPE& mt) override;
+    void ClearInputType() override;
+    HRESULT StartStreaming() override;
+    void StopStreaming() override;
+    HRESULT ProcessSample(const SamplePtr& sample) override;
+    void Drain() override;
+    void Flush() override;
 
 private:
     struct Codec;
 
     HRESULT DeliverFrame();
-    // A codec for the input format in format_. Needs codecMutex_ when running.
+    // A codec for the input format in format_.
     HRESULT OpenCodec();
 
-    InputPinBase* input_ = nullptr;
-    OutputPinBase* output_ = nullptr;
     std::vector<BYTE> format_;  // CODEC_FORMAT and extradata of the input
     int sampleRate_ = 0;        // of the output
     int channels_ = 0;
-    std::mutex codecMutex_;
     std::unique_ptr<Codec> codec_;
 };
 

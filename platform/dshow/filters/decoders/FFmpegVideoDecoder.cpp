@@ -5,7 +5,6 @@
 #include "platform/dshow/filters/decoders/VideoStreamFilters.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/interfaces/EventCodes.h"
-#include "platform/dshow/base/InputPinBase.h"
 #include "platform/dshow/base/MediaType.h"
 #include "platform/dshow/base/OutputPinBase.h"
 #include "platform/dshow/base/SamplePool.h"
@@ -109,15 +108,10 @@ struct FFmpegVideoDecoder::Codec {
     bool discontinuity = true;
 };
 
-FFmpegVideoDecoder::FFmpegVideoDecoder() : FilterBase(CLSID_FFmpegVideoDecoder) {
-    auto input = std::make_unique<InputPinBase>(this, u"Input");
-    auto output = std::make_unique<OutputPinBase>(this, u"Output", kFrameQueue, kFrameQueueBytes);
+FFmpegVideoDecoder::FFmpegVideoDecoder()
+    : TransformBase(CLSID_FFmpegVideoDecoder, kFrameQueue, kFrameQueueBytes) {
     auto captions = std::make_unique<OutputPinBase>(this, u"~Line21", kFrameQueue);
-    input_ = input.get();
-    output_ = output.get();
     captions_ = captions.get();
-    AddPin(std::move(input));
-    AddPin(std::move(output));
     AddPin(std::move(captions));
 }
 
@@ -191,21 +185,21 @@ HRESULT FFmpegVideoDecoder::MakeOutputType(const GUID& subtype, const Shape& sha
     return S_OK;
 }
 
-HRESULT FFmpegVideoDecoder::CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) {
+HRESULT FFmpegVideoDecoder::CheckInputType(const AM_MEDIA_TYPE& mt) {
+    const CODEC_FORMAT* f = CodecFormatOf(mt);
+    if (mt.majortype != MEDIATYPE_Video || mt.subtype != MEDIASUBTYPE_CodecPacket || !f)
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    if (f->mediaKind != 0 || f->width <= 0 || f->height <= 0) return VFW_E_TYPE_NOT_ACCEPTED;
+    return avcodec_find_decoder(static_cast<AVCodecID>(f->codecId)) ? S_OK : VFW_E_NO_DECOMPRESSOR;
+}
+
+HRESULT FFmpegVideoDecoder::CheckOutputType(OutputPinBase* pin, const AM_MEDIA_TYPE& mt) {
     if (pin == captions_) {
-        if (!input_->IsConnected()) return VFW_E_NOT_CONNECTED;
         return mt.majortype == MEDIATYPE_AUXLine21Data && mt.subtype == MEDIASUBTYPE_Line21_BytePair
                    ? S_OK
                    : VFW_E_TYPE_NOT_ACCEPTED;
     }
     if (mt.majortype != MEDIATYPE_Video) return VFW_E_TYPE_NOT_ACCEPTED;
-    if (pin == input_) {
-        const CODEC_FORMAT* f = CodecFormatOf(mt);
-        if (mt.subtype != MEDIASUBTYPE_CodecPacket || !f) return VFW_E_TYPE_NOT_ACCEPTED;
-        if (f->mediaKind != 0 || f->width <= 0 || f->height <= 0) return VFW_E_TYPE_NOT_ACCEPTED;
-        return avcodec_find_decoder(static_cast<AVCodecID>(f->codecId)) ? S_OK : VFW_E_NO_DECOMPRESSOR;
-    }
-    if (!input_->IsConnected()) return VFW_E_NOT_CONNECTED;
     const BITMAPINFOHEADER* bmi = nullptr;
     if (mt.subtype == MEDIASUBTYPE_DecodedPicture) {
         if (mt.formattype != FORMAT_VideoInfo2 || !mt.pbFormat || mt.cbFormat < sizeof(VIDEOINFOHEADER2))
@@ -223,9 +217,9 @@ HRESULT FFmpegVideoDecoder::CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) 
     return S_OK;
 }
 
-HRESULT FFmpegVideoDecoder::GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) {
-    if (!mt) return E_POINTER;
-    if (pin == captions_ && index == 0 && input_->IsConnected()) {
+HRESULT FFmpegVideoDecoder::GetOutputType(OutputPinBase* pin, int index, AM_MEDIA_TYPE* mt) {
+    if (pin == captions_) {
+        if (index != 0) return VFW_S_NO_MORE_ITEMS;
         *mt = AM_MEDIA_TYPE{};
         mt->majortype = MEDIATYPE_AUXLine21Data;
         mt->subtype = MEDIASUBTYPE_Line21_BytePair;
@@ -237,55 +231,52 @@ HRESULT FFmpegVideoDecoder::GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* m
         vih->bmiHeader.biHeight = shape_.height;
         return S_OK;
     }
-    if (pin != output_ || !input_->IsConnected() || index < 0 || index > 2) return VFW_S_NO_MORE_ITEMS;
+    if (index > 2) return VFW_S_NO_MORE_ITEMS;
     static const GUID* const kSubtypes[3] = {&MEDIASUBTYPE_DecodedPicture, &MEDIASUBTYPE_I420, &MEDIASUBTYPE_RGB32};
     return MakeOutputType(*kSubtypes[index], shape_, mt);
 }
 
-HRESULT FFmpegVideoDecoder::ConnectPin(PinBase* pin, IPin*) {
-    const AM_MEDIA_TYPE& mt = pin->MediaType();
-    if (pin == input_) {
-        const CODEC_FORMAT* f = CodecFormatOf(mt);
-        if (!f) return VFW_E_TYPE_NOT_ACCEPTED;
-        if (HRESULT hr = DecoderSession::CheckHeader(*f); FAILED(hr)) return hr;
-        format_.assign(mt.pbFormat, mt.pbFormat + mt.cbFormat);
-        frameTime_ = f->frameRateNum > 0 ? 10000000LL * f->frameRateDen / f->frameRateNum : 0;
-        // What the pictures will be, as far as the stream says before decoding; the
-        // first picture's sample corrects what turns out otherwise.
-        const bool turned = (f->displayTurns & 1) != 0;
-        Shape shape;
-        shape.width = turned ? f->height : f->width;
-        shape.height = turned ? f->width : f->height;
-        shape.pixelFormat = f->format >= 0 && IsDisplayableLayout(f->format) ? f->format : AV_PIX_FMT_YUV420P;
-        AVRational sar{f->sampleAspectNum, f->sampleAspectDen};
-        if (turned) std::swap(sar.num, sar.den);
-        PictureAspect(shape.width, shape.height, sar, &shape.aspectX, &shape.aspectY);
-        VideoColour tagged{f->colorMatrix, f->colorRange, f->colorPrimaries, f->colorTransfer, f->chromaLocation};
-        if (f->colorTransfer == AVCOL_TRC_SMPTE2084 || f->colorTransfer == AVCOL_TRC_ARIB_STD_B67 ||
-            f->colorPrimaries == AVCOL_PRI_BT2020) {
-            // Tone-mapped or gamut-mapped on the way out.
-            shape.pixelFormat = AV_PIX_FMT_YUV420P10LE;
-            tagged = VideoColour{AVCOL_SPC_BT709, AVCOL_RANGE_MPEG, AVCOL_PRI_BT709, AVCOL_TRC_BT709,
-                                 AVCHROMA_LOC_UNSPECIFIED};
-        }
-        shape.colour = ResolveColour(tagged, shape.width, shape.height, shape.pixelFormat, IsJpegFamily(f->codecId));
-        shape_ = shape;
-    } else if (pin == output_) {
-        outputSubtype_ = mt.subtype;
+HRESULT FFmpegVideoDecoder::SetInputType(const AM_MEDIA_TYPE& mt) {
+    const CODEC_FORMAT* f = CodecFormatOf(mt);
+    if (!f) return VFW_E_TYPE_NOT_ACCEPTED;
+    if (HRESULT hr = DecoderSession::CheckHeader(*f); FAILED(hr)) return hr;
+    format_.assign(mt.pbFormat, mt.pbFormat + mt.cbFormat);
+    frameTime_ = f->frameRateNum > 0 ? 10000000LL * f->frameRateDen / f->frameRateNum : 0;
+    // What the pictures will be, as far as the stream says before decoding; the
+    // first picture's sample corrects what turns out otherwise.
+    const bool turned = (f->displayTurns & 1) != 0;
+    Shape shape;
+    shape.width = turned ? f->height : f->width;
+    shape.height = turned ? f->width : f->height;
+    shape.pixelFormat = f->format >= 0 && IsDisplayableLayout(f->format) ? f->format : AV_PIX_FMT_YUV420P;
+    AVRational sar{f->sampleAspectNum, f->sampleAspectDen};
+    if (turned) std::swap(sar.num, sar.den);
+    PictureAspect(shape.width, shape.height, sar, &shape.aspectX, &shape.aspectY);
+    VideoColour tagged{f->colorMatrix, f->colorRange, f->colorPrimaries, f->colorTransfer, f->chromaLocation};
+    if (f->colorTransfer == AVCOL_TRC_SMPTE2084 || f->colorTransfer == AVCOL_TRC_ARIB_STD_B67 ||
+        f->colorPrimaries == AVCOL_PRI_BT2020) {
+        // Tone-mapped or gamut-mapped on the way out.
+        shape.pixelFormat = AV_PIX_FMT_YUV420P10LE;
+        tagged = VideoColour{AVCOL_SPC_BT709, AVCOL_RANGE_MPEG, AVCOL_PRI_BT709, AVCOL_TRC_BT709,
+                             AVCHROMA_LOC_UNSPECIFIED};
     }
+    shape.colour = ResolveColour(tagged, shape.width, shape.height, shape.pixelFormat, IsJpegFamily(f->codecId));
+    shape_ = shape;
     return S_OK;
 }
 
-void FFmpegVideoDecoder::DisconnectPin(PinBase* pin) {
-    if (pin == input_) {
-        format_.clear();
-        shape_ = Shape{};
-    }
+HRESULT FFmpegVideoDecoder::SetOutputType(OutputPinBase* pin, const AM_MEDIA_TYPE& mt) {
+    if (pin == Output()) outputSubtype_ = mt.subtype;
+    return S_OK;
 }
 
-HRESULT FFmpegVideoDecoder::OnActive() {
+void FFmpegVideoDecoder::ClearInputType() {
+    format_.clear();
+    shape_ = Shape{};
+}
+
+HRESULT FFmpegVideoDecoder::StartStreaming() {
     const CODEC_FORMAT* f = Format();
-    if (!f) return S_OK;  // not connected: nothing to decode
     const bool interlaced = f->fieldOrder == AV_FIELD_TT || f->fieldOrder == AV_FIELD_BB ||
                             f->fieldOrder == AV_FIELD_TB || f->fieldOrder == AV_FIELD_BT;
     auto codec = std::make_unique<Codec>(*this, f->displayTurns, f->displayMirror != 0, interlaced);
@@ -312,15 +303,11 @@ HRESULT FFmpegVideoDecoder::OnActive() {
         ctx.thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     });
     if (hr != S_OK) return hr;
-    std::lock_guard lock(codecMutex_);
     codec_ = std::move(codec);
     return S_OK;
 }
 
-void FFmpegVideoDecoder::OnInactive() {
-    std::lock_guard lock(codecMutex_);
-    codec_.reset();
-}
+void FFmpegVideoDecoder::StopStreaming() { codec_.reset(); }
 
 // Fills in what the decoded picture leaves open, from the stream and the usual
 // defaults, so that the filters and everything downstream read it alike.
@@ -356,9 +343,7 @@ FFmpegVideoDecoder::Shape FFmpegVideoDecoder::ShapeOf(const AVFrame& frame) cons
     return shape;
 }
 
-HRESULT FFmpegVideoDecoder::ReceiveSample(InputPinBase*, const SamplePtr& sample) {
-    std::lock_guard lock(codecMutex_);
-    if (!codec_) return VFW_E_WRONG_STATE;
+HRESULT FFmpegVideoDecoder::ProcessSample(const SamplePtr& sample) {
     return codec_->session.Send(*sample, [this] { return FilterDecoded(); });
 }
 
@@ -378,7 +363,7 @@ HRESULT FFmpegVideoDecoder::DeliverFrame(AVFrame* frame) {
 
     // A picture is taken from the decoder only when it can be queued: each one on its
     // way keeps a buffer of the decoder's (12 MB at 3840×2160) from being reused.
-    output_->WaitForRoom();
+    Output()->WaitForRoom();
     SamplePtr sample = codec_->pictures.Get();
     const Shape shape = ShapeOf(*frame);
     if (!(shape == shape_)) {
@@ -444,7 +429,7 @@ HRESULT FFmpegVideoDecoder::DeliverFrame(AVFrame* frame) {
     sample->SetSyncPoint(true);
     sample->SetDiscontinuity(codec_->discontinuity);
     codec_->discontinuity = false;
-    return output_->Deliver(std::move(sample));
+    return Output()->Deliver(std::move(sample));
 }
 
 HRESULT FFmpegVideoDecoder::DeliverCaptions(const AVFrame& frame) {
@@ -467,29 +452,15 @@ HRESULT FFmpegVideoDecoder::DeliverCaptions(const AVFrame& frame) {
     return captions_->Deliver(std::move(sample));
 }
 
-HRESULT FFmpegVideoDecoder::ReceiveEndOfStream(InputPinBase*) {
-    {
-        std::lock_guard lock(codecMutex_);
-        if (codec_) {
-            codec_->session.Finish([this] { return FilterDecoded(); });
-            codec_->filters.Finish([this](AVFrame* shown) { return DeliverFrame(shown); });
-        }
-    }
-    if (captions_->IsConnected()) captions_->DeliverEndOfStream();
-    return output_->DeliverEndOfStream();
+void FFmpegVideoDecoder::Drain() {
+    codec_->session.Finish([this] { return FilterDecoded(); });
+    codec_->filters.Finish([this](AVFrame* shown) { return DeliverFrame(shown); });
 }
 
-HRESULT FFmpegVideoDecoder::ReceiveEndFlush(InputPinBase*) {
-    {
-        std::lock_guard lock(codecMutex_);
-        if (codec_) {
-            avcodec_flush_buffers(codec_->session.Context());
-            codec_->filters.Reset();
-            codec_->discontinuity = true;
-        }
-    }
-    if (captions_->IsConnected()) captions_->DeliverEndFlush();
-    return output_->DeliverEndFlush();
+void FFmpegVideoDecoder::Flush() {
+    avcodec_flush_buffers(codec_->session.Context());
+    codec_->filters.Reset();
+    codec_->discontinuity = true;
 }
 
 }  // namespace vantaro

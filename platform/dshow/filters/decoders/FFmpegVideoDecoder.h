@@ -37,7 +37,7 @@
 #pragma once
 
 #include "platform/dshow/filters/picture/VideoFormat.h"
-#include "platform/dshow/base/FilterBase.h"
+#include "platform/dshow/base/TransformBase.h"
 
 #include <memory>
 #include <vector>
@@ -46,22 +46,23 @@ struct AVFrame;
 
 namespace vantaro {
 
-class FFmpegVideoDecoder : public FilterBase {
+class FFmpegVideoDecoder : public TransformBase {
 public:
     FFmpegVideoDecoder();
     ~FFmpegVideoDecoder() override;
 
-    HRESULT CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) override;
-    HRESULT GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) override;
-    HRESULT ConnectPin(PinBase* pin, IPin* peer) override;
-    void DisconnectPin(PinBase* pin) override;
-    HRESULT ReceiveSample(InputPinBase* pin, const SamplePtr& sample) override;
-    HRESULT ReceiveEndOfStream(InputPinBase* pin) override;
-    HRESULT ReceiveEndFlush(InputPinBase* pin) override;
-
 protected:
-    HRESULT OnActive() override;
-    void OnInactive() override;
+    HRESULT CheckInputType(const AM_MEDIA_TYPE& mt) override;
+    HRESULT CheckOutputType(OutputPinBase* pin, const AM_MEDIA_TYPE& mt) override;
+    HRESULT GetOutputType(OutputPinBase* pin, int index, AM_MEDIA_TYPE* mt) override;
+    HRESULT SetInputType(const AM_MEDIA_TYPE& mt) override;
+    void ClearInputType() override;
+    HRESULT SetOutputType(OutputPinBase* pin, const AM_MEDIA_TYPE& mt) override;
+    HRESULT StartStreaming() override;
+    void StopStreaming() override;
+    HRESULT ProcessSample(const SamplePtr& sample) override;
+    void Drain() override;
+    void Flush() override;
 
 private:
     struct Codec;
@@ -79,19 +80,16 @@ private:
     HRESULT MakeOutputType(const GUID& subtype, const Shape& shape, AM_MEDIA_TYPE* mt) const;
     Shape ShapeOf(const AVFrame& frame) const;
     void Prepare(AVFrame* frame) const;
-    HRESULT FilterDecoded();  // codecMutex_ held
+    HRESULT FilterDecoded();
     HRESULT DeliverFrame(AVFrame* frame);
     HRESULT DeliverCaptions(const AVFrame& frame);
     const CODEC_FORMAT* Format() const;
 
-    InputPinBase* input_ = nullptr;
-    OutputPinBase* output_ = nullptr;
     OutputPinBase* captions_ = nullptr;
     std::vector<BYTE> format_;  // CODEC_FORMAT and extradata of the input
     Shape shape_;               // the pictures going out
     REFERENCE_TIME frameTime_ = 0;
     GUID outputSubtype_{};
-    std::mutex codecMutex_;     // held while a packet is decoded
     std::unique_ptr<Codec> codec_;
 };
 

@@ -77,13 +77,9 @@ struct DvdSubpictureDecoder::Codec {
     }
 };
 
-DvdSubpictureDecoder::DvdSubpictureDecoder() : FilterBase(CLSID_DvdSubpictureDecoder) {
-    auto input = std::make_unique<DvdSubpictureInputPin>(this, u"Input");
-    auto output = std::make_unique<OutputPinBase>(this, u"Output", kQueue);
-    input_ = input.get();
-    output_ = output.get();
-    AddPin(std::move(input));
-    AddPin(std::move(output));
+DvdSubpictureDecoder::DvdSubpictureDecoder()
+    : TransformBase(CLSID_DvdSubpictureDecoder, kQueue, 0,
+                    [this] { return std::make_unique<DvdSubpictureInputPin>(this, u"Input"); }) {
     // Until the navigator says otherwise: a grey ramp.
     for (std::size_t i = 0; i < palette_.size(); ++i) {
         const std::uint32_t v = static_cast<std::uint32_t>(i * 17);
@@ -93,21 +89,21 @@ DvdSubpictureDecoder::DvdSubpictureDecoder() : FilterBase(CLSID_DvdSubpictureDec
 
 DvdSubpictureDecoder::~DvdSubpictureDecoder() = default;
 
-HRESULT DvdSubpictureDecoder::CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) {
-    if (pin == input_) return SubpictureFormat(mt) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
-    if (!input_->IsConnected()) return VFW_E_NOT_CONNECTED;
+HRESULT DvdSubpictureDecoder::CheckInputType(const AM_MEDIA_TYPE& mt) {
+    return SubpictureFormat(mt) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+}
+
+HRESULT DvdSubpictureDecoder::CheckOutputType(OutputPinBase*, const AM_MEDIA_TYPE& mt) {
     return IsLayerType(mt, width_, height_) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
-HRESULT DvdSubpictureDecoder::GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) {
-    if (!mt) return E_POINTER;
-    if (pin != output_ || index != 0 || !input_->IsConnected()) return VFW_S_NO_MORE_ITEMS;
+HRESULT DvdSubpictureDecoder::GetOutputType(OutputPinBase*, int index, AM_MEDIA_TYPE* mt) {
+    if (index != 0) return VFW_S_NO_MORE_ITEMS;
     return MakeLayerType(width_, height_, mt);
 }
 
-HRESULT DvdSubpictureDecoder::ConnectPin(PinBase* pin, IPin*) {
-    if (pin != input_) return S_OK;
-    const CODEC_FORMAT* f = SubpictureFormat(pin->MediaType());
+HRESULT DvdSubpictureDecoder::SetInputType(const AM_MEDIA_TYPE& mt) {
+    const CODEC_FORMAT* f = SubpictureFormat(mt);
     if (!f) return VFW_E_TYPE_NOT_ACCEPTED;
     width_ = f->width > 0 ? f->width : 720;
     height_ = f->height > 0 ? f->height : 480;
@@ -131,64 +127,55 @@ HRESULT DvdSubpictureDecoder::ConnectPin(PinBase* pin, IPin*) {
     const int ret = avcodec_open2(codec->context, decoder, &options);
     av_dict_free(&options);
     if (ret < 0) return VFW_E_NO_DECOMPRESSOR;
-    std::lock_guard lock(codecMutex_);
     codec_ = std::move(codec);
     return S_OK;
 }
 
-void DvdSubpictureDecoder::DisconnectPin(PinBase* pin) {
-    if (pin != input_) return;
-    {
-        std::lock_guard lock(codecMutex_);
-        codec_.reset();
-    }
+void DvdSubpictureDecoder::ClearInputType() {
+    codec_.reset();
     std::lock_guard lock(mutex_);
     current_.reset();
 }
 
-HRESULT DvdSubpictureDecoder::ReceiveSample(InputPinBase*, const SamplePtr& sample) {
+HRESULT DvdSubpictureDecoder::ProcessSample(const SamplePtr& sample) {
     auto unit = std::make_shared<Unit>();
     bool shows = false;
-    {
-        std::lock_guard lock(codecMutex_);
-        if (!codec_) return VFW_E_WRONG_STATE;
-        if (sample->GetSize() > 0xFFFF) return S_OK;  // a unit says its size in 16 bits: not one
-        AVPacket* packet = codec_->packet;
-        av_packet_unref(packet);
-        if (av_new_packet(packet, static_cast<int>(sample->GetSize())) < 0) return E_OUTOFMEMORY;
-        if (sample->GetSize()) std::memcpy(packet->data, sample->GetPointer(), sample->GetSize());
-        AVSubtitle subtitle{};
-        int got = 0;
-        const int ret = avcodec_decode_subtitle2(codec_->context, &subtitle, &got, packet);
-        if (ret < 0 || !got) return S_OK;  // damaged or incomplete: skip it
-        REFERENCE_TIME start = 0, stop = 0;
-        if (sample->GetTime(&start, &stop)) {
-            unit->start = start + static_cast<REFERENCE_TIME>(subtitle.start_display_time) * 10000;
-            if (subtitle.end_display_time > subtitle.start_display_time && subtitle.end_display_time != UINT32_MAX)
-                unit->stop = start + static_cast<REFERENCE_TIME>(subtitle.end_display_time) * 10000;
-        }
-        for (unsigned i = 0; i < subtitle.num_rects && !shows; ++i) {
-            const AVSubtitleRect* r = subtitle.rects[i];
-            if (r->type != SUBTITLE_BITMAP || r->w <= 0 || r->h <= 0 || !r->data[0] || !r->data[1]) continue;
-            unit->x = r->x;
-            unit->y = r->y;
-            unit->width = r->w;
-            unit->height = r->h;
-            unit->kinds.resize(static_cast<std::size_t>(r->w) * static_cast<std::size_t>(r->h));
-            for (int y = 0; y < r->h; ++y)
-                for (int x = 0; x < r->w; ++x)
-                    unit->kinds[static_cast<std::size_t>(y) * r->w + x] =
-                        static_cast<BYTE>(r->data[0][static_cast<std::ptrdiff_t>(y) * r->linesize[0] + x] & 3);
-            const auto* colours = reinterpret_cast<const std::uint32_t*>(r->data[1]);
-            for (int k = 0; k < std::min(r->nb_colors, 4); ++k) {
-                unit->colour[k] = static_cast<BYTE>(colours[k] & 0x0F);
-                unit->contrast[k] = static_cast<BYTE>((colours[k] >> 24) / 17);
-            }
-            unit->forced = (r->flags & AV_SUBTITLE_FLAG_FORCED) != 0;
-            shows = true;
-        }
-        avsubtitle_free(&subtitle);
+    if (sample->GetSize() > 0xFFFF) return S_OK;  // a unit says its size in 16 bits: not one
+    AVPacket* packet = codec_->packet;
+    av_packet_unref(packet);
+    if (av_new_packet(packet, static_cast<int>(sample->GetSize())) < 0) return E_OUTOFMEMORY;
+    if (sample->GetSize()) std::memcpy(packet->data, sample->GetPointer(), sample->GetSize());
+    AVSubtitle subtitle{};
+    int got = 0;
+    const int ret = avcodec_decode_subtitle2(codec_->context, &subtitle, &got, packet);
+    if (ret < 0 || !got) return S_OK;  // damaged or incomplete: skip it
+    REFERENCE_TIME time = 0, end = 0;
+    if (sample->GetTime(&time, &end)) {
+        unit->start = time + static_cast<REFERENCE_TIME>(subtitle.start_display_time) * 10000;
+        if (subtitle.end_display_time > subtitle.start_display_time && subtitle.end_display_time != UINT32_MAX)
+            unit->stop = time + static_cast<REFERENCE_TIME>(subtitle.end_display_time) * 10000;
     }
+    for (unsigned i = 0; i < subtitle.num_rects && !shows; ++i) {
+        const AVSubtitleRect* r = subtitle.rects[i];
+        if (r->type != SUBTITLE_BITMAP || r->w <= 0 || r->h <= 0 || !r->data[0] || !r->data[1]) continue;
+        unit->x = r->x;
+        unit->y = r->y;
+        unit->width = r->w;
+        unit->height = r->h;
+        unit->kinds.resize(static_cast<std::size_t>(r->w) * static_cast<std::size_t>(r->h));
+        for (int y = 0; y < r->h; ++y)
+            for (int x = 0; x < r->w; ++x)
+                unit->kinds[static_cast<std::size_t>(y) * r->w + x] =
+                    static_cast<BYTE>(r->data[0][static_cast<std::ptrdiff_t>(y) * r->linesize[0] + x] & 3);
+        const auto* colours = reinterpret_cast<const std::uint32_t*>(r->data[1]);
+        for (int k = 0; k < std::min(r->nb_colors, 4); ++k) {
+            unit->colour[k] = static_cast<BYTE>(colours[k] & 0x0F);
+            unit->contrast[k] = static_cast<BYTE>((colours[k] >> 24) / 17);
+        }
+        unit->forced = (r->flags & AV_SUBTITLE_FLAG_FORCED) != 0;
+        shows = true;
+    }
+    avsubtitle_free(&subtitle);
     const std::optional<REFERENCE_TIME> start = unit->start;
     const std::optional<REFERENCE_TIME> stop = shows ? unit->stop : std::nullopt;
     std::shared_ptr<const Unit> up = shows ? std::shared_ptr<const Unit>(std::move(unit)) : nullptr;
@@ -205,20 +192,14 @@ HRESULT DvdSubpictureDecoder::ReceiveBeginFlush(InputPinBase* pin) {
         std::lock_guard lock(mutex_);
         current_.reset();
     }
-    return FilterBase::ReceiveBeginFlush(pin);
+    return TransformBase::ReceiveBeginFlush(pin);
 }
 
-HRESULT DvdSubpictureDecoder::ReceiveEndFlush(InputPinBase* pin) {
-    {
-        std::lock_guard lock(codecMutex_);
-        if (codec_) avcodec_flush_buffers(codec_->context);
-    }
-    return FilterBase::ReceiveEndFlush(pin);
-}
+void DvdSubpictureDecoder::Flush() { avcodec_flush_buffers(codec_->context); }
 
 HRESULT DvdSubpictureDecoder::Send(const std::shared_ptr<const Unit>& unit, std::optional<REFERENCE_TIME> start,
                                    std::optional<REFERENCE_TIME> stop, bool highlighted) {
-    if (!output_->IsConnected()) return S_OK;  // nobody shows them: the units are still read
+    if (!Output()->IsConnected()) return S_OK;  // nobody shows them: the units are still read
     std::array<std::uint32_t, 16> palette;
     DVD_SUBPICTURE_HIGHLIGHT highlight;
     bool show;
@@ -255,7 +236,7 @@ HRESULT DvdSubpictureDecoder::Send(const std::shared_ptr<const Unit>& unit, std:
     }
     if (start) sample->SetTime(*start, stop.value_or(kLayerUntilReplaced));
     sample->SetSyncPoint(true);
-    HRESULT hr = output_->Deliver(std::move(sample));
+    HRESULT hr = Output()->Deliver(std::move(sample));
     return FAILED(hr) ? hr : S_OK;
 }
 
@@ -268,7 +249,7 @@ HRESULT DvdSubpictureDecoder::Redraw() {
         unit = current_;
         highlight = highlight_;
     }
-    if (!unit || !output_->IsConnected()) return S_OK;
+    if (!unit || !Output()->IsConnected()) return S_OK;
     std::optional<REFERENCE_TIME> start = unit->start;
     if (highlight.Active && highlight.Start && start && highlight.Start > *start) start = highlight.Start;
     HRESULT hr = Send(unit, start, unit->stop, true);

@@ -25,8 +25,8 @@
 #pragma once
 
 #include "platform/dshow/interfaces/DvdSubpictureControl.h"
-#include "platform/dshow/base/FilterBase.h"
 #include "platform/dshow/base/InputPinBase.h"
+#include "platform/dshow/base/TransformBase.h"
 
 #include <array>
 #include <memory>
@@ -57,23 +57,28 @@ private:
     DvdSubpictureDecoder* const decoder_;
 };
 
-class DvdSubpictureDecoder : public FilterBase {
+class DvdSubpictureDecoder : public TransformBase {
 public:
     DvdSubpictureDecoder();
     ~DvdSubpictureDecoder() override;
 
-    HRESULT CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) override;
-    HRESULT GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) override;
-    HRESULT ConnectPin(PinBase* pin, IPin* peer) override;
-    void DisconnectPin(PinBase* pin) override;
-    HRESULT ReceiveSample(InputPinBase* pin, const SamplePtr& sample) override;
     HRESULT ReceiveBeginFlush(InputPinBase* pin) override;
-    HRESULT ReceiveEndFlush(InputPinBase* pin) override;
 
     // The navigator's controls (through the input pin); any thread.
     HRESULT SetPalette(const DWORD YCrCb[16]);
     HRESULT SetHighlight(const DVD_SUBPICTURE_HIGHLIGHT* highlight);
     HRESULT ShowSubpictures(bool show);
+
+protected:
+    HRESULT CheckInputType(const AM_MEDIA_TYPE& mt) override;
+    HRESULT CheckOutputType(OutputPinBase* pin, const AM_MEDIA_TYPE& mt) override;
+    HRESULT GetOutputType(OutputPinBase* pin, int index, AM_MEDIA_TYPE* mt) override;
+    // The decoder opens as the input connects, so that a graph that cannot decode
+    // the units fails while it is built; it lasts across runs.
+    HRESULT SetInputType(const AM_MEDIA_TYPE& mt) override;
+    void ClearInputType() override;
+    HRESULT ProcessSample(const SamplePtr& sample) override;
+    void Flush() override;
 
 private:
     // The decoded unit now up, as pixel kinds and per-kind colour index and contrast.
@@ -94,13 +99,10 @@ private:
                  std::optional<REFERENCE_TIME> stop, bool highlighted);
     HRESULT Redraw();
 
-    DvdSubpictureInputPin* input_ = nullptr;
-    OutputPinBase* output_ = nullptr;
     int width_ = 720;
     int height_ = 480;
 
-    std::mutex codecMutex_;  // the streaming thread's decoding
-    std::unique_ptr<Codec> codec_;
+    std::unique_ptr<Codec> codec_;  // the streaming thread's, under the stream lock
     std::mutex sendMutex_;   // keeps pictures in the order they are drawn
     mutable std::mutex mutex_;
     std::array<std::uint32_t, 16> palette_{};  // B G R as 0x00RRGGBB

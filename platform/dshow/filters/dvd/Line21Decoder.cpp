@@ -3,7 +3,6 @@
 #include "platform/dshow/filters/picture/PictureLayers.h"
 #include "platform/dshow/filters/picture/PictureLimit.h"
 #include "platform/dshow/interfaces/Errors.h"
-#include "platform/dshow/base/InputPinBase.h"
 #include "platform/dshow/base/MediaType.h"
 #include "platform/dshow/base/OutputPinBase.h"
 
@@ -66,32 +65,24 @@ struct Line21Decoder::State {
     }
 };
 
-Line21Decoder::Line21Decoder(const CLSID& clsid) : FilterBase(clsid) {
-    auto input = std::make_unique<InputPinBase>(this, u"Input");
-    auto output = std::make_unique<OutputPinBase>(this, u"Output", kQueue);
-    input_ = input.get();
-    output_ = output.get();
-    AddPin(std::move(input));
-    AddPin(std::move(output));
-}
+Line21Decoder::Line21Decoder(const CLSID& clsid) : TransformBase(clsid, kQueue) {}
 
 Line21Decoder::~Line21Decoder() = default;
 
-HRESULT Line21Decoder::CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) {
-    if (pin == input_) return IsCaptionType(mt) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
-    if (!input_->IsConnected()) return VFW_E_NOT_CONNECTED;
+HRESULT Line21Decoder::CheckInputType(const AM_MEDIA_TYPE& mt) {
+    return IsCaptionType(mt) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+}
+
+HRESULT Line21Decoder::CheckOutputType(OutputPinBase*, const AM_MEDIA_TYPE& mt) {
     return IsLayerType(mt, width_, height_) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
-HRESULT Line21Decoder::GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) {
-    if (!mt) return E_POINTER;
-    if (pin != output_ || index != 0 || !input_->IsConnected()) return VFW_S_NO_MORE_ITEMS;
+HRESULT Line21Decoder::GetOutputType(OutputPinBase*, int index, AM_MEDIA_TYPE* mt) {
+    if (index != 0) return VFW_S_NO_MORE_ITEMS;
     return MakeLayerType(width_, height_, mt);
 }
 
-HRESULT Line21Decoder::ConnectPin(PinBase* pin, IPin*) {
-    if (pin != input_) return S_OK;
-    const AM_MEDIA_TYPE& mt = pin->MediaType();
+HRESULT Line21Decoder::SetInputType(const AM_MEDIA_TYPE& mt) {
     width_ = 720;
     height_ = 480;
     if (mt.formattype == FORMAT_VideoInfo && mt.pbFormat && mt.cbFormat >= sizeof(VIDEOINFOHEADER)) {
@@ -128,20 +119,13 @@ HRESULT Line21Decoder::ConnectPin(PinBase* pin, IPin*) {
     if (state->codec->subtitle_header && state->codec->subtitle_header_size > 0)
         ass_process_codec_private(state->track, reinterpret_cast<char*>(state->codec->subtitle_header),
                                   state->codec->subtitle_header_size);
-    std::lock_guard lock(mutex_);
     state_ = std::move(state);
     return S_OK;
 }
 
-void Line21Decoder::DisconnectPin(PinBase* pin) {
-    if (pin != input_) return;
-    std::lock_guard lock(mutex_);
-    state_.reset();
-}
+void Line21Decoder::ClearInputType() { state_.reset(); }
 
-HRESULT Line21Decoder::ReceiveSample(InputPinBase*, const SamplePtr& sample) {
-    std::lock_guard lock(mutex_);
-    if (!state_) return VFW_E_WRONG_STATE;
+HRESULT Line21Decoder::ProcessSample(const SamplePtr& sample) {
     const std::size_t pairs = sample->GetSize() / 2;
     if (!pairs || pairs > 4096) return S_OK;  // a picture carries a few pairs, never thousands
     // The decoder reads caption triplets: valid, field 1, then the pair.
@@ -169,7 +153,7 @@ HRESULT Line21Decoder::ReceiveSample(InputPinBase*, const SamplePtr& sample) {
 }
 
 HRESULT Line21Decoder::Send(const std::string& text, const SamplePtr& cause) {
-    if (!output_->IsConnected()) return S_OK;
+    if (!Output()->IsConnected()) return S_OK;
     auto sample = std::make_shared<MediaSample>();
     sample->SetSize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);  // transparent
     if (!text.empty()) {
@@ -199,19 +183,13 @@ HRESULT Line21Decoder::Send(const std::string& text, const SamplePtr& cause) {
     REFERENCE_TIME start = 0, stop = 0;
     if (cause && cause->GetTime(&start, &stop)) sample->SetTime(start, kLayerUntilReplaced);
     sample->SetSyncPoint(true);
-    HRESULT hr = output_->Deliver(std::move(sample));
+    HRESULT hr = Output()->Deliver(std::move(sample));
     return FAILED(hr) ? hr : S_OK;
 }
 
-HRESULT Line21Decoder::ReceiveEndFlush(InputPinBase* pin) {
-    {
-        std::lock_guard lock(mutex_);
-        if (state_) {
-            avcodec_flush_buffers(state_->codec);
-            state_->shown.clear();
-        }
-    }
-    return FilterBase::ReceiveEndFlush(pin);
+void Line21Decoder::Flush() {
+    avcodec_flush_buffers(state_->codec);
+    state_->shown.clear();
 }
 
 }  // namespace vantaro

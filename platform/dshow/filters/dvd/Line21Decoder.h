@@ -19,36 +19,37 @@
 // transparent one. A flush clears the screen.
 #pragma once
 
-#include "platform/dshow/base/FilterBase.h"
+#include "platform/dshow/base/TransformBase.h"
 
 #include <memory>
 #include <string>
 
 namespace vantaro {
 
-class Line21Decoder : public FilterBase {
+class Line21Decoder : public TransformBase {
 public:
     explicit Line21Decoder(const CLSID& clsid);
     ~Line21Decoder() override;
 
-    HRESULT CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) override;
-    HRESULT GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) override;
-    HRESULT ConnectPin(PinBase* pin, IPin* peer) override;
-    void DisconnectPin(PinBase* pin) override;
-    HRESULT ReceiveSample(InputPinBase* pin, const SamplePtr& sample) override;
-    HRESULT ReceiveEndFlush(InputPinBase* pin) override;
+protected:
+    HRESULT CheckInputType(const AM_MEDIA_TYPE& mt) override;
+    HRESULT CheckOutputType(OutputPinBase* pin, const AM_MEDIA_TYPE& mt) override;
+    HRESULT GetOutputType(OutputPinBase* pin, int index, AM_MEDIA_TYPE* mt) override;
+    // The decoder and the text renderer open as the input connects and last
+    // across runs, so that a graph that cannot show captions fails while built.
+    HRESULT SetInputType(const AM_MEDIA_TYPE& mt) override;
+    void ClearInputType() override;
+    HRESULT ProcessSample(const SamplePtr& sample) override;
+    void Flush() override;
 
 private:
     struct State;
     // The screen showing `text` (an event line of the decoder; "" shows nothing).
     HRESULT Send(const std::string& text, const SamplePtr& cause);
 
-    InputPinBase* input_ = nullptr;
-    OutputPinBase* output_ = nullptr;
     int width_ = 720;
     int height_ = 480;
-    std::mutex mutex_;  // the streaming thread's decoding and drawing
-    std::unique_ptr<State> state_;
+    std::unique_ptr<State> state_;  // the streaming thread's, under the stream lock
 };
 
 }  // namespace vantaro
