@@ -3,7 +3,6 @@
 #include "platform/win/handles/PerWindow.h"
 #include "platform/win/overlay/OverlayCompositor.h"
 #include "platform/win/painting/DirectPaint.h"
-#include "platform/win/painting/Painting.h"
 #include "platform/win/painting/SystemColors.h"
 #include "platform/win/pixels/PixelBuffers.h"
 #include "platform/win/pixels/ScreenRects.h"
