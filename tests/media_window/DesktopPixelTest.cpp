@@ -6,7 +6,7 @@
 #include "platform/win/overlay/OverlayCompositor.h"
 #include "platform/win/system/RegistryStore.h"
 #include "platform/win/painting/SystemColors.h"
-#include "platform/win/handles/WindowTable.h"
+#include "platform/win/painting/WindowSurface.h"
 #include "platform/win/windows/WindowTree.h"
 #include "tests/support/DesktopTestSupport.h"
 
@@ -137,9 +137,9 @@ TEST_F(DesktopPixels, FullScreenFillsTheMonitorWithTheLetterbox) {
     const HWND renderer = FindWindowEx(client, nullptr, "VideoRenderer", nullptr);
     ASSERT_NE(renderer, nullptr);
     for (HWND each : {GetParent(client), client, renderer, window->Handle()}) {
-        WindowRecord* record = FindWindowRecord(each);
+        WindowSurface* record = FindWindowSurface(each);
         ASSERT_NE(record, nullptr);
-        EXPECT_TRUE(record->surface.isNull()) << record->className;
+        EXPECT_TRUE(record->surface.isNull()) << record->record.className;
     }
     window->NormalPlayback();
 }

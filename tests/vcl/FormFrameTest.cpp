@@ -9,7 +9,7 @@
 
 #include "platform/win/painting/SystemColors.h"
 #include "platform/win/windows/WindowPlacement.h"
-#include "platform/win/handles/WindowTable.h"
+#include "platform/win/painting/WindowSurface.h"
 #include "platform/win/windows/WindowWidgets.h"
 #include "tests/support/ScreenTestSupport.h"
 
@@ -65,7 +65,7 @@ int FrameMismatches(TForm& form) {
 }
 
 bool HoldsWholeWindowPicture(HWND frame) {
-    const WindowRecord* record = FindWindowRecord(frame);
+    const WindowSurface* record = FindWindowSurface(frame);
     return record && !record->surface.isNull();
 }
 

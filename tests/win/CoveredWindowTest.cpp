@@ -7,7 +7,7 @@
 #include "platform/win/windows/Window.h"
 #include "platform/win/windows/WindowPlacement.h"
 #include "platform/win/windows/WindowStyles.h"
-#include "platform/win/handles/WindowTable.h"
+#include "platform/win/painting/WindowSurface.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ void Fill(HDC dc, RECT area, COLORREF colour) {
 }
 
 bool HasSurface(HWND h) {
-    WindowRecord* record = FindWindowRecord(h);
+    WindowSurface* record = FindWindowSurface(h);
     return record && !record->surface.isNull();
 }
 

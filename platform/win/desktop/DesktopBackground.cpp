@@ -184,3 +184,17 @@ bool DesktopBackground::PutBack(const Published& published) {
 }
 
 }  // namespace vantaro
+
+namespace vantaro {
+
+namespace {
+
+// The system colours read the desktop's colour, and show a new one, through this
+// service; it is set before main runs.
+const bool desktopColourLinked = (SetDesktopColourLink({[] { return DesktopBackground::Instance().ReadPlainColour(); },
+                                                        [] { DesktopBackground::Instance().Apply(); }}),
+                                  true);
+
+}  // namespace
+
+}  // namespace vantaro

@@ -4,6 +4,7 @@
 #include "platform/win/handles/Messages.h"
 #include "platform/win/handles/MessageDispatcher.h"
 #include "platform/win/windows/WindowAttributes.h"
+#include "platform/win/windows/WindowProc.h"
 #include "platform/win/system/X11Display.h"
 
 #include <QCoreApplication>
@@ -49,6 +50,7 @@ void ScreenSaverWatch::Start() {
     int event = 0, error = 0;
     if (!XScreenSaverQueryExtension(X11Display(), &event, &error)) return;
     started = true;
+    SetScreenSaveDefault([] { DefaultHandled(); });
     auto* timer = new QTimer(QCoreApplication::instance());
     QObject::connect(timer, &QTimer::timeout, timer, [] { Poll(); });
     timer->start(kPollMs);

@@ -5,6 +5,14 @@
 
 namespace vantaro {
 
+namespace {
+
+DefaultProcedure defaultProcedure = nullptr;  // set during static initialisation
+
+}  // namespace
+
+void SetDefaultProcedure(DefaultProcedure procedure) { defaultProcedure = procedure; }
+
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     MessageDispatcher* dispatcher = MessageDispatcher::Instance();
     if (!dispatcher || !WindowTable::Instance().Contains(hwnd)) return FALSE;
@@ -15,7 +23,8 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     WindowRecord* record = FindWindowRecord(hwnd);
     if (!record) return 0;
     WNDPROC proc = record->proc;  // the procedure may replace itself or destroy the window
-    return CallWindowProc(proc, hwnd, msg, wParam, lParam);
+    if (proc) return proc(hwnd, msg, wParam, lParam);
+    return defaultProcedure ? defaultProcedure(hwnd, msg, wParam, lParam) : 0;
 }
 
 }  // namespace vantaro

@@ -109,4 +109,9 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // 0 for a stale handle or when called from another thread.
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// What handles a message for a window without a procedure of its own: the window
+// service's default handling (DefWindowProc), which it sets before main runs.
+using DefaultProcedure = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+void SetDefaultProcedure(DefaultProcedure procedure);
+
 }  // namespace vantaro

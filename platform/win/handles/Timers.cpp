@@ -1,16 +1,41 @@
 #include "platform/win/handles/Timers.h"
 
 #include "platform/win/handles/Messages.h"
-#include "platform/win/handles/WindowTable.h"
+#include "platform/win/handles/PerWindow.h"
 
 #include <QTimer>
 
+#include <map>
+
 namespace vantaro {
+
+namespace {
+
+// The timers of one window by id; they stop with the window.
+struct WindowTimers {
+    WindowTimers() = default;
+    WindowTimers(const WindowTimers&) = delete;
+    WindowTimers& operator=(const WindowTimers&) = delete;
+    ~WindowTimers() {
+        for (auto& [timerId, timer] : timers) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    }
+    std::map<UINT, QTimer*> timers;
+};
+
+PerWindow<WindowTimers>& AllTimers() {
+    static PerWindow<WindowTimers>& all = *new PerWindow<WindowTimers>;
+    return all;
+}
+
+}  // namespace
 
 UINT SetTimer(HWND hwnd, UINT id, UINT elapse) {
     WindowRecord* record = FindWindowRecord(hwnd);
     if (!record || record->destroying) return 0;
-    QTimer*& timer = record->timers[id];
+    QTimer*& timer = AllTimers().Get(hwnd).timers[id];
     if (!timer) {
         timer = new QTimer;
         QObject::connect(timer, &QTimer::timeout, [hwnd, id] { SendMessage(hwnd, WM_TIMER, id, 0); });
@@ -20,13 +45,14 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapse) {
 }
 
 BOOL KillTimer(HWND hwnd, UINT id) {
-    WindowRecord* record = FindWindowRecord(hwnd);
-    if (!record) return FALSE;
-    auto it = record->timers.find(id);
-    if (it == record->timers.end()) return FALSE;
+    if (!FindWindowRecord(hwnd)) return FALSE;
+    WindowTimers* own = AllTimers().Find(hwnd);
+    if (!own) return FALSE;
+    auto it = own->timers.find(id);
+    if (it == own->timers.end()) return FALSE;
     it->second->stop();
     it->second->deleteLater();  // may be inside its own timeout
-    record->timers.erase(it);
+    own->timers.erase(it);
     return TRUE;
 }
 

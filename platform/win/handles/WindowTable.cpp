@@ -1,7 +1,7 @@
 #include "platform/win/handles/WindowTable.h"
 
-#include "platform/win/loop/Gui.h"
-#include "platform/win/windows/WindowWidgets.h"
+#include "platform/win/handles/WidgetHandle.h"
+#include "platform/win/system/GuiThread.h"
 
 namespace vantaro {
 
@@ -37,12 +37,23 @@ bool WindowTable::Contains(HWND hwnd) const {
 }
 
 std::unique_ptr<WindowRecord> WindowTable::Remove(HWND hwnd) {
-    std::lock_guard lock(mutex_);
-    auto it = records_.find(Key(hwnd));
-    if (it == records_.end() || hwnd == desktop_) return nullptr;
-    std::unique_ptr<WindowRecord> record = std::move(it->second);
-    records_.erase(it);
+    std::unique_ptr<WindowRecord> record;
+    std::vector<RemovalHook> hooks;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = records_.find(Key(hwnd));
+        if (it == records_.end() || hwnd == desktop_) return nullptr;
+        record = std::move(it->second);
+        records_.erase(it);
+        hooks = removalHooks_;
+    }
+    for (const RemovalHook& hook : hooks) hook(hwnd);
     return record;
+}
+
+void WindowTable::AddRemovalHook(RemovalHook hook) {
+    std::lock_guard lock(mutex_);
+    removalHooks_.push_back(std::move(hook));
 }
 
 void WindowTable::ForEach(const std::function<void(WindowRecord&)>& visit) const {
@@ -57,6 +68,6 @@ void WindowTable::ForEach(const std::function<void(WindowRecord&)>& visit) const
 
 WindowRecord* FindWindowRecord(HWND hwnd) { return WindowTable::Instance().Find(hwnd); }
 
-WindowRecord* FindWindowRecord(const QWidget* widget) { return FindWindowRecord(HandleFromWidget(widget)); }
+WindowRecord* FindWindowRecord(const QWidget* widget) { return FindWindowRecord(HandleFromWidgetProperty(widget)); }
 
 }  // namespace vantaro

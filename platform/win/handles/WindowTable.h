@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace vantaro {
 
@@ -22,8 +23,14 @@ public:
     // The record of a live handle; null when stale or when not on the GUI thread.
     WindowRecord* Find(HWND hwnd) const;
     bool Contains(HWND hwnd) const;
-    // Takes the record out: its handle is stale from now on.
+    // Takes the record out: its handle is stale from now on. The removal hooks run
+    // before it returns (on the calling thread, after the table lets go of its lock).
     std::unique_ptr<WindowRecord> Remove(HWND hwnd);
+    // Called with every handle taken out, so that a service drops what it keeps for
+    // the window (PerWindow.h installs one per kind of state). Hooks stay for the
+    // life of the process.
+    using RemovalHook = std::function<void(HWND)>;
+    void AddRemovalHook(RemovalHook hook);
     // Live records in creation order. The callback must not add or remove windows.
     void ForEach(const std::function<void(WindowRecord&)>& visit) const;
     HWND Desktop() const { return desktop_; }
@@ -34,6 +41,7 @@ private:
 
     mutable std::mutex mutex_;
     std::map<std::uintptr_t, std::unique_ptr<WindowRecord>> records_;
+    std::vector<RemovalHook> removalHooks_;
     std::uintptr_t next_ = 0x10000;
     HWND desktop_ = nullptr;
 };

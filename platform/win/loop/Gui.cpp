@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QThread>
 
 #include <cstdlib>
 
@@ -20,6 +19,7 @@ void InitGui(int& argc, char** argv) {
     new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     MessageDispatcher::Create();
+    MarkGuiStarted();
 }
 
 void EnsureGui() {
@@ -27,13 +27,6 @@ void EnsureGui() {
     static char name[] = "vantaro";
     static char* argv[] = {name, nullptr};
     InitGui(argc, argv);
-}
-
-bool GuiStarted() { return MessageDispatcher::Instance() != nullptr; }
-
-bool IsGuiThread() {
-    QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
 }
 
 void ProcessMessages() {

@@ -2,6 +2,8 @@
 // application object builds on these; tests call InitGui from their main.
 #pragma once
 
+#include "platform/win/system/GuiThread.h"
+
 namespace vantaro {
 
 // Creates the Qt application once (later calls do nothing) on the calling thread,
@@ -11,8 +13,6 @@ void InitGui(int& argc, char** argv);
 // As above with a program name of "vantaro"; what the platform calls when it needs the
 // GUI and nobody has started it.
 void EnsureGui();
-bool GuiStarted();
-bool IsGuiThread();
 
 // Delivers every pending message and event once, then returns.
 void ProcessMessages();

@@ -3,11 +3,9 @@
 #include "platform/win/pixels/KeyReplace.h"
 #include "platform/win/overlay/OverlaySurface.h"
 #include "platform/win/pixels/ScreenRects.h"
-#include "platform/win/handles/WindowTable.h"
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -159,15 +157,7 @@ void OverlayCompositor::RunPendingRepaint(OverlaySurface* surface) {
 
 void OverlayCompositor::RepaintScreenArea(const RECT& screenArea) {
     if (RectEmpty(screenArea)) return;
-    WindowTable::Instance().ForEach([&](WindowRecord& record) {
-        QWidget* w = record.widget;
-        if (!record.IsHost() || !w || !w->isVisible()) return;
-        QPoint origin = w->mapToGlobal(QPoint(0, 0));
-        RECT onScreen{origin.x(), origin.y(), origin.x() + w->width(), origin.y() + w->height()};
-        RECT part = RectIntersection(onScreen, screenArea);
-        if (!RectEmpty(part))
-            record.Repaint(QRect(part.left - origin.x(), part.top - origin.y(), part.right - part.left, part.bottom - part.top));
-    });
+    if (windowRepaint_) windowRepaint_(screenArea);
     std::vector<OverlayTarget*> targets;
     {
         std::lock_guard lock(mutex_);

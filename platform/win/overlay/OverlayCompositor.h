@@ -55,6 +55,10 @@ public:
     // GUI thread: repaints the surfaces of our windows inside `screenArea` (no WM_PAINT,
     // their retained surfaces are reused) and tells the targets.
     void RepaintScreenArea(const RECT& screenArea);
+    // How our windows' surfaces are put on screen again in a screen area: the
+    // painting service sets it when it keeps its first window. GUI thread.
+    using WindowRepaint = void (*)(const RECT& screenArea);
+    void SetWindowRepaint(WindowRepaint repaint) { windowRepaint_ = repaint; }
 
     // GUI thread: the queued repaint of a surface, if it is still registered.
     void RunPendingRepaint(OverlaySurface* surface);
@@ -69,6 +73,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<OverlaySurface*> surfaces_;
     std::vector<OverlayTarget*> targets_;
+    WindowRepaint windowRepaint_ = nullptr;
 };
 
 }  // namespace vantaro

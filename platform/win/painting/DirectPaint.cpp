@@ -4,7 +4,7 @@
 #include "platform/win/pixels/SharedCanvas.h"
 #include "platform/win/handles/WidgetHandle.h"
 #include "platform/win/handles/WindowTable.h"
-#include "platform/win/windows/WindowWidgets.h"
+#include "platform/win/painting/WindowSurface.h"
 #include "platform/win/system/X11Display.h"
 
 #include <QAbstractNativeEventFilter>
@@ -87,8 +87,8 @@ public:
         auto* expose = reinterpret_cast<xcb_expose_event_t*>(event);
         QWidget* widget = QWidget::find(expose->window);
         if (!widget || widget->isWindow() || !PaintsDirectly(*widget)) return false;
-        if (WindowRecord* record = FindWindowRecord(HandleFromWidgetProperty(widget)))
-            record->Repaint(QRect(expose->x, expose->y, expose->width, expose->height));
+        if (WindowSurface* window = FindWindowSurface(HandleFromWidgetProperty(widget)))
+            window->Repaint(QRect(expose->x, expose->y, expose->width, expose->height));
         return false;
     }
 };
@@ -96,7 +96,8 @@ public:
 }  // namespace
 
 bool SetPaintsDirectly(HWND topLevel, bool on) {
-    QWidget* widget = WidgetFromHandle(topLevel);
+    WindowRecord* record = FindWindowRecord(topLevel);
+    QWidget* widget = record ? record->widget.data() : nullptr;
     if (!widget || !widget->isWindow()) return false;
     // X draws in device pixels: on a scaled screen the toolkit's buffer stays.
     if (on && (!X().usable || widget->devicePixelRatioF() != 1.0)) return false;

@@ -3,6 +3,7 @@
 #include "platform/win/loop/Gui.h"
 #include "platform/win/painting/GdiPainter.h"
 #include "platform/win/painting/GdiTable.h"
+#include "platform/win/painting/WindowSurface.h"
 #include "platform/win/handles/WindowTable.h"
 
 #include <QPainter>
@@ -98,7 +99,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     if (dc && dc->kind == DeviceContext::Kind::Screen) return 1;  // nothing to draw into
     if (dc && dc->kind == DeviceContext::Kind::Window && !dc->clipped) {
         // A window without a surface keeps a solid fill as it is (a few of them).
-        WindowRecord* record = FindWindowRecord(dc->window);
+        WindowSurface* record = FindWindowSurface(dc->window);
         if (record && record->TakeSolidFill(area, object->colour)) return 1;
     }
     BOOL drawn = DrawOnDC(hdc, area, [&](QPainter& p) {

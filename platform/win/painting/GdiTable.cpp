@@ -1,6 +1,6 @@
 #include "platform/win/painting/GdiTable.h"
 
-#include "platform/win/handles/WindowTable.h"
+#include "platform/win/painting/WindowSurface.h"
 
 namespace vantaro {
 
@@ -105,7 +105,7 @@ HGDIOBJ GdiTable::Select(HDC hdc, HGDIOBJ handle) {
 QImage* GdiTable::Target(const DeviceContext& dc) {
     switch (dc.kind) {
     case DeviceContext::Kind::Window: {
-        WindowRecord* record = FindWindowRecord(dc.window);
+        WindowSurface* record = FindWindowSurface(dc.window);
         return record && record->IsHost() ? &record->Surface() : nullptr;
     }
     case DeviceContext::Kind::Memory: {
@@ -120,7 +120,7 @@ QImage* GdiTable::Target(const DeviceContext& dc) {
 
 void GdiTable::Drawn(const DeviceContext& dc, const QRect& area) {
     if (dc.kind != DeviceContext::Kind::Window) return;
-    if (WindowRecord* record = FindWindowRecord(dc.window)) record->SurfaceChanged(area);
+    if (WindowSurface* record = FindWindowSurface(dc.window)) record->SurfaceChanged(area);
 }
 
 }  // namespace vantaro

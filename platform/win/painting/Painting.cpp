@@ -2,7 +2,7 @@
 
 #include "platform/win/painting/DirectPaint.h"
 #include "platform/win/painting/GdiTable.h"
-#include "platform/win/handles/WindowTable.h"
+#include "platform/win/painting/WindowSurface.h"
 
 #include <QWidget>
 
@@ -10,7 +10,7 @@ namespace vantaro {
 
 namespace {
 
-QRegion AreaOf(const WindowRecord& record, const RECT* rect) {
+QRegion AreaOf(const WindowSurface& record, const RECT* rect) {
     const QRect all = record.ClientArea();
     if (!rect) return all;
     return QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top).intersected(all);
@@ -19,24 +19,24 @@ QRegion AreaOf(const WindowRecord& record, const RECT* rect) {
 }  // namespace
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
-    WindowRecord* record = FindWindowRecord(hwnd);
+    WindowSurface* record = FindWindowSurface(hwnd);
     if (!record) return FALSE;
     if (record->IsHost())
         record->Invalidate(AreaOf(*record, rect), erase != FALSE);
-    else if (record->widget)
-        record->widget->update();
+    else if (record->record.widget)
+        record->record.widget->update();
     return TRUE;
 }
 
 BOOL ValidateRect(HWND hwnd, const RECT* rect) {
-    WindowRecord* record = FindWindowRecord(hwnd);
+    WindowSurface* record = FindWindowSurface(hwnd);
     if (!record) return FALSE;
     if (record->IsHost()) record->invalid -= AreaOf(*record, rect);
     return TRUE;
 }
 
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
-    WindowRecord* record = FindWindowRecord(hwnd);
+    WindowSurface* record = FindWindowSurface(hwnd);
     if (!record || !record->IsHost()) return FALSE;
     QRect bounds = record->invalid.boundingRect();
     if (rect) *rect = RECT{bounds.left(), bounds.top(), bounds.left() + bounds.width(), bounds.top() + bounds.height()};
@@ -45,25 +45,25 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
 }
 
 BOOL UpdateWindow(HWND hwnd) {
-    WindowRecord* record = FindWindowRecord(hwnd);
-    if (!record || !record->widget) return FALSE;
+    WindowSurface* record = FindWindowSurface(hwnd);
+    if (!record || !record->record.widget) return FALSE;
     if (record->IsHost() && record->invalid.isEmpty()) return TRUE;
-    if (record->widget->isVisible()) {
-        if (PaintsDirectly(*record->widget)) record->repaintAsked += record->widget->rect();
-        record->widget->repaint();
+    if (record->record.widget->isVisible()) {
+        if (PaintsDirectly(*record->record.widget)) record->repaintAsked += record->record.widget->rect();
+        record->record.widget->repaint();
     }
     return TRUE;
 }
 
 BOOL RefreshSurface(HWND hwnd) {
-    WindowRecord* record = FindWindowRecord(hwnd);
-    if (!record || !record->widget) return FALSE;
-    record->Repaint(record->widget->rect());
+    WindowSurface* record = FindWindowSurface(hwnd);
+    if (!record || !record->record.widget) return FALSE;
+    record->Repaint(record->record.widget->rect());
     return TRUE;
 }
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
-    WindowRecord* record = FindWindowRecord(hwnd);
+    WindowSurface* record = FindWindowSurface(hwnd);
     if (!record || !record->IsHost() || !ps) return nullptr;
     QRegion area = record->inPaint ? record->paintArea : record->invalid;
     HDC dc = GdiTable::Instance().NewWindowDC(hwnd, &area);
@@ -77,21 +77,21 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
     if (!ps) return FALSE;
     GdiTable::Instance().DeleteDC(ps->hdc);
-    WindowRecord* record = FindWindowRecord(hwnd);
+    WindowSurface* record = FindWindowSurface(hwnd);
     if (!record) return FALSE;
     record->invalid -= record->inPaint ? record->paintArea : record->invalid;
     return TRUE;
 }
 
 BOOL SetWindowBackground(HWND hwnd, COLORREF colour) {
-    WindowRecord* record = FindWindowRecord(hwnd);
+    WindowSurface* record = FindWindowSurface(hwnd);
     if (!record) return FALSE;
     record->background = colour == CLR_NONE ? CLR_NONE : (colour & 0x00FFFFFF);
     return TRUE;
 }
 
 COLORREF GetWindowBackground(HWND hwnd) {
-    WindowRecord* record = FindWindowRecord(hwnd);
+    WindowSurface* record = FindWindowSurface(hwnd);
     return record ? record->background : CLR_NONE;
 }
 

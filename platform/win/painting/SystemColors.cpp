@@ -1,10 +1,8 @@
 #include "platform/win/painting/SystemColors.h"
 
-#include "platform/win/desktop/DesktopBackground.h"
 #include "platform/win/loop/Gui.h"
 #include "platform/win/handles/Messages.h"
 #include "platform/win/handles/MessageDispatcher.h"
-#include "platform/win/windows/Window.h"
 #include "platform/win/handles/WindowTable.h"
 
 #include <QGuiApplication>
@@ -23,6 +21,7 @@ struct ColorTable {
     bool loaded = false;
     std::array<COLORREF, SYS_COLOR_COUNT> colours{};
     SysColorHook hook;
+    DesktopColourLink desktop;
 };
 
 ColorTable& Table() {
@@ -78,14 +77,16 @@ void Load(std::array<COLORREF, SYS_COLOR_COUNT>& c) {
 
 void Announce(std::vector<int> indices) {
     SysColorHook hook;
+    std::function<void()> showDesktop;
     {
         std::lock_guard lock(Table().mutex);
         hook = Table().hook;
+        showDesktop = Table().desktop.show;
     }
     if (hook) hook(static_cast<int>(indices.size()), indices.data());
     for (int index : indices)
         if (index == COLOR_BACKGROUND) {
-            DesktopBackground::Instance().Apply();  // the root window shows the new colour
+            if (showDesktop) showDesktop();  // the root window shows the new colour
             break;
         }
     WindowTable::Instance().ForEach([](WindowRecord& r) {
@@ -103,7 +104,7 @@ COLORREF GetSysColor(int index) {
         Load(t.colours);
         // The desktop's colour is what the X server shows on the bare desktop.
         if (IsGuiThread())
-            if (auto desktop = DesktopBackground::Instance().ReadPlainColour()) t.colours[COLOR_BACKGROUND] = *desktop;
+            if (auto desktop = t.desktop.read ? t.desktop.read() : std::nullopt) t.colours[COLOR_BACKGROUND] = *desktop;
         t.loaded = true;
     } else if (!t.loaded) {
         std::array<COLORREF, SYS_COLOR_COUNT> fixed{};
@@ -136,6 +137,11 @@ BOOL SetSysColors(int count, const int* indices, const COLORREF* colours) {
 void SetSysColorHook(SysColorHook hook) {
     std::lock_guard lock(Table().mutex);
     Table().hook = std::move(hook);
+}
+
+void SetDesktopColourLink(DesktopColourLink link) {
+    std::lock_guard lock(Table().mutex);
+    Table().desktop = std::move(link);
 }
 
 }  // namespace vantaro

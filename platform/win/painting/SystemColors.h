@@ -9,6 +9,7 @@
 #include "platform/com/Types.h"
 
 #include <functional>
+#include <optional>
 
 namespace vantaro {
 
@@ -52,5 +53,15 @@ BOOL SetSysColors(int count, const int* indices, const COLORREF* colours);
 // Called on the GUI thread after SetSysColors changed colours (with the indices).
 using SysColorHook = std::function<void(int count, const int* indices)>;
 void SetSysColorHook(SysColorHook hook);
+
+// The desktop's side of COLOR_BACKGROUND, which the desktop service sets when the
+// program starts: `read` gives the colour the bare desktop shows (nullopt when that
+// cannot be known), `show` puts the colour now set on the root window. Both run on
+// the GUI thread. Without it the colour is this process's own.
+struct DesktopColourLink {
+    std::function<std::optional<COLORREF>()> read;
+    std::function<void()> show;
+};
+void SetDesktopColourLink(DesktopColourLink link);
 
 }  // namespace vantaro

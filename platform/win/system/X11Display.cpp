@@ -1,6 +1,6 @@
 #include "platform/win/system/X11Display.h"
 
-#include "platform/win/loop/Gui.h"
+#include "platform/win/system/GuiThread.h"
 
 #include <QGuiApplication>
 

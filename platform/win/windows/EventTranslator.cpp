@@ -4,6 +4,7 @@
 #include "platform/win/handles/Messages.h"
 #include "platform/win/handles/WidgetHandle.h"
 #include "platform/win/handles/WindowTable.h"
+#include "platform/win/painting/WindowSurface.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -66,10 +67,11 @@ void TranslateKey(HWND hwnd, QKeyEvent* e) {
 void TranslateGeometry(HWND hwnd, WindowRecord& record, QEvent* event) {
     QWidget* w = record.widget;
     if (event->type() == QEvent::Resize) {
-        if (record.IsHost()) {
-            record.ResizeSurface(w->width(), w->height());
-            record.Invalidate(QRegion(w->rect()), true);
-        }
+        if (record.IsHost())
+            if (WindowSurface* paint = FindWindowSurface(hwnd)) {
+                paint->ResizeSurface(w->width(), w->height());
+                paint->Invalidate(QRegion(w->rect()), true);
+            }
         WPARAM kind = w->isMaximized() ? SIZE_MAXIMIZED : w->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
         SendMessage(hwnd, WM_SIZE, kind, MAKELPARAM(w->width(), w->height()));
     } else {
@@ -100,7 +102,8 @@ bool EventTranslator::eventFilter(QObject* watched, QEvent* event) {
         TranslateGeometry(hwnd, *record, event);
         return false;
     case QEvent::Show:
-        if (record->IsHost()) record->Invalidate(QRegion(record->ClientArea()), true);
+        if (record->IsHost())
+            if (WindowSurface* paint = FindWindowSurface(hwnd)) paint->Invalidate(QRegion(paint->ClientArea()), true);
         SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
         return false;
     case QEvent::Hide:

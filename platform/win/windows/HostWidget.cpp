@@ -9,7 +9,7 @@
 #include "platform/win/pixels/ScreenRects.h"
 #include "platform/win/painting/SolidFills.h"
 #include "platform/win/handles/WidgetHandle.h"
-#include "platform/win/handles/WindowTable.h"
+#include "platform/win/painting/WindowSurface.h"
 
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -27,7 +27,7 @@ namespace {
 
 // Lets the procedure repaint what is invalid. Returns false when the window went away.
 bool RunPaintMessages(HWND hwnd) {
-    WindowRecord* record = FindWindowRecord(hwnd);
+    WindowSurface* record = FindWindowSurface(hwnd);
     if (!record) return false;
     if (record->invalid.isEmpty()) return true;
     record->paintArea = record->invalid;
@@ -38,13 +38,13 @@ bool RunPaintMessages(HWND hwnd) {
         HDC dc = GdiTable::Instance().NewWindowDC(hwnd, &record->paintArea);
         record->erasedThisPaint = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) != 0;
         GdiTable::Instance().DeleteDC(dc);
-        record = FindWindowRecord(hwnd);
+        record = FindWindowSurface(hwnd);
         if (!record) return false;
     } else {
         record->erasedThisPaint = true;
     }
     SendMessage(hwnd, WM_PAINT, 0, 0);
-    record = FindWindowRecord(hwnd);
+    record = FindWindowSurface(hwnd);
     if (!record) return false;
     record->inPaint = false;
     record->invalid = QRegion();
@@ -146,7 +146,7 @@ QRegion UncoveredPart(const QWidget& widget) {
 
 // The paint of a window whose top-level window paints straight onto the screen:
 // solid parts away from the overlay as fills, the rest composed and put.
-void PaintDirectly(const QWidget& widget, const WindowRecord& record, const QRegion& region) {
+void PaintDirectly(const QWidget& widget, const WindowSurface& record, const QRegion& region) {
     DirectPainter painter(widget);
     if (!painter.Ready()) return;
     const OverlayCompositor& compositor = OverlayCompositor::Instance();
@@ -194,7 +194,7 @@ bool HostWidget::event(QEvent* event) {
     // What was asked through the window's record; anything else (the toolkit's own
     // updates on showing and sizing) repaints all of it.
     QRegion asked;
-    if (WindowRecord* record = FindWindowRecord(HandleFromWidgetProperty(this))) asked = std::exchange(record->repaintAsked, {});
+    if (WindowSurface* record = FindWindowSurface(HandleFromWidgetProperty(this))) asked = std::exchange(record->repaintAsked, {});
     const QRegion shown = isVisible() ? UncoveredPart(*this) & (asked.isEmpty() ? QRegion(rect()) : asked) : QRegion();
     if (!shown.isEmpty()) {
         QPaintEvent paint{shown};
@@ -210,7 +210,7 @@ QPaintEngine* HostWidget::paintEngine() const {
 
 void HostWidget::paintEvent(QPaintEvent* event) {
     HWND hwnd = HandleFromWidgetProperty(this);
-    WindowRecord* seen = FindWindowRecord(hwnd);
+    WindowSurface* seen = FindWindowSurface(hwnd);
     if (seen) seen->repaintAsked = QRegion();  // this paint shows it
     if (seen && seen->surface.isNull()) {
         // Part of the window shows and it has no surface (none yet, or given up while
@@ -220,7 +220,7 @@ void HostWidget::paintEvent(QPaintEvent* event) {
         seen->eraseQueued = true;
     }
     if (!RunPaintMessages(hwnd)) return;
-    WindowRecord* record = FindWindowRecord(hwnd);
+    WindowSurface* record = FindWindowSurface(hwnd);
     if (!record) return;
 
     // Surface drawn outside the painted area while WM_PAINT ran shows next time.

@@ -1,5 +1,5 @@
 // The widget behind a window made by CreateWindowEx. It owns no state of its own: the
-// window's record holds the retained surface. When painted, it first lets the window
+// window's paint state (WindowSurface) holds the retained surface. When painted, it first lets the window
 // procedure repaint the invalid area (WM_ERASEBKGND, WM_PAINT), then puts the surface on
 // screen through the overlay compositor, so key-coloured pixels show overlay video.
 // Inside a top-level window marked to paint directly (DirectPaint.h) it draws onto

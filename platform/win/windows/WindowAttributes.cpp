@@ -4,7 +4,7 @@
 #include "platform/win/handles/Messages.h"
 #include "platform/win/windows/WindowStyles.h"
 #include "platform/win/windows/WindowStyling.h"
-#include "platform/win/handles/WindowTable.h"
+#include "platform/win/handles/PerWindow.h"
 #include "platform/win/windows/WindowWidgets.h"
 
 #include <QApplication>
@@ -144,10 +144,20 @@ HWND GetFocus() {
     return nullptr;
 }
 
+namespace {
+
+// The shape each window asked for; Arrow for a window that never did.
+PerWindow<CursorShape>& Cursors() {
+    static PerWindow<CursorShape>& cursors = *new PerWindow<CursorShape>;
+    return cursors;
+}
+
+}  // namespace
+
 BOOL SetWindowCursor(HWND hwnd, CursorShape shape) {
     WindowRecord* record = FindWindowRecord(hwnd);
     if (!record || !record->widget) return FALSE;
-    record->cursor = shape;
+    Cursors().Get(hwnd) = shape;
     if (shape == CursorShape::Arrow)
         record->widget->unsetCursor();
     else
@@ -156,8 +166,9 @@ BOOL SetWindowCursor(HWND hwnd, CursorShape shape) {
 }
 
 CursorShape GetWindowCursor(HWND hwnd) {
-    WindowRecord* record = FindWindowRecord(hwnd);
-    return record ? record->cursor : CursorShape::Arrow;
+    if (!FindWindowRecord(hwnd)) return CursorShape::Arrow;
+    const CursorShape* shape = Cursors().Find(hwnd);
+    return shape ? *shape : CursorShape::Arrow;
 }
 
 }  // namespace vantaro

@@ -2,14 +2,13 @@
 // and the cursor shape.
 #pragma once
 
+#include "platform/win/handles/WindowTypes.h"
+#include "platform/win/input/CursorShapes.h"
 #include "platform/com/Types.h"
 
-#include <cstdint>
 #include <string>
 
 namespace vantaro {
-
-using LONG_PTR = std::intptr_t;
 
 // GWL_STYLE and GWL_EXSTYLE. Setting them changes what the window really is: WS_CHILD,
 // WS_POPUP, WS_CAPTION, WS_THICKFRAME, WS_EX_TOPMOST, WS_EX_TOOLWINDOW change the kind
@@ -40,11 +39,6 @@ BOOL IsWindowEnabled(HWND hwnd);
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 
-// Cursor shapes a window can show while the mouse is over it.
-enum class CursorShape {
-    Arrow, None, Cross, IBeam, SizeAll, SizeNESW, SizeNS, SizeNWSE, SizeWE, UpArrow,
-    Wait, AppStarting, Help, HandPoint, No, Drag, HSplit, VSplit
-};
 // Sets the shape DefWindowProc's WM_SETCURSOR puts on the window, and applies it now.
 BOOL SetWindowCursor(HWND hwnd, CursorShape shape);
 CursorShape GetWindowCursor(HWND hwnd);

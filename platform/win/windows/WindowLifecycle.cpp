@@ -1,9 +1,11 @@
 #include "platform/win/windows/WindowLifecycle.h"
 
 #include "platform/win/windows/EventTranslator.h"
+#include "platform/win/windows/WindowProc.h"
 #include "platform/win/handles/Messages.h"
 #include "platform/win/handles/WidgetHandle.h"
 #include "platform/win/handles/WindowTable.h"
+#include "platform/win/painting/WindowSurface.h"
 
 #include <vector>
 
@@ -43,6 +45,7 @@ void WidgetGone(HWND hwnd) {
 HWND AdoptWidget(std::unique_ptr<WindowRecord> record) {
     QWidget* widget = record->widget;
     HWND hwnd = WindowTable::Instance().Add(std::move(record));
+    FindWindowSurface(hwnd);  // its background colour is the one of the moment it is made
     if (widget) {
         SetWidgetHandleProperty(widget, hwnd);
         widget->installEventFilter(EventTranslator::Instance());

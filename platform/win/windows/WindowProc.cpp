@@ -3,8 +3,8 @@
 #include "platform/win/painting/Gdi.h"
 #include "platform/win/handles/Messages.h"
 #include "platform/win/painting/Painting.h"
-#include "platform/win/desktop/ScreenSaverWatch.h"
 #include "platform/win/windows/Window.h"
+#include "platform/win/windows/WindowAttributes.h"
 #include "platform/win/windows/WindowPlacement.h"
 #include "platform/win/handles/WindowTable.h"
 #include "platform/win/windows/WindowStyles.h"
@@ -19,11 +19,20 @@ namespace vantaro {
 
 namespace {
 
-LRESULT EraseBackground(WindowRecord& record, HDC hdc) {
-    if (record.background == CLR_NONE || !hdc) return 0;
-    HBRUSH brush = CreateSolidBrush(record.background);
+// Messages sent to a window without a procedure get the default handling.
+const bool defaultProcedureSet = (SetDefaultProcedure(&DefWindowProc), true);
+
+std::function<void()>& ScreenSaveDefault() {
+    static std::function<void()> action;
+    return action;
+}
+
+LRESULT EraseBackground(HWND hwnd, HDC hdc) {
+    const COLORREF background = GetWindowBackground(hwnd);
+    if (background == CLR_NONE || !hdc) return 0;
+    HBRUSH brush = CreateSolidBrush(background);
     RECT client{};
-    GetClientRect(record.handle, &client);
+    GetClientRect(hwnd, &client);
     FillRect(hdc, &client, brush);  // the DC's clip keeps it to the update area
     DeleteObject(brush);
     return 1;
@@ -36,7 +45,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!record) return 0;
     switch (msg) {
     case WM_ERASEBKGND:
-        return EraseBackground(*record, reinterpret_cast<HDC>(wParam));
+        return EraseBackground(hwnd, reinterpret_cast<HDC>(wParam));
     case WM_PAINT: {
         PAINTSTRUCT ps;
         if (BeginPaint(hwnd, &ps)) EndPaint(hwnd, &ps);
@@ -50,10 +59,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SETCURSOR:
         if (record->widget) {
-            if (record->cursor == CursorShape::Arrow)
+            const CursorShape shape = GetWindowCursor(hwnd);
+            if (shape == CursorShape::Arrow)
                 record->widget->unsetCursor();
             else
-                record->widget->setCursor(QtCursorShape(record->cursor));
+                record->widget->setCursor(QtCursorShape(shape));
         }
         return 1;
     case WM_RBUTTONUP: {
@@ -71,7 +81,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if ((wParam & 0xFFF0) == SC_SCREENSAVE) {
             HWND parent = GetParent(hwnd);
             if (parent && (record->style & WS_CHILD)) return SendMessage(parent, msg, wParam, lParam);
-            ScreenSaverWatch::DefaultHandled();  // the saver may start
+            if (ScreenSaveDefault()) ScreenSaveDefault()();  // the saver may start
         }
         return 0;
     case WM_NCHITTEST:
@@ -80,6 +90,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
 }
+
+void SetScreenSaveDefault(std::function<void()> action) { ScreenSaveDefault() = std::move(action); }
 
 WNDPROC SetWindowProc(HWND hwnd, WNDPROC proc) {
     WindowRecord* record = FindWindowRecord(hwnd);

@@ -3,13 +3,12 @@
 // the window, to the procedure it replaced).
 #pragma once
 
+#include "platform/win/handles/WindowTypes.h"
 #include "platform/com/Types.h"
 
 #include <functional>
 
 namespace vantaro {
-
-using WNDPROC = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
 
 // The default handling:
 //  WM_ERASEBKGND  fills the update area with the window's background colour (see
@@ -30,6 +29,10 @@ WNDPROC SetWindowProc(HWND hwnd, WNDPROC proc);
 
 // The window's current procedure (empty for a stale handle).
 WNDPROC GetWindowProc(HWND hwnd);
+
+// What the default handling of WM_SYSCOMMAND SC_SCREENSAVE does besides returning 0
+// (the screen saver's watch sets it when it starts, to hear that the saver may start).
+void SetScreenSaveDefault(std::function<void()> action);
 
 // Calls a procedure that may be empty (then DefWindowProc).
 LRESULT CallWindowProc(const WNDPROC& proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

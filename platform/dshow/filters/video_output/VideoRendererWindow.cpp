@@ -9,7 +9,7 @@
 #include "platform/win/windows/WindowAttributes.h"
 #include "platform/win/windows/WindowPlacement.h"
 #include "platform/win/windows/WindowStyles.h"
-#include "platform/win/handles/WindowTable.h"
+#include "platform/win/painting/WindowSurface.h"
 #include "platform/win/pixels/ScreenRects.h"
 #include "platform/win/windows/WindowTree.h"
 
@@ -119,7 +119,7 @@ void VideoRendererWindow::ShowPictures() {
     }
     Paint();
     // Out of the key's solid fill: the next paint makes a surface for pictures.
-    if (WindowRecord* record = FindWindowRecord(hwnd_); record && record->surface.isNull())
+    if (WindowSurface* record = FindWindowSurface(hwnd_); record && record->surface.isNull())
         InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -140,7 +140,7 @@ RECT VideoRendererWindow::ClientRect() const {
 }
 
 void VideoRendererWindow::Paint() {
-    WindowRecord* record = FindWindowRecord(hwnd_);
+    WindowSurface* record = FindWindowSurface(hwnd_);
     if (!record) return;
     if (keyMode_) {
         // The key all over is one solid fill: the window keeps no picture of its size,
@@ -187,7 +187,7 @@ void VideoRendererWindow::Paint() {
 }
 
 bool VideoRendererWindow::DrawLatestIntoSurface() {
-    WindowRecord* record = FindWindowRecord(hwnd_);
+    WindowSurface* record = FindWindowSurface(hwnd_);
     if (!record || record->surface.isNull() || !hooks_.drawLatest) return false;
     RECT into{};
     {
@@ -369,7 +369,7 @@ LRESULT VideoRendererWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             BeginPaint(hwnd_, &ps);
             // Part of the window shows: its picture needs a surface now (the key is a
             // solid fill).
-            if (WindowRecord* record = FindWindowRecord(hwnd_); record && !keyMode_) record->Surface();
+            if (WindowSurface* record = FindWindowSurface(hwnd_); record && !keyMode_) record->Surface();
             Paint();
             EndPaint(hwnd_, &ps);
             return 0;
