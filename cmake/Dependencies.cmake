@@ -3,8 +3,9 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
-# Xlib with the extensions for the root window, the screen saver and the monitor list.
-find_package(X11 REQUIRED COMPONENTS Xss Xrandr Xinerama)
+# Xlib with the extensions for the root window and its background, the screen saver
+# and the monitor list.
+find_package(X11 REQUIRED COMPONENTS Xss Xrandr Xinerama Xcomposite)
 
 set(VANTARO_FFMPEG_MODULES libavformat libavcodec libavutil libswscale libswresample)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET ${VANTARO_FFMPEG_MODULES})
@@ -40,5 +41,5 @@ pkg_check_modules(LIBASS REQUIRED IMPORTED_TARGET libass)
 
 # What the layers link privately, all of which a static link of them needs (the CMake
 # package, VantaroConfig.cmake.in, finds each of them again for Vantaro::VantaroStatic).
-set(VANTARO_PRIVATE_DEPS Qt6::Widgets X11::X11 X11::Xext X11::Xss X11::Xrandr X11::Xinerama X11::xcb PkgConfig::XCBSHM PkgConfig::FFMPEG ${CMAKE_DL_LIBS} PkgConfig::ALSA PkgConfig::GSF
+set(VANTARO_PRIVATE_DEPS Qt6::Widgets X11::X11 X11::Xext X11::Xss X11::Xrandr X11::Xinerama X11::Xcomposite X11::xcb PkgConfig::XCBSHM PkgConfig::FFMPEG ${CMAKE_DL_LIBS} PkgConfig::ALSA PkgConfig::GSF
                          PkgConfig::ICU PkgConfig::DVDNAV PkgConfig::LIBASS Threads::Threads)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace vantaro::test {
 namespace {
@@ -80,21 +81,51 @@ TEST_F(DesktopPixels, VideoPlaysOnTheDesktopAroundAWindowAndTheDesktopComesBackE
     EXPECT_TRUE(SameDesktop(before, GrabScreen(screen))) << "the desktop is back pixel for pixel";
 }
 
-TEST_F(DesktopPixels, AWallpaperAnotherProgramPublishedComesBackExactly) {
-    const unsigned long foreign = PublishForeignWallpaper();
-    ASSERT_NE(foreign, 0u);
+// What another program left on the desktop after this one started (a published
+// wallpaper, or a plain colour set from outside), and how desktop playback ends.
+enum class LeftByAnother { Wallpaper, Colour };
+enum class Ending { NormalPlayback, Destruction };
+struct DesktopCase {
+    LeftByAnother left;
+    Ending ending;
+    const char* name;
+};
+
+class DesktopOfAnother : public DesktopPixels, public ::testing::WithParamInterface<DesktopCase> {};
+
+TEST_P(DesktopOfAnother, ComesBackExactly) {
+    unsigned long foreign = 0;
+    if (GetParam().left == LeftByAnother::Wallpaper) {
+        foreign = PublishForeignWallpaper();
+        ASSERT_NE(foreign, 0u);
+    } else {
+        ASSERT_TRUE(SetColourFromOutside(0x3C5A78));
+    }
     Settle(100);
     const QImage before = GrabScreen(screen);
     window->StartDesktopPlayback();
     EXPECT_EQ(PublishedRootPixmap(), 0u) << "the plain key colour is not a published picture";
     ASSERT_TRUE(WaitUntil([&] { return IsVideo(ScreenPixel(85, 30)); }, 3000));
     EXPECT_EQ(ScreenPixel(600, 600), window->ColorKey());
-    window->NormalPlayback();
+    if (GetParam().ending == Ending::NormalPlayback) {
+        window->NormalPlayback();
+    } else {
+        delete window;
+        window = nullptr;
+    }
     Settle(300);
     EXPECT_EQ(PublishedRootPixmap(), foreign);
-    EXPECT_TRUE(SameDesktop(before, GrabScreen(screen)));
+    EXPECT_TRUE(SameDesktop(before, GrabScreen(screen))) << "the desktop is back pixel for pixel";
     ResetPlainDesktop(0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, DesktopOfAnother,
+    ::testing::Values(DesktopCase{LeftByAnother::Wallpaper, Ending::NormalPlayback, "WallpaperNormalPlayback"},
+                      DesktopCase{LeftByAnother::Wallpaper, Ending::Destruction, "WallpaperDestruction"},
+                      DesktopCase{LeftByAnother::Colour, Ending::NormalPlayback, "ColourNormalPlayback"},
+                      DesktopCase{LeftByAnother::Colour, Ending::Destruction, "ColourDestruction"}),
+    [](const ::testing::TestParamInfo<DesktopCase>& p) { return std::string(p.param.name); });
 
 TEST_F(DesktopPixels, FullScreenFillsTheMonitorWithTheLetterbox) {
     window->SetAlign(alClient);

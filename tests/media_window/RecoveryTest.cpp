@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 extern char** environ;
 
@@ -33,7 +34,8 @@ const char* ChildRole() { return std::getenv("VANTARO_RECOVERY_CHILD"); }
 std::string Self() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
 
 // Child: starts desktop playback, says so in the file named by the role, and waits
-// to be killed.
+// to be killed. With VANTARO_RECOVERY_COLOUR (0xRRGGBB) another program sets that
+// desktop colour once this one runs, just before desktop playback.
 TEST(RecoveryChild, StartsDesktopPlaybackAndWaits) {
     if (!ChildRole()) GTEST_SKIP() << "run by RecoveryAfterACrash";
     TForm form(nullptr);
@@ -41,6 +43,10 @@ TEST(RecoveryChild, StartsDesktopPlaybackAndWaits) {
     auto* window = new TDSVideoWindowEx2(&form);
     window->SetParent(&form);
     form.Show();
+    Settle(100);
+    if (const char* colour = std::getenv("VANTARO_RECOVERY_COLOUR")) {
+        ASSERT_TRUE(SetColourFromOutside(std::stoul(colour, nullptr, 16)));
+    }
     window->StartDesktopPlayback();
     Settle(200);
     std::ofstream(ChildRole()) << "ready\n";
@@ -54,17 +60,32 @@ TEST(RecoveryChild, MakesAControl) {
     new TDSVideoWindowEx2(&form);
 }
 
-class RecoveryAfterACrash : public ::testing::TestWithParam<bool> {};
+// The desktop before the dying program's desktop playback.
+enum class Before {
+    PlainWithValue,       // plain, the registry names a wallpaper
+    ForeignWallpaper,     // a wallpaper another program published
+    ColourSetAfterStart,  // a plain colour another program set once the dying one ran
+};
+
+class RecoveryAfterACrash : public ::testing::TestWithParam<Before> {};
 
 TEST_P(RecoveryAfterACrash, TheNextProgramPutsTheDesktopBack) {
-    const bool foreignWallpaper = GetParam();
+    const bool foreignWallpaper = GetParam() == Before::ForeignWallpaper;
     RegistryStore& store = RegistryStore::CurrentUser();
-    store.WriteString(kDesktopKey, "WallPaper", foreignWallpaper ? "" : "/pictures/sea.png");
+    const std::string wallpaperValue = GetParam() == Before::PlainWithValue ? "/pictures/sea.png" : "";
+    store.WriteString(kDesktopKey, "WallPaper", wallpaperValue);
     if (foreignWallpaper) PublishForeignWallpaper();
+    const unsigned long rootColour = 0;  // the run's bare desktop
+    // The picture of the desktop as the child will leave it just before its desktop playback.
+    if (GetParam() == Before::ColourSetAfterStart) ResetPlainDesktop(0x3C5A78);
     Settle(100);
     const RECT area{0, 0, 1280, 1024};
     const QImage before = GrabScreen(area);
     const unsigned long published = PublishedRootPixmap();
+    if (GetParam() == Before::ColourSetAfterStart) {
+        ResetPlainDesktop(rootColour);  // the child starts on the desktop as it was
+        setenv("VANTARO_RECOVERY_COLOUR", "3C5A78", 1);
+    }
 
     const std::string ready = ::testing::TempDir() + "recovery-ready-" + std::to_string(getpid());
     std::filesystem::remove(ready);
@@ -84,21 +105,29 @@ TEST_P(RecoveryAfterACrash, TheNextProgramPutsTheDesktopBack) {
     Settle(100);
     EXPECT_EQ(ScreenPixel(1279, 1023), RGB(16, 0, 16)) << "the dead program left the desktop keyed";
 
+    unsetenv("VANTARO_RECOVERY_COLOUR");
     ProgramResult next = RunProgram(self, {"--gtest_filter=RecoveryChild.MakesAControl"});
     unsetenv("VANTARO_RECOVERY_CHILD");
     EXPECT_EQ(next.exitCode, 0) << next.out << next.err;
     Settle(200);
     EXPECT_FALSE(DesktopRecovery::Store().KeyExists(DesktopRecovery::Key())) << "the record is used up";
-    EXPECT_EQ(store.ReadString(kDesktopKey, "WallPaper"), foreignWallpaper ? "" : "/pictures/sea.png");
+    EXPECT_EQ(store.ReadString(kDesktopKey, "WallPaper"), wallpaperValue);
     EXPECT_EQ(PublishedRootPixmap(), published);
     EXPECT_TRUE(SameOutside(before, GrabScreen(area), 0, 0, 0, 0)) << "the desktop is back pixel for pixel";
-    if (foreignWallpaper) ResetPlainDesktop(0);
+    if (GetParam() != Before::PlainWithValue) ResetPlainDesktop(rootColour);
     store.DeleteKey(kDesktopKey);
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, RecoveryAfterACrash, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& p) {
-                             return p.param ? std::string("ForeignWallpaper") : std::string("PlainWithValue");
+INSTANTIATE_TEST_SUITE_P(Desktops, RecoveryAfterACrash,
+                         ::testing::Values(Before::PlainWithValue, Before::ForeignWallpaper,
+                                           Before::ColourSetAfterStart),
+                         [](const ::testing::TestParamInfo<Before>& p) {
+                             switch (p.param) {
+                                 case Before::PlainWithValue: return std::string("PlainWithValue");
+                                 case Before::ForeignWallpaper: return std::string("ForeignWallpaper");
+                                 case Before::ColourSetAfterStart: break;
+                             }
+                             return std::string("ColourSetAfterStart");
                          });
 
 TEST(RecoveryFromAnEarlierVersion, ARecordInTheRegistryItselfIsUsedToo) {

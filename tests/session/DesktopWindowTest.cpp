@@ -2,7 +2,7 @@
 // the root (run under tests/support/with_window_manager.sh: openbox keeps windows of
 // type _NET_WM_WINDOW_TYPE_DESKTOP below all others). The picture shows on that
 // window around a normal window and its own child windows, never inside them, and
-// the desktop window is back pixel for pixel afterwards.
+// the desktop window is back pixel for pixel afterwards, the root beneath it too.
 #include "media/Vantaro.h"
 #include "platform/win/system/RegistryStore.h"
 #include "platform/win/windows/WindowWidgets.h"
@@ -66,6 +66,11 @@ public:
         XDestroyWindow(display_, window_);
         XFreePixmap(display_, pattern_);
         XCloseDisplay(display_);
+    }
+    // Takes it off the screen: the root's own background shows.
+    void Unmap() {
+        XUnmapWindow(display_, window_);
+        XSync(display_, False);
     }
     bool Viewable() const {
         XWindowAttributes a;
@@ -141,6 +146,30 @@ TEST_F(DesktopWindow, VideoPlaysOnTheDesktopWindowAroundWindowsAndTheWindowComes
     const RECT f = FormArea();
     EXPECT_TRUE(SameOutside(before, GrabScreen(screen), f.left, f.top, f.right, f.bottom))
         << "the desktop window is back pixel for pixel";
+}
+
+// The root's colour, hidden beneath the desktop window, that another program set
+// after this one started is the one it has again after desktop playback.
+TEST_F(DesktopWindow, AColourSetFromOutsideBeneathItComesBack) {
+    ASSERT_TRUE(SetColourFromOutside(0x3C5A78));
+    const RECT screen{0, 0, 1280, 1024};
+    Settle(100);
+    const QImage before = GrabScreen(screen);
+
+    window->StartDesktopPlayback();
+    ASSERT_TRUE(WaitUntil([&] { return Video(before, 85, 30); }, 3000)) << std::hex << ScreenPixel(85, 30);
+    window->NormalPlayback();
+    Settle(400);
+    const RECT f = FormArea();
+    EXPECT_TRUE(SameOutside(before, GrabScreen(screen), f.left, f.top, f.right, f.bottom))
+        << "the desktop window is back pixel for pixel";
+    desktop.Unmap();
+    Settle(200);
+    QImage plain(1280, 1024, QImage::Format_RGB32);
+    plain.fill(QColor(0x3C, 0x5A, 0x78));
+    EXPECT_TRUE(SameOutside(plain, GrabScreen(screen), f.left, f.top, f.right, f.bottom))
+        << "the root shows the colour it had, " << std::hex << ScreenPixel(1000, 900);
+    ResetPlainDesktop(0);
 }
 
 // A desktop window that comes up while the video already plays on the bare

@@ -3,6 +3,14 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+extern char** environ;
+
 namespace vantaro::test {
 
 namespace {
@@ -63,6 +71,17 @@ unsigned long PublishedRootPixmap() {
     }
     XCloseDisplay(d);
     return id;
+}
+
+bool SetColourFromOutside(unsigned long rgb) {
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%06lX", rgb & 0xFFFFFFu);
+    std::string program = "xsetroot", option = "-solid";
+    char* argv[] = {program.data(), option.data(), colour, nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, "xsetroot", nullptr, nullptr, argv, environ) != 0) return false;
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void ResetPlainDesktop(unsigned long rgb) {

@@ -1,7 +1,8 @@
 // The desktop as other programs leave it, for tests of what desktop playback gives
 // back: a wallpaper published the way X wallpaper tools do it (a pixmap kept by a
 // connection closed with RetainPermanent, named by _XROOTPMAP_ID and
-// ESETROOT_PMAP_ID), and a plain root colour.
+// ESETROOT_PMAP_ID), a plain colour set from outside as a desktop's settings panel
+// sets it (xsetroot -solid), and a plain root colour.
 #pragma once
 
 #include <QImage>
@@ -13,6 +14,8 @@ namespace vantaro::test {
 unsigned long PublishForeignWallpaper();
 // The root's published pixmap (_XROOTPMAP_ID), 0 when none.
 unsigned long PublishedRootPixmap();
+// Has xsetroot make 0xRRGGBB the root's background colour; whether it ran well.
+bool SetColourFromOutside(unsigned long rgb);
 // Frees a published wallpaper and leaves the plain colour 0xRRGGBB on the root.
 void ResetPlainDesktop(unsigned long rgb);
 // Whether two grabs are the same outside a rectangle (where a window of the test lies).

@@ -1,10 +1,12 @@
 // The desktop's wallpaper through SystemParametersInfoA: a picture scaled to the
 // monitor and published on the root window as wallpaper tools do; an empty value
-// or a picture that cannot be read leaves the plain desktop colour.
+// or a picture that cannot be read leaves the plain desktop colour. The desktop
+// colour is the root's as it is now, whoever set it.
 #include "platform/win/system/RegistryStore.h"
 #include "platform/win/painting/SystemColors.h"
 #include "platform/win/desktop/SystemParameters.h"
 #include "platform/win/system/X11Display.h"
+#include "tests/support/DesktopTestSupport.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +14,10 @@
 #include <QImage>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include <X11/Xlib.h>
 
 namespace vantaro {
 namespace {
@@ -53,6 +58,55 @@ TEST(Wallpaper, APictureCoversTheMonitorAndIsPublishedUntilTheValueIsEmptied) {
     RegistryStore::CurrentUser().DeleteKey(kDesktopKey);
     std::filesystem::remove(path);
 }
+
+// A window of another program over the whole screen, hiding the root.
+class CoveringWindow {
+public:
+    CoveringWindow() : display_(XOpenDisplay(nullptr)) {
+        if (!display_) return;
+        const int s = DefaultScreen(display_);
+        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0,
+                                      static_cast<unsigned>(DisplayWidth(display_, s)),
+                                      static_cast<unsigned>(DisplayHeight(display_, s)), 0, 0, 0x102030);
+        XSetWindowAttributes a;
+        a.override_redirect = True;
+        XChangeWindowAttributes(display_, window_, CWOverrideRedirect, &a);
+        XMapWindow(display_, window_);
+        XSync(display_, False);
+    }
+    ~CoveringWindow() {
+        if (display_) XCloseDisplay(display_);
+    }
+    CoveringWindow(const CoveringWindow&) = delete;
+    CoveringWindow& operator=(const CoveringWindow&) = delete;
+
+private:
+    Display* display_ = nullptr;
+    Window window_ = 0;
+};
+
+class DesktopColour : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DesktopColour, IsTheRootsAsItIsNowWhoeverSetIt) {
+    RegistryStore::CurrentUser().DeleteKey(kDesktopKey);
+    const COLORREF before = GetSysColor(COLOR_BACKGROUND);
+    std::optional<CoveringWindow> cover;
+    if (GetParam()) cover.emplace();
+    test::Settle(100);
+    ASSERT_TRUE(test::SetColourFromOutside(0x3C5A78));
+    EXPECT_EQ(GetSysColor(COLOR_BACKGROUND), RGB(0x3C, 0x5A, 0x78)) << "set from outside";
+    const int index = COLOR_BACKGROUND;
+    const COLORREF set = RGB(0x58, 0x44, 0x30);
+    ASSERT_TRUE(SetSysColors(1, &index, &set));
+    EXPECT_EQ(GetSysColor(COLOR_BACKGROUND), set) << "set here";
+    cover.reset();  // the root shows what was set, covered or not
+    EXPECT_TRUE(test::WaitUntil([&] { return test::ScreenPixel(1279, 1023) == set; }, 2000));
+    ASSERT_TRUE(SetSysColors(1, &index, &before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DesktopColour, ::testing::Values(false, true), [](const ::testing::TestParamInfo<bool>& p) {
+    return p.param ? std::string("CoveredByAWindow") : std::string("Bare");
+});
 
 }  // namespace
 }  // namespace vantaro

@@ -12,6 +12,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
 
 #include <vector>
 
@@ -53,6 +54,49 @@ std::vector<Area> CoveredAreas(Display* display, Window root) {
     return areas;
 }
 
+// The root's background at its top-left pixel, painted into a probe window (see
+// ReadPlainColour). The probe lies below every other window and is redirected
+// automatically, so that the server shows it only where it shows the root anyway.
+std::optional<unsigned long> PaintedRootPixel(Display* display, Window root) {
+    int event = 0, error = 0;
+    if (!XCompositeQueryExtension(display, &event, &error)) return std::nullopt;
+    XSetWindowAttributes attributes;
+    attributes.background_pixmap = ParentRelative;
+    attributes.override_redirect = True;
+    const Window probe = XCreateWindow(display, root, 0, 0, 1, 1, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                       CWBackPixmap | CWOverrideRedirect, &attributes);
+    XCompositeRedirectWindow(display, probe, CompositeRedirectAutomatic);
+    XLowerWindow(display, probe);
+    XMapWindow(display, probe);  // the server paints its background now
+    XImage* image = XGetImage(display, probe, 0, 0, 1, 1, AllPlanes, ZPixmap);
+    XDestroyWindow(display, probe);
+    if (!image) return std::nullopt;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return pixel;
+}
+
+// A pixel of the root that no window covers (the first of a coarse grid).
+std::optional<unsigned long> UncoveredRootPixel(Display* display, Window root) {
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    const int height = DisplayHeight(display, DefaultScreen(display));
+    const std::vector<Area> covered = CoveredAreas(display, root);
+    for (int gy = 0; gy < 16; ++gy) {
+        for (int gx = 0; gx < 16; ++gx) {
+            const int x = gx * (width - 1) / 15, y = gy * (height - 1) / 15;
+            bool hidden = false;
+            for (const Area& a : covered) hidden = hidden || a.Contains(x, y);
+            if (hidden) continue;
+            XImage* image = XGetImage(display, root, x, y, 1, 1, AllPlanes, ZPixmap);
+            if (!image) return std::nullopt;
+            const unsigned long pixel = XGetPixel(image, 0, 0);
+            XDestroyImage(image);
+            return pixel;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 DesktopBackground& DesktopBackground::Instance() {
@@ -64,34 +108,21 @@ std::optional<COLORREF> DesktopBackground::ReadPlainColour() const {
     Display* display = X11Display();
     if (!display || RootPixmapProperty(kRootPixmap)) return std::nullopt;
     const Window root = X11RootWindow();
-    const int width = DisplayWidth(display, DefaultScreen(display));
-    const int height = DisplayHeight(display, DefaultScreen(display));
-    const std::vector<Area> covered = CoveredAreas(display, root);
-    // The first point of a coarse grid that no window covers shows the background.
-    for (int gy = 0; gy < 16; ++gy) {
-        for (int gx = 0; gx < 16; ++gx) {
-            const int x = gx * (width - 1) / 15, y = gy * (height - 1) / 15;
-            bool hidden = false;
-            for (const Area& a : covered) hidden = hidden || a.Contains(x, y);
-            if (hidden) continue;
-            XImage* image = XGetImage(display, root, x, y, 1, 1, AllPlanes, ZPixmap);
-            if (!image) return std::nullopt;
-            const unsigned long pixel = XGetPixel(image, 0, 0);
-            XDestroyImage(image);
-            return ColourOf(pixel);
-        }
-    }
-    return std::nullopt;
+    std::optional<unsigned long> pixel = PaintedRootPixel(display, root);
+    if (!pixel) pixel = UncoveredRootPixel(display, root);
+    if (!pixel) return std::nullopt;
+    return ColourOf(*pixel);
 }
 
 DesktopBackground::Published DesktopBackground::Current() const {
     return Published{RootPixmapProperty(kRootPixmap).value_or(0), RootPixmapProperty(kSetRootPixmap).value_or(0)};
 }
 
-void DesktopBackground::Apply() {
+void DesktopBackground::Apply() { Apply(GetSysColor(COLOR_BACKGROUND)); }
+
+void DesktopBackground::Apply(COLORREF colour) {
     Display* display = X11Display();
     if (!display) return;
-    const COLORREF colour = GetSysColor(COLOR_BACKGROUND);
     std::string wallpaper;
     try {
         wallpaper = RegistryStore::CurrentUser().ReadString("Control Panel\\Desktop", "WallPaper").value_or("");
@@ -192,7 +223,7 @@ namespace {
 // The system colours read the desktop's colour, and show a new one, through this
 // service; it is set before main runs.
 const bool desktopColourLinked = (SetDesktopColourLink({[] { return DesktopBackground::Instance().ReadPlainColour(); },
-                                                        [] { DesktopBackground::Instance().Apply(); }}),
+                                                        [](COLORREF colour) { DesktopBackground::Instance().Apply(colour); }}),
                                   true);
 
 }  // namespace

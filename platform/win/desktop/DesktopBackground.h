@@ -26,13 +26,24 @@ class DesktopBackground {
 public:
     static DesktopBackground& Instance();
 
-    // The colour the server shows on an uncovered part of the desktop when no
-    // published wallpaper covers it; nullopt when that cannot be known (a wallpaper
-    // is published, the desktop is covered, or there is no X server).
+    // The root's plain background colour as the server holds it now, whoever set it
+    // and whatever windows (a desktop environment's desktop window) lie over it; nullopt
+    // when a wallpaper is published (the colour is then the one beneath the picture)
+    // or there is no X server. The server is asked each time (one round trip), so it
+    // is read where the desktop is about to change, never per frame.
+    //
+    // The server gives no request that reads a window's background back. It paints
+    // it, though: a one-pixel child of the root whose background is its parent's
+    // (ParentRelative), redirected into a pixmap of its own (Composite), is painted
+    // with the root's background however it is covered, and that pixel is read.
+    // Without the Composite extension, a pixel of the root that no window covers is
+    // read instead (none: nullopt).
     std::optional<COLORREF> ReadPlainColour() const;
 
-    // Applies the desktop colour and the registry's wallpaper to the root window.
+    // Applies the desktop colour (the current one, or `colour`) and the registry's
+    // wallpaper to the root window.
     void Apply();
+    void Apply(COLORREF colour);
 
     // The published background now (the _XROOTPMAP_ID and ESETROOT_PMAP_ID pixmaps;
     // none for a plain colour).

@@ -8,8 +8,10 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
 #include <array>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace vantaro {
@@ -20,6 +22,9 @@ struct ColorTable {
     std::mutex mutex;
     bool loaded = false;
     std::array<COLORREF, SYS_COLOR_COUNT> colours{};
+    // Desktop colours set that the root does not show yet: until then the table,
+    // not the server, has the colour.
+    int desktopPending = 0;
     SysColorHook hook;
     DesktopColourLink desktop;
 };
@@ -75,20 +80,20 @@ void Load(std::array<COLORREF, SYS_COLOR_COUNT>& c) {
     c[COLOR_INACTIVEBORDER] = c[COLOR_BTNFACE];
 }
 
-void Announce(std::vector<int> indices) {
+void Announce(std::vector<int> indices, std::optional<COLORREF> desktop) {
     SysColorHook hook;
-    std::function<void()> showDesktop;
+    std::function<void(COLORREF)> showDesktop;
     {
         std::lock_guard lock(Table().mutex);
         hook = Table().hook;
         showDesktop = Table().desktop.show;
     }
     if (hook) hook(static_cast<int>(indices.size()), indices.data());
-    for (int index : indices)
-        if (index == COLOR_BACKGROUND) {
-            if (showDesktop) showDesktop();  // the root window shows the new colour
-            break;
-        }
+    if (desktop) {
+        if (showDesktop) showDesktop(*desktop);  // the root window shows the new colour
+        std::lock_guard lock(Table().mutex);
+        --Table().desktopPending;
+    }
     WindowTable::Instance().ForEach([](WindowRecord& r) {
         if (r.kind != WindowKind::Desktop) PostMessage(r.handle, WM_SYSCOLORCHANGE, 0, 0);
     });
@@ -99,17 +104,22 @@ void Announce(std::vector<int> indices) {
 COLORREF GetSysColor(int index) {
     if (index < 0 || index >= SYS_COLOR_COUNT) return 0;
     ColorTable& t = Table();
-    std::lock_guard lock(t.mutex);
+    std::unique_lock lock(t.mutex);
     if (!t.loaded && GuiStarted()) {
         Load(t.colours);
-        // The desktop's colour is what the X server shows on the bare desktop.
-        if (IsGuiThread())
-            if (auto desktop = t.desktop.read ? t.desktop.read() : std::nullopt) t.colours[COLOR_BACKGROUND] = *desktop;
         t.loaded = true;
     } else if (!t.loaded) {
         std::array<COLORREF, SYS_COLOR_COUNT> fixed{};
         Load(fixed);  // without a GUI: the fixed colours, loaded again once it runs
         return fixed[static_cast<std::size_t>(index)];
+    }
+    if (index == COLOR_BACKGROUND && t.desktopPending == 0 && IsGuiThread()) {
+        // The desktop's colour is the root's as the server holds it now.
+        const auto read = t.desktop.read;
+        lock.unlock();
+        const std::optional<COLORREF> now = read ? read() : std::nullopt;
+        lock.lock();
+        if (now && t.desktopPending == 0) t.colours[COLOR_BACKGROUND] = *now;
     }
     return t.colours[static_cast<std::size_t>(index)];
 }
@@ -120,17 +130,22 @@ BOOL SetSysColors(int count, const int* indices, const COLORREF* colours) {
         if (indices[i] < 0 || indices[i] >= SYS_COLOR_COUNT) return FALSE;
     GetSysColor(0);  // load the table before changing it
     std::vector<int> changed(indices, indices + count);
+    std::optional<COLORREF> desktop;
     {
         ColorTable& t = Table();
         std::lock_guard lock(t.mutex);
         if (!t.loaded) Load(t.colours);
         t.loaded = true;
         for (int i = 0; i < count; ++i) t.colours[static_cast<std::size_t>(indices[i])] = colours[i] & 0x00FFFFFF;
+        if (std::find(changed.begin(), changed.end(), COLOR_BACKGROUND) != changed.end()) {
+            desktop = t.colours[COLOR_BACKGROUND];
+            ++t.desktopPending;
+        }
     }
     if (IsGuiThread())
-        Announce(std::move(changed));
+        Announce(std::move(changed), desktop);
     else
-        RunOnGuiThread([changed = std::move(changed)]() mutable { Announce(std::move(changed)); });
+        RunOnGuiThread([changed = std::move(changed), desktop]() mutable { Announce(std::move(changed), desktop); });
     return TRUE;
 }
 

@@ -1,9 +1,11 @@
 // System colours by index, as the forms' colour constants name them. Their values come
 // from the desktop's widget palette when the GUI is running. SetSysColors changes them
 // for this process; windows get WM_SYSCOLORCHANGE, and an installed hook hears about it.
-// COLOR_BACKGROUND is the real desktop's: it starts as the colour the X server shows
-// on the bare desktop (when one can be seen), and setting it sets the X root window's
-// background (DesktopBackground), which outlives the process.
+// COLOR_BACKGROUND is the real desktop's: the X root window's background as the server
+// holds it now, whichever program set it (DesktopBackground::ReadPlainColour; asked on
+// the GUI thread at each call, so no per-frame path reads it; other threads and a
+// published wallpaper get the colour last known), and setting it sets the root's
+// background, which outlives the process.
 #pragma once
 
 #include "platform/com/Types.h"
@@ -56,11 +58,11 @@ void SetSysColorHook(SysColorHook hook);
 
 // The desktop's side of COLOR_BACKGROUND, which the desktop service sets when the
 // program starts: `read` gives the colour the bare desktop shows (nullopt when that
-// cannot be known), `show` puts the colour now set on the root window. Both run on
+// cannot be known), `show` puts a newly set colour on the root window. Both run on
 // the GUI thread. Without it the colour is this process's own.
 struct DesktopColourLink {
     std::function<std::optional<COLORREF>()> read;
-    std::function<void()> show;
+    std::function<void(COLORREF)> show;
 };
 void SetDesktopColourLink(DesktopColourLink link);
 
