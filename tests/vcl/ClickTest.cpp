@@ -52,7 +52,7 @@ TEST(Click, OnlyALetGoOverTheControlClicks) {
         ASSERT_TRUE(test::Xdotool(commands)) << c.what;
         test::WaitUntil([&] { return clicks > 0; });
         test::Settle(300);
-        EXPECT_EQ(clicks, 1) << c.what << ": let go over it";
+        EXPECT_EQ(clicks, 1) << c.what << ": one click in all, from letting go over it";
     }
 }
 
