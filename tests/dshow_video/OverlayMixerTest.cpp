@@ -117,12 +117,13 @@ TEST(OverlayMixer, AspectRatioModeDecidesWhereThePictureLands) {
     EXPECT_EQ(AM_ARMODE_LETTER_BOX, mode);
 
     // Letterbox: a 160 × 120 picture centred, black bars left and right.
-    auto barIsBlack = [&] {
+    auto barsAreBlack = [&] {
         QImage shot = play.Screen();
         return CountColour(shot.copy(0, 0, 78, 120), RGB(0, 0, 0)) == 78 * 120 &&
+               CountColour(shot.copy(242, 0, 78, 120), RGB(0, 0, 0)) == 78 * 120 &&
                DistinctColours(shot.copy(82, 0, 156, 120)) > 4;
     };
-    EXPECT_TRUE(WaitUntil(barIsBlack));
+    EXPECT_TRUE(WaitUntil(barsAreBlack));
 
     ASSERT_EQ(S_OK, config->SetAspectRatioMode(AM_ARMODE_STRETCHED));
     EXPECT_TRUE(WaitUntil([&] { return DistinctColours(play.Screen().copy(0, 0, 78, 120)) > 2; }));
@@ -132,6 +133,11 @@ TEST(OverlayMixer, AspectRatioModeDecidesWhereThePictureLands) {
     EXPECT_TRUE(WaitUntil([&] { return play.Screen() != stretched; }));
     EXPECT_GT(DistinctColours(play.Screen().copy(0, 0, 78, 120)), 2) << "crop fills the whole window";
     EXPECT_EQ(E_INVALIDARG, config->SetAspectRatioMode(static_cast<AM_ASPECT_RATIO_MODE>(7)));
+
+    // Back to letterbox in the same frame, which still holds the cropped picture: both
+    // bars are black again, not only where a new frame's memory is black anyway.
+    ASSERT_EQ(S_OK, config->SetAspectRatioMode(AM_ARMODE_LETTER_BOX));
+    EXPECT_TRUE(WaitUntil(barsAreBlack));
 }
 
 // The paused picture once two looks 100 ms apart agree: a coalesced repaint may

@@ -83,6 +83,8 @@ TEST(VideoFormatColours, TypesThatDoNotSayGetTheUsualMeaning) {
     constexpr int kYuv420 = 0, kYuvj420 = 12, kRgb24 = 2;  // the decoding library's ids
     const Case cases[] = {
         {1280, 720, kYuv420, false, 1, 1},  // HD: BT.709, limited
+        {1280, 544, kYuv420, false, 1, 1},  // a wide film in 720p: HD by its width
+        {960, 720, kYuv420, false, 1, 1},   // 4:3 in 720p: HD by its height
         {720, 576, kYuv420, false, 6, 1},   // SD: BT.601, limited
         {640, 480, kYuvj420, false, 6, 2},  // a JPEG layout: full
         {640, 480, kYuv420, true, 6, 2},    // a JPEG codec: full

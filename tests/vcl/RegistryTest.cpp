@@ -1,20 +1,29 @@
 // TRegistry on a per-user store of its own: keys and values survive the object and
 // the process, paths and names match without regard to case, changes are written
-// whole (temporary file, then rename) and a store that cannot be written raises.
+// whole (temporary file, then rename, so a write cut short loses nothing) and a store
+// that cannot be written raises.
 #include "platform/vcl/Registry.h"
 #include "platform/win/system/RegistryStore.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace vantaro {
 namespace {
+
+std::string Contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class Registry : public ::testing::Test {
 protected:
@@ -88,6 +97,32 @@ TEST_F(Registry, AStoreThatCannotBeWrittenRaisesAndKeepsItsContents) {
     EXPECT_THROW(broken.OpenKey("\\Control Panel", true), ERegistryException);
     EXPECT_THROW(broken.WriteString("WallPaper", "/pictures/lost.png"), ERegistryException);
     EXPECT_EQ(reg.ReadString("WallPaper"), "/pictures/kept.png");
+}
+
+TEST_F(Registry, AWriteCutShortLeavesTheOldStoreWhole) {
+    store->WriteString("Control Panel\\Desktop", "WallPaper", "/pictures/kept.png");
+    const std::string before = Contents(dir / "registry");
+    // A child whose files may not grow past 16 KiB writes a store of 1 MiB over the old one;
+    // the value's name sorts first, so a store written in place would lose WallPaper.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{16 * 1024, 16 * 1024};
+        if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(2);
+        try {
+            store->WriteString("Control Panel\\Desktop", "Big", std::string(1 << 20, 'x'));
+        } catch (const RegistryStoreError&) {
+            _exit(0);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write is reported";
+    EXPECT_EQ(Contents(dir / "registry"), before);
+    EXPECT_EQ(store->ReadString("Control Panel\\Desktop", "WallPaper"), "/pictures/kept.png");
 }
 
 }  // namespace

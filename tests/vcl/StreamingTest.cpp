@@ -190,6 +190,19 @@ TEST_F(Streaming, PublishedFieldIsClearedWhenItsComponentGoes) {
     EXPECT_EQ(root.ComponentCount(), 1);
 }
 
+// Depth counts the objects open around one, not the objects read so far.
+TEST_F(Streaming, AFormOfManyObjectsLoads) {
+    std::string text = "object Root: TTestRoot\n  object Part1: TTestPart\n";
+    for (int i = 0; i < 100; ++i) {
+        const std::string n = std::to_string(i);
+        text += "    object Row" + n + ": TTestPart\n      object Cell" + n + ": TTestPart\n      end\n    end\n";
+    }
+    text += "  end\nend\n";
+    TTestRoot root(nullptr);
+    Read(root, text);
+    EXPECT_EQ(root.ComponentCount(), 201);
+}
+
 struct BadCase {
     const char* what;
     std::string text;
@@ -241,7 +254,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"bad character code", kPart1 + "    Text = #70000\n  end\nend\n", 3, "Invalid character code"},
         BadCase{"lone surrogate", kPart1 + "    Text = #55296'a'\n  end\nend\n", 3, "unpaired surrogate"},
         BadCase{"odd binary", kPart1 + "    Text = {ABC}\n  end\nend\n", 3, "odd number"},
-        BadCase{"not an object", "Caption = 'x'\n", 1, "'object' expected"}),
+        BadCase{"not an object", "Caption = 'x'\n", 1, "'object' expected"},
+        BadCase{"nested too deeply", kPart1 + [] {
+            std::string deeper;
+            for (int i = 0; i < 64; ++i) deeper += "object N" + std::to_string(i) + ": TTestPart\n";
+            return deeper;
+        }(), 65, "nested too deeply"}),
     [](const ::testing::TestParamInfo<BadCase>& param) {
         std::string name = param.param.what;
         for (char& ch : name)

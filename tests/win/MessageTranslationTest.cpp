@@ -7,6 +7,7 @@
 #include "platform/win/windows/WindowStyles.h"
 #include "platform/win/windows/WindowWidgets.h"
 #include "tests/support/ScreenTestSupport.h"
+#include "tests/support/Xdotool.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -84,6 +85,23 @@ TEST_F(MessageTranslation, ResizeMoveMouseAndKeys) {
     QKeyEvent escape(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &escape);
     EXPECT_EQ(Only(WM_KEYUP).at(0).wParam, VK_ESCAPE);
+}
+
+// Real double clicks of both buttons: the second press of each arrives as the
+// button's double-click message, not as another button-down.
+TEST_F(MessageTranslation, DoubleClicksFromTheWindowSystem) {
+    ASSERT_TRUE(test::Xdotool({"mousemove", "540", "530", "click", "--repeat", "2", "--delay", "80", "1", "click",
+                               "--repeat", "2", "--delay", "80", "3"}));
+    auto buttons = [&] {
+        std::vector<UINT> out;
+        for (const Heard& h : heard)
+            if (h.msg >= WM_LBUTTONDOWN && h.msg <= WM_MBUTTONDBLCLK) out.push_back(h.msg);
+        return out;
+    };
+    test::WaitUntil([&] { return buttons().size() >= 8; });
+    test::Settle(100);
+    EXPECT_EQ(buttons(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP,
+                                            WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_RBUTTONUP}));
 }
 
 TEST_F(MessageTranslation, ClosingAsksTheProcedureWhichMayKeepTheWindow) {
