@@ -37,6 +37,37 @@ TEST(VideoRenderer, PausedClipShowsItsPictureOnScreen) {
     EXPECT_LT(CountColour(shot, RGB(0, 0, 0)), shot.width() * shot.height() / 2) << "not black";
 }
 
+// How much of the image is plainly red.
+double RedShare(const QImage& image) {
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            QRgb p = image.pixel(x, y);
+            red += qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+        }
+    return image.isNull() ? 0.0 : static_cast<double>(red) / (image.width() * image.height());
+}
+
+TEST(VideoRenderer, SeekWhilePausedReplacesThePictureOnScreen) {
+    // 4 s of test pattern, then plain red: the picture after the seek differs on sight.
+    Playback play("ends_red.mp4");
+    ASSERT_TRUE(play.hwnd);
+    ASSERT_EQ(S_OK, play.window->SetWindowPosition(40, 40, 320, 240));
+    ASSERT_EQ(S_OK, play.Pause());
+    ASSERT_TRUE(WaitUntil([&] { return DistinctColours(GrabScreen(ScreenRectOf(play.hwnd))) > 5; }));
+    ASSERT_LT(RedShare(GrabScreen(ScreenRectOf(play.hwnd))), 0.5) << "the test pattern first";
+
+    ComPtr<IMediaSeeking> seeking;
+    ASSERT_EQ(S_OK, play.source->QueryInterface(IMediaSeeking::iid, seeking.PutVoid()));
+    LONGLONG position = 41000000;  // 4.1 s
+    ASSERT_EQ(S_OK, seeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning));
+    FILTER_STATE state = State_Stopped;
+    EXPECT_TRUE(WaitUntil([&] { return play.renderer->GetState(0, &state) == S_OK; }));
+    EXPECT_EQ(State_Paused, state);
+    EXPECT_TRUE(WaitUntil([&] { return RedShare(GrabScreen(ScreenRectOf(play.hwnd))) > 0.9; }))
+        << "the paused renderer shows the picture at the new position";
+}
+
 TEST(VideoRenderer, WithoutAutoShowTheWindowStaysHidden) {
     Playback play("video.mp4");
     play.window->put_AutoShow(OAFALSE);

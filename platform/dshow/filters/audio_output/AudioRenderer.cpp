@@ -45,11 +45,7 @@ double Gain(LONG hundredthsOfDecibel) {
 
 }  // namespace
 
-AudioRenderer::AudioRenderer() : FilterBase(CLSID_AudioRenderer) {
-    auto input = std::make_unique<InputPinBase>(this, u"Audio Input");
-    input_ = input.get();
-    AddPin(std::move(input));
-}
+AudioRenderer::AudioRenderer() : RendererBase(CLSID_AudioRenderer, u"Audio Input") {}
 
 AudioRenderer::~AudioRenderer() = default;
 
@@ -146,28 +142,17 @@ void AudioRenderer::RetryLostDevice(double rate) {
     NotifyEvent(EC_DEVICE_LOST, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(this)), 0);
 }
 
-HRESULT AudioRenderer::OnActive() {
+HRESULT AudioRenderer::OnStart() {
     std::lock_guard lock(renderMutex_);
-    prerolled_ = false;
-    completeSent_ = false;
-    lastStop_.reset();
     deviceLost_ = false;
     device_.reset();  // made again, so that a new factory takes effect
-    if (input_->IsConnected()) OpenDevice(1.0);
+    if (RenderedInput()->IsConnected()) OpenDevice(1.0);
     return S_OK;
 }
 
 void AudioRenderer::OnInactive() {
     std::lock_guard lock(renderMutex_);  // the streaming call has returned (it sees the stop)
     if (device_) device_->Close();
-}
-
-bool AudioRenderer::IsIntermediate() const {
-    return State() == State_Paused && !prerolled_ && input_->IsConnected();
-}
-
-void AudioRenderer::PrerollDone() {
-    if (!prerolled_.exchange(true)) StateChanged();
 }
 
 // ---- streaming ---------------------------------------------------------------------
@@ -185,20 +170,20 @@ void AudioRenderer::ApplyGain(std::vector<std::int16_t>& samples) const {
     }
 }
 
-HRESULT AudioRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample) {
-    PrerollDone();
-    const bool timed = sample->HasTime();
-    HRESULT hr = WaitForTurn(pin, std::nullopt);  // hold while paused
-    if (hr != S_OK) return hr;
+std::optional<REFERENCE_TIME> AudioRenderer::DueTime(InputPinBase*, const MediaSample& sample) {
+    if (!sample.HasTime()) return std::nullopt;
+    return sample.Start() - (nullOutput_ ? 0 : kDeviceLead);
+}
 
+HRESULT AudioRenderer::Render(InputPinBase* pin, const SamplePtr& sample, bool) {
     std::lock_guard lock(renderMutex_);
+    // Stopped or flushed while this sample waited: the device may be closed or dropped.
+    if (State() == State_Stopped) return VFW_E_WRONG_STATE;
+    if (pin->IsFlushing()) return S_FALSE;
+    const bool timed = sample->HasTime();
     double rate = pin->SegmentRate();
     if (deviceLost_) RetryLostDevice(rate);
     if (!nullOutput_ && rate != deviceRate_) OpenDevice(rate);
-    REFERENCE_TIME due = sample->Start();
-    if (!nullOutput_) due -= kDeviceLead;
-    hr = WaitForTurn(pin, timed ? std::optional<REFERENCE_TIME>(due) : std::nullopt);
-    if (hr != S_OK) return hr;
 
     std::size_t frames = sample->GetSize() / (2 * static_cast<std::size_t>(channels_));
     std::vector<std::int16_t> pcm(frames * static_cast<std::size_t>(channels_));
@@ -223,39 +208,12 @@ HRESULT AudioRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample)
         }
     }
     if (hook_) hook_(pcm.data(), frames, channels_);
-    if (timed) lastStop_ = sample->Stop();
     return S_OK;
 }
 
-HRESULT AudioRenderer::ReceiveEndOfStream(InputPinBase* pin) {
-    PrerollDone();
-    std::optional<REFERENCE_TIME> end;
-    {
-        std::lock_guard lock(renderMutex_);
-        end = lastStop_;
-    }
-    HRESULT hr = WaitForTurn(pin, end);  // the last sample has been heard
-    if (hr != S_OK) return hr;
-    std::lock_guard lock(renderMutex_);
-    if (completeSent_) return S_OK;
-    completeSent_ = true;
-    NotifyEvent(EC_COMPLETE, S_OK, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(this)));
-    return S_OK;
-}
-
-HRESULT AudioRenderer::ReceiveBeginFlush(InputPinBase*) {
-    StateChanged();  // release a held or waiting sample
-    return S_OK;
-}
-
-HRESULT AudioRenderer::ReceiveEndFlush(InputPinBase*) {
+void AudioRenderer::OnFlushed() {
     std::lock_guard lock(renderMutex_);
     if (device_ && !nullOutput_) device_->Drop();
-    prerolled_ = false;
-    completeSent_ = false;
-    lastStop_.reset();
-    StateChanged();
-    return S_OK;
 }
 
 }  // namespace vantaro

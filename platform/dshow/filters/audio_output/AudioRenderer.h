@@ -15,10 +15,10 @@
 // neutral values the samples pass untouched. At a rate other than 1 a device
 // plays faster or slower (and higher or lower).
 //
-// Pausing holds the first sample (pre-roll; GetState answers
-// VFW_S_STATE_INTERMEDIATE until it arrives or the stream ends). EC_COMPLETE
-// goes to the graph once the last sample has been played after end of stream;
-// its second parameter is this filter (without a reference).
+// As a renderer (RendererBase.h): pausing holds the first sample (pre-roll;
+// GetState answers VFW_S_STATE_INTERMEDIATE until it arrives or the stream ends).
+// EC_COMPLETE goes to the graph once the last sample has been played after end of
+// stream; its second parameter is this filter (without a reference).
 //
 // A device that fails while playing (unplugged, its server gone) is reported
 // once with EC_DEVICE_LOST (this filter, 1); the sound then goes to the null
@@ -29,7 +29,7 @@
 
 #include "platform/dshow/filters/audio_output/AudioClock.h"
 #include "platform/dshow/filters/audio_output/SoundOutput.h"
-#include "platform/dshow/base/FilterBase.h"
+#include "platform/dshow/base/RendererBase.h"
 
 #include <atomic>
 #include <chrono>
@@ -41,7 +41,7 @@
 
 namespace vantaro {
 
-class AudioRenderer : public FilterBase, public IBasicAudio, public IReferenceClock {
+class AudioRenderer : public RendererBase, public IBasicAudio, public IReferenceClock {
 public:
     // Sees every block as it is played, after volume and balance.
     using CaptureHook = std::function<void(const std::int16_t* samples, std::size_t frames, int channels)>;
@@ -49,9 +49,9 @@ public:
     AudioRenderer();
     ~AudioRenderer() override;
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override { return FilterBase::QueryInterface(riid, ppv); }
-    ULONG AddRef() override { return FilterBase::AddRef(); }
-    ULONG Release() override { return FilterBase::Release(); }
+    HRESULT QueryInterface(REFIID riid, void** ppv) override { return RendererBase::QueryInterface(riid, ppv); }
+    ULONG AddRef() override { return RendererBase::AddRef(); }
+    ULONG Release() override { return RendererBase::Release(); }
 
     // IBasicAudio: E_INVALIDARG outside the ranges.
     HRESULT put_Volume(LONG lVolume) override;
@@ -74,41 +74,33 @@ public:
     HRESULT CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) override;
     HRESULT GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) override;
     HRESULT ConnectPin(PinBase* pin, IPin* peer) override;
-    HRESULT ReceiveSample(InputPinBase* pin, const SamplePtr& sample) override;
-    HRESULT ReceiveEndOfStream(InputPinBase* pin) override;
-    HRESULT ReceiveBeginFlush(InputPinBase* pin) override;
-    HRESULT ReceiveEndFlush(InputPinBase* pin) override;
 
 protected:
     void* QueryOther(REFIID riid) override;
-    HRESULT OnActive() override;
+    HRESULT OnStart() override;
     void OnInactive() override;
-    bool IsIntermediate() const override;
+    // With a device, a sample is written ahead of its time by what the device buffers.
+    std::optional<REFERENCE_TIME> DueTime(InputPinBase* pin, const MediaSample& sample) override;
+    HRESULT Render(InputPinBase* pin, const SamplePtr& sample, bool prerolled) override;
+    void OnFlushed() override;
 
 private:
-    // Holds while paused and waits until the stream reaches `due` (when there is
-    // a clock). S_OK to go on, S_FALSE when flushing, VFW_E_WRONG_STATE when stopped.
-    void PrerollDone();
     void ApplyGain(std::vector<std::int16_t>& samples) const;
     // Opens the device for the stream's rate; the null output when there is none.
     void OpenDevice(double rate);
     // After a loss, tries the device again when it is time to.
     void RetryLostDevice(double rate);
 
-    InputPinBase* input_ = nullptr;
     int sampleRate_ = 0;
     int channels_ = 0;
     std::atomic<LONG> volume_{0};
     std::atomic<LONG> balance_{0};
-    std::atomic<bool> prerolled_{false};
     std::atomic<bool> hasDevice_{false};
-    bool completeSent_ = false;
-    std::optional<REFERENCE_TIME> lastStop_;
 
     std::mutex renderMutex_;  // the device and the hook, used by one streaming call at a time
     std::unique_ptr<SoundOutput> device_;
     double deviceRate_ = 1.0;
-    bool nullOutput_ = true;
+    std::atomic<bool> nullOutput_{true};                  // read unlocked for the due time
     bool deviceLost_ = false;                              // failed while playing; retried
     std::chrono::steady_clock::time_point lastTry_{};      // of the lost device
     CaptureHook hook_;

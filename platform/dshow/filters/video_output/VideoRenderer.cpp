@@ -41,11 +41,8 @@ LONG AsOaBool(bool value) { return value ? OATRUE : OAFALSE; }
 
 VideoRenderer::VideoRenderer() : VideoRenderer(CLSID_VideoRenderer, u"Input") {}
 
-VideoRenderer::VideoRenderer(const CLSID& clsid, std::u16string inputName) : FilterBase(clsid) {
-    auto input = std::make_unique<InputPinBase>(this, std::move(inputName));
-    input_ = input.get();
-    AddPin(std::move(input));
-
+VideoRenderer::VideoRenderer(const CLSID& clsid, std::u16string inputName)
+    : RendererBase(clsid, std::move(inputName)) {
     EnsureGui();
     window_ = VideoRendererWindow::Create("Video Renderer");
     if (!window_) return;
@@ -406,13 +403,7 @@ void VideoRenderer::ShowKeyNow() {
 
 // ---- state ---------------------------------------------------------------------------------
 
-HRESULT VideoRenderer::OnActive() {
-    {
-        std::lock_guard lock(renderMutex_);
-        prerolled_ = false;
-        completeSent_ = false;
-        lastStop_.reset();
-    }
+HRESULT VideoRenderer::OnStart() {
     if (autoShow_ && window_) window_->RequestShow();
     return S_OK;
 }
@@ -425,12 +416,6 @@ HRESULT VideoRenderer::OnRun(REFERENCE_TIME) {
 HRESULT VideoRenderer::OnPause() {
     if (autoShow_ && window_) window_->RequestShow();
     return S_OK;
-}
-
-bool VideoRenderer::IsIntermediate() const { return State() == State_Paused && !prerolled_ && input_->IsConnected(); }
-
-void VideoRenderer::PrerollDone() {
-    if (!prerolled_.exchange(true)) StateChanged();
 }
 
 // ---- streaming -------------------------------------------------------------------------------
@@ -489,25 +474,15 @@ bool VideoRenderer::DrawLast(std::uint32_t* pixels, std::ptrdiff_t strideBytes, 
 }
 
 void VideoRenderer::TakeWithoutWaiting(const SamplePtr& sample, bool passedOver) {
-    {
-        std::lock_guard lock(formatMutex_);
-        lastSample_ = sample;
-        unshown_ = passedOver ? sample : nullptr;
-    }
-    std::lock_guard lock(renderMutex_);
-    if (sample->HasTime()) lastStop_ = sample->Stop();
+    std::lock_guard lock(formatMutex_);
+    lastSample_ = sample;
+    unshown_ = passedOver ? sample : nullptr;
 }
 
-HRESULT VideoRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample) {
-    if (const AM_MEDIA_TYPE* mt = sample->GetMediaType()) {
-        if (FAILED(CheckPinType(pin, *mt))) return VFW_E_TYPE_NOT_ACCEPTED;
-        TakeType(*mt);
-    }
-    std::shared_ptr<const OverlayFrame> image;
-    const bool unclocked = State() == State_Running && prerolled_ && !Clock();
+bool VideoRenderer::TakeUnclocked(const SamplePtr& sample) {
+    if (State() != State_Running || !Prerolled() || Clock()) return false;
     const auto now = std::chrono::steady_clock::now();
-    if (unclocked && (now - unclockedShown_ < kUnclockedInterval ||
-                      (presenter_ ? presenter_->FramePending() : window_->ImagePending()))) {
+    if (now - unclockedShown_ < kUnclockedInterval || (presenter_ ? presenter_->FramePending() : window_->ImagePending())) {
         // Without a clock pictures come far faster than anyone can watch them: this
         // one would replace the waiting one before the screen showed it, or follow
         // the last shown sooner than a usual frame rate, so it is neither scaled nor
@@ -515,46 +490,44 @@ HRESULT VideoRenderer::ReceiveSample(InputPinBase* pin, const SamplePtr& sample)
         // end of the stream.
         if (presenter_) presenter_->PassOver(*sample);
         TakeWithoutWaiting(sample, true);
-        return S_OK;
+        return true;
     }
-    if (unclocked) unclockedShown_ = now;
-    if (unclocked && !presenter_) {
-        // The window scales it on the GUI thread: scaling here would stop the decoder
-        // once the few pictures between it and us are queued.
-        TakeWithoutWaiting(sample, false);
-        window_->ShowLatestLater();
-        ++framesShown_;
-        PrerollDone();
-        return S_OK;
-    }
-    if (!presenter_) {
-        image = Scale(*sample);
-        if (!image) return S_OK;  // a damaged or short picture: skip it, keep playing
-    }
-    {
-        std::lock_guard lock(formatMutex_);
-        lastSample_ = sample;
-        unshown_.reset();
-    }
+    unclockedShown_ = now;
+    if (presenter_) return false;
+    // The window scales it on the GUI thread: scaling here would stop the decoder
+    // once the few pictures between it and us are queued.
+    TakeWithoutWaiting(sample, false);
+    window_->ShowLatestLater();
+    ++framesShown_;
+    return true;
+}
 
-    bool shown = false;
-    if (State() == State_Paused && !prerolled_) {
-        Show(sample, image);  // the picture a paused graph shows
-        shown = true;
-        PrerollDone();
+HRESULT VideoRenderer::PrepareSample(InputPinBase* pin, const SamplePtr& sample) {
+    if (const AM_MEDIA_TYPE* mt = sample->GetMediaType()) {
+        if (FAILED(CheckPinType(pin, *mt))) return VFW_E_TYPE_NOT_ACCEPTED;
+        TakeType(*mt);
     }
-    HRESULT hr = WaitForTurn(pin, std::nullopt);
-    if (hr != S_OK) return hr;
-    hr = WaitForTurn(pin, sample->HasTime() ? std::optional<REFERENCE_TIME>(sample->Start()) : std::nullopt);
-    if (hr != S_OK) return hr;
-    if (!shown) Show(sample, image);
-    PrerollDone();
-    std::lock_guard lock(renderMutex_);
-    if (sample->HasTime()) lastStop_ = sample->Stop();
+    if (TakeUnclocked(sample)) return S_FALSE;
+    prepared_.reset();  // a picture left by a flush or stop goes back to the stash first
+    if (!presenter_) {
+        prepared_ = Scale(*sample);
+        if (!prepared_) return S_FALSE;  // a damaged or short picture: skip it, keep playing
+    }
+    std::lock_guard lock(formatMutex_);
+    lastSample_ = sample;
+    unshown_.reset();
     return S_OK;
 }
 
-HRESULT VideoRenderer::ReceiveEndOfStream(InputPinBase* pin) {
+void VideoRenderer::Preroll(const SamplePtr& sample) { Show(sample, prepared_); }
+
+HRESULT VideoRenderer::Render(InputPinBase*, const SamplePtr& sample, bool prerolled) {
+    std::shared_ptr<const OverlayFrame> image = std::move(prepared_);
+    if (!prerolled) Show(sample, image);
+    return S_OK;
+}
+
+void VideoRenderer::OnEndOfStream() {
     SamplePtr unshown;
     {
         std::lock_guard lock(formatMutex_);
@@ -565,39 +538,12 @@ HRESULT VideoRenderer::ReceiveEndOfStream(InputPinBase* pin) {
     } else if (unshown) {
         if (auto image = Scale(*unshown)) Show(unshown, image);
     }
-    PrerollDone();
-    std::optional<REFERENCE_TIME> end;
-    {
-        std::lock_guard lock(renderMutex_);
-        end = lastStop_;
-    }
-    HRESULT hr = WaitForTurn(pin, end);
-    if (hr != S_OK) return hr;
-    std::lock_guard lock(renderMutex_);
-    if (completeSent_) return S_OK;
-    completeSent_ = true;
-    NotifyEvent(EC_COMPLETE, S_OK, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(this)));
-    return S_OK;
 }
 
-HRESULT VideoRenderer::ReceiveBeginFlush(InputPinBase*) {
-    StateChanged();
-    return S_OK;
-}
-
-HRESULT VideoRenderer::ReceiveEndFlush(InputPinBase*) {
-    {
-        std::lock_guard lock(renderMutex_);
-        prerolled_ = false;
-        completeSent_ = false;
-        lastStop_.reset();
-    }
-    {
-        std::lock_guard lock(formatMutex_);
-        unshown_.reset();
-    }
-    StateChanged();
-    return S_OK;
+void VideoRenderer::OnFlushed() {
+    prepared_.reset();
+    std::lock_guard lock(formatMutex_);
+    unshown_.reset();
 }
 
 }  // namespace vantaro

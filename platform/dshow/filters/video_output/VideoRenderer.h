@@ -15,7 +15,7 @@
 //     changes (moves, resizes, re-parenting, moves of an ancestor), and at each
 //     sample's time hands the frame back to the mixer for the overlay surface.
 //
-// As a renderer: pausing shows the first picture and holds it (GetState answers
+// As a renderer (RendererBase.h): pausing shows the first picture and holds it (GetState answers
 // VFW_S_STATE_INTERMEDIATE until it arrives or the stream ends); running waits for
 // each sample's time on the reference clock, or shows it at once without a clock;
 // end of stream gives EC_COMPLETE (param2 this filter) once the last picture's time
@@ -30,7 +30,7 @@
 #include "platform/dshow/filters/picture/VideoFormat.h"
 #include "platform/dshow/filters/video_output/VideoFrameStash.h"
 #include "platform/dshow/filters/picture/VideoPicturePipeline.h"
-#include "platform/dshow/base/FilterBase.h"
+#include "platform/dshow/base/RendererBase.h"
 #include "platform/dshow/interfaces/VideoInterfaces.h"
 
 #include <atomic>
@@ -44,14 +44,14 @@ class VideoRendererWindow;
 struct IOverlayPresenter;
 struct OverlayFrame;
 
-class VideoRenderer : public FilterBase, public IVideoWindow, public IBasicVideo2 {
+class VideoRenderer : public RendererBase, public IVideoWindow, public IBasicVideo2 {
 public:
     VideoRenderer();
     ~VideoRenderer() override;
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override { return FilterBase::QueryInterface(riid, ppv); }
-    ULONG AddRef() override { return FilterBase::AddRef(); }
-    ULONG Release() override { return FilterBase::Release(); }
+    HRESULT QueryInterface(REFIID riid, void** ppv) override { return RendererBase::QueryInterface(riid, ppv); }
+    ULONG AddRef() override { return RendererBase::AddRef(); }
+    ULONG Release() override { return RendererBase::Release(); }
 
     // IVideoWindow
     HRESULT put_Caption(LPCWSTR strCaption) override;
@@ -100,10 +100,6 @@ public:
     HRESULT CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) override;
     HRESULT ConnectPin(PinBase* pin, IPin* peer) override;
     void DisconnectPin(PinBase* pin) override;
-    HRESULT ReceiveSample(InputPinBase* pin, const SamplePtr& sample) override;
-    HRESULT ReceiveEndOfStream(InputPinBase* pin) override;
-    HRESULT ReceiveBeginFlush(InputPinBase* pin) override;
-    HRESULT ReceiveEndFlush(InputPinBase* pin) override;
 
 protected:
     // For a renderer with more inputs (the mixing renderer): its class, and the name
@@ -117,13 +113,20 @@ protected:
                           bool /*gui*/) {}
     // Any thread: scale the last picture again and show it (window mode only).
     void Rescale();
-    InputPinBase* PictureInput() const { return input_; }
+    InputPinBase* PictureInput() const { return RenderedInput(); }
 
     void* QueryOther(REFIID riid) override;
-    HRESULT OnActive() override;
+    HRESULT OnStart() override;
     HRESULT OnRun(REFERENCE_TIME tStart) override;
     HRESULT OnPause() override;
-    bool IsIntermediate() const override;
+    // Takes a format change, scales the picture for the window (or, running without
+    // a clock, passes it on without waiting).
+    HRESULT PrepareSample(InputPinBase* pin, const SamplePtr& sample) override;
+    void Preroll(const SamplePtr& sample) override;
+    HRESULT Render(InputPinBase* pin, const SamplePtr& sample, bool prerolled) override;
+    // Shows the last picture passed over without a clock.
+    void OnEndOfStream() override;
+    void OnFlushed() override;
 
 private:
     struct VideoSize {
@@ -133,7 +136,6 @@ private:
         DWORD aspectY = 0;
     };
 
-    void PrerollDone();
     void TakeType(const AM_MEDIA_TYPE& mt);
     // Scales `sample` for the window's picture rectangle into a picture of the stash.
     std::shared_ptr<const OverlayFrame> Scale(const MediaSample& sample);
@@ -146,13 +148,14 @@ private:
     // Running without a clock: `sample` is the last picture and the stream's end so
     // far, without waiting for its time; `passedOver` when it is not to show now.
     void TakeWithoutWaiting(const SamplePtr& sample, bool passedOver);
+    // Running without a clock: takes `sample` at once. False when it is to wait for its turn.
+    bool TakeUnclocked(const SamplePtr& sample);
     HRESULT CheckSource(const RECT& source) const;
     HRESULT ChangeSource(const RECT& source);
     RECT Source() const;
     bool Connected() const;
     void ShowKeyNow();
 
-    InputPinBase* input_ = nullptr;
     std::shared_ptr<VideoRendererWindow> window_;
     bool autoShow_ = true;
     bool positioned_ = false;
@@ -171,10 +174,8 @@ private:
     // Running without a clock: when the streaming thread last passed a picture on.
     std::chrono::steady_clock::time_point unclockedShown_{};
 
-    std::atomic<bool> prerolled_{false};
-    bool completeSent_ = false;
-    std::optional<REFERENCE_TIME> lastStop_;
-    std::mutex renderMutex_;
+    // The picture PrepareSample scaled for Render (streaming thread only).
+    std::shared_ptr<const OverlayFrame> prepared_;
     std::atomic<std::uint64_t> framesShown_{0};
 };
 
