@@ -6,6 +6,7 @@
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/base/FilterBase.h"
 #include "platform/dshow/base/InputPinBase.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/base/MediaType.h"
 #include "platform/dshow/filters/decoders/DecoderSession.h"
 #include "platform/dshow/filters/source/FFmpegSource.h"
@@ -50,10 +51,6 @@ private:
 class Sink : public FilterBase {
 public:
     Sink() : FilterBase(kSinkId) { AddPin(std::make_unique<InputPinBase>(this, u"Input")); }
-    ~Sink() override {
-        Shutdown();
-        RemovePins();
-    }
     HRESULT CheckPinType(PinBase*, const AM_MEDIA_TYPE&) override { return S_OK; }
     HRESULT ReceiveSample(InputPinBase*, const SamplePtr&) override { return S_OK; }
     HRESULT ReceiveEndOfStream(InputPinBase*) override {
@@ -94,7 +91,7 @@ void CheckHeaders(IPin* out) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto source = MakeCom<FFmpegSource>();
+    auto source = MakeFilter<FFmpegSource>();
     HRESULT hr = source->LoadFrom(std::make_unique<MemoryBytes>(data, size), u"fuzz input");
     if (FAILED(hr)) {
         if (!*KnownErrorText(hr)) std::abort();  // every failure has its sentence
@@ -106,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     source->EnumPins(pins.Put());
     for (ComPtr<IPin> pin; pins->Next(1, pin.Put(), nullptr) == S_OK;) {
         CheckHeaders(pin.Get());
-        auto sink = MakeCom<Sink>();
+        auto sink = MakeFilter<Sink>();
         if (FAILED(pin->Connect(sink->Input().Get(), nullptr))) std::abort();  // the source's own type must connect
         sinks.push_back(sink);
         outputs.push_back(pin);
