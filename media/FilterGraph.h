@@ -30,6 +30,7 @@
 #include "platform/dshow/interfaces/GraphInterfaces.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Events.h"
+#include "platform/vcl/PropertyRange.h"
 #include "platform/vcl/Set.h"
 #include "platform/vcl/Types.h"
 
@@ -87,8 +88,10 @@ public:
     bool LinearVolume() const { return FLinearVolume; }
     void SetLinearVolume(bool Value);
 
-    // Volume 0..10000, balance -10000..10000 and rate, kept while inactive and
-    // pushed into the graph whenever one exists.
+    // Volume, balance and rate, kept while inactive and pushed into the graph
+    // whenever one exists. Volume and balance outside their ranges are clamped.
+    static constexpr TPropertyRange VolumeRange{0, 10000, TPropertyRange::Clamp};
+    static constexpr TPropertyRange BalanceRange{-10000, 10000, TPropertyRange::Clamp};
     int Volume() const { return FVolume; }
     void SetVolume(int Value);
     int Balance() const { return FBalance; }
