@@ -5,9 +5,6 @@
 #include "FilterList.h"
 
 #include "platform/dshow/interfaces/Uuids.h"
-#include "platform/vcl/Exception.h"
-
-#include <string>
 
 namespace vantaro {
 
@@ -15,17 +12,13 @@ namespace {
 
 constexpr DWORD DDCOLOR_ALL = 0x7F;  // brightness .. colour enable
 
-constexpr LONG kBrightness = 750;
-constexpr LONG kContrast = 10000;
-constexpr LONG kHue = 0;
-constexpr LONG kSaturation = 10000;
-constexpr LONG kSharpness = 5;
-constexpr LONG kGamma = 1;
-
-void CheckRange(int Value, int Low, int High, const char* Bounds) {
-    if (Value < Low || Value > High)
-        throw Exception("Value " + std::to_string(Value) + " out of range. Value must bee between " + Bounds);
-}
+// The built-in defaults leave the picture as it is.
+constexpr LONG kBrightness = kBrightnessLimits.neutral;
+constexpr LONG kContrast = kContrastLimits.neutral;
+constexpr LONG kHue = kHueLimits.neutral;
+constexpr LONG kSaturation = kSaturationLimits.neutral;
+constexpr LONG kSharpness = kSharpnessLimits.neutral;
+constexpr LONG kGamma = kGammaLimits.neutral;
 
 }  // namespace
 
@@ -181,38 +174,32 @@ bool TColorControl::GetUtilColor() const {
 }
 
 void TColorControl::SetBrightness(int Value) {
-    CheckRange(Value, 0, 10000, "0 -> 10.000");
-    FBrightness = Value;
+    FBrightness = BrightnessRange.Apply(Value);
     if (Live()) UpdateColorControls();
 }
 
 void TColorControl::SetContrast(int Value) {
-    CheckRange(Value, 0, 20000, "0 -> 20.000");
-    FContrast = Value;
+    FContrast = ContrastRange.Apply(Value);
     if (Live()) UpdateColorControls();
 }
 
 void TColorControl::SetHue(int Value) {
-    CheckRange(Value, -180, 180, "-180 -> 180");
-    FHue = Value;
+    FHue = HueRange.Apply(Value);
     if (Live()) UpdateColorControls();
 }
 
 void TColorControl::SetSaturation(int Value) {
-    CheckRange(Value, 0, 20000, "0 -> 20.000");
-    FSaturation = Value;
+    FSaturation = SaturationRange.Apply(Value);
     if (Live()) UpdateColorControls();
 }
 
 void TColorControl::SetSharpness(int Value) {
-    CheckRange(Value, 0, 10, "0 -> 10");
-    FSharpness = Value;
+    FSharpness = SharpnessRange.Apply(Value);
     if (Live()) UpdateColorControls();
 }
 
 void TColorControl::SetGamma(int Value) {
-    CheckRange(Value, 1, 500, "1 -> 500");
-    FGamma = Value;
+    FGamma = GammaRange.Apply(Value);
     if (Live()) UpdateColorControls();
 }
 

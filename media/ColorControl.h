@@ -14,6 +14,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/dshow/interfaces/VideoInterfaces.h"
 #include "platform/vcl/Persistent.h"
+#include "platform/vcl/PropertyRange.h"
 
 namespace vantaro {
 
@@ -23,20 +24,28 @@ class TColorControl : public TPersistent {
 public:
     explicit TColorControl(TDSVideoWindowEx2* AOwner);
 
-    // Each setter raises Exception for a value outside its range and then
+    // The overlay's own limits for each control.
+    static constexpr TPropertyRange BrightnessRange{kBrightnessLimits.low, kBrightnessLimits.high};
+    static constexpr TPropertyRange ContrastRange{kContrastLimits.low, kContrastLimits.high};
+    static constexpr TPropertyRange HueRange{kHueLimits.low, kHueLimits.high};
+    static constexpr TPropertyRange SaturationRange{kSaturationLimits.low, kSaturationLimits.high};
+    static constexpr TPropertyRange SharpnessRange{kSharpnessLimits.low, kSharpnessLimits.high};
+    static constexpr TPropertyRange GammaRange{kGammaLimits.low, kGammaLimits.high};
+
+    // Each setter raises Exception for a value outside its range above and then
     // changes nothing. Getters read the overlay first while live.
     int GetBrightness() const;
-    void SetBrightness(int Value);  // 0..10000
+    void SetBrightness(int Value);
     int GetContrast() const;
-    void SetContrast(int Value);  // 0..20000
+    void SetContrast(int Value);
     int GetHue() const;
-    void SetHue(int Value);  // -180..180
+    void SetHue(int Value);
     int GetSaturation() const;
-    void SetSaturation(int Value);  // 0..20000
+    void SetSaturation(int Value);
     int GetSharpness() const;
-    void SetSharpness(int Value);  // 0..10
+    void SetSharpness(int Value);
     int GetGamma() const;
-    void SetGamma(int Value);  // 1..500
+    void SetGamma(int Value);
     bool GetUtilColor() const;
     void SetUtilColor(bool Value);
 

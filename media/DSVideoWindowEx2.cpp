@@ -25,7 +25,7 @@ TDSVideoWindowEx2::TDSVideoWindowEx2(TComponent* AOwner) : TCustomControl(AOwner
     SetHeight(240);
     SetWidth(320);
     SetColor(clBlack);
-    FColorKey = 0x00100010;
+    FColorKey = kDefaultColorKey;
     FColorControl = std::make_unique<TColorControl>(this);
     SetAspectMode(rmLetterBox);
     SetZoom(0);

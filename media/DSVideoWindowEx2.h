@@ -19,6 +19,7 @@
 #include "platform/dshow/interfaces/VideoInterfaces.h"
 #include "platform/vcl/CustomControl.h"
 #include "platform/vcl/Events.h"
+#include "platform/vcl/PropertyRange.h"
 
 #include <functional>
 #include <memory>
@@ -47,7 +48,8 @@ public:
     int AutoHideCursor() const { return FAutoHideCursor; }  // milliseconds, 0 = off
     void SetAutoHideCursor(int Value) { FAutoHideCursor = Value; }
     int DigitalZoom() const { return FDigitalZoom; }
-    void SetZoom(int Value);  // 0..99, Exception otherwise
+    static constexpr TPropertyRange ZoomRange{0, 99};
+    void SetZoom(int Value);  // Exception outside ZoomRange
     TFilterGraph* FilterGraph() const { return FFilterGraph; }
     // Detaches from the current graph and attaches to Value; nothing when Value is
     // the current graph.
@@ -193,7 +195,7 @@ private:
     ComPtr<IBaseFilter> FGraphRenderer;
     ComPtr<IDDrawExclModeVideo> FExclModeVideo;
     bool FFullScreenTopMost = false;
-    COLORREF FColorKey = 0x00100010;
+    COLORREF FColorKey = kDefaultColorKey;
     LONG FWindowStyle = 0;
     LONG FWindowStyleEx = 0;
     TNotifyEvent FOnPaint;

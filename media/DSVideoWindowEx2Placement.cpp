@@ -12,7 +12,6 @@
 
 #include "platform/com/Utf16.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Exception.h"
 #include "platform/vcl/Mouse.h"
 #include "platform/vcl/PopupMenu.h"
 #include "platform/win/painting/Gdi.h"
@@ -71,8 +70,7 @@ void TDSVideoWindowEx2::SetAspectMode(TRatioModes Value) {
 }
 
 void TDSVideoWindowEx2::SetZoom(int Value) {
-    if (Value < 0 || Value > 99)
-        throw Exception("Value " + std::to_string(Value) + " out of range. Value must bee between 0 -> 99");
+    ZoomRange.Apply(Value);
     if (ComponentState().Contains(csDesigning) || !FGraphRenderer) {
         FDigitalZoom = Value;
         return;

@@ -20,6 +20,7 @@
 
 #include "ComponentProtocol.h"
 #include "DSUtil.h"
+#include "FilterGraphEventTable.h"
 #include "FilterGraphEventTypes.h"
 #include "LogFileStream.h"
 
@@ -29,6 +30,7 @@
 #include "platform/dshow/interfaces/GraphInterfaces.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Events.h"
+#include "platform/vcl/PropertyRange.h"
 #include "platform/vcl/Set.h"
 #include "platform/vcl/Types.h"
 
@@ -86,8 +88,10 @@ public:
     bool LinearVolume() const { return FLinearVolume; }
     void SetLinearVolume(bool Value);
 
-    // Volume 0..10000, balance -10000..10000 and rate, kept while inactive and
-    // pushed into the graph whenever one exists.
+    // Volume, balance and rate, kept while inactive and pushed into the graph
+    // whenever one exists. Volume and balance outside their ranges are clamped.
+    static constexpr TPropertyRange VolumeRange{0, 10000, TPropertyRange::Clamp};
+    static constexpr TPropertyRange BalanceRange{-10000, 10000, TPropertyRange::Clamp};
     int Volume() const { return FVolume; }
     void SetVolume(int Value);
     int Balance() const { return FBalance; }
@@ -104,164 +108,21 @@ public:
     // One per known event code, raised after the listeners and OnDSEvent have
     // heard the raw event, and only when assigned: an unassigned event costs
     // nothing (in particular no DVD information is asked for).
-    const TOnGraphComplete& OnGraphComplete() const { return FOnGraphComplete; }
-    void SetOnGraphComplete(TOnGraphComplete Value) { FOnGraphComplete = std::move(Value); }
-    const TNotifyEvent& OnGraphUserAbort() const { return FOnGraphUserAbort; }
-    void SetOnGraphUserAbort(TNotifyEvent Value) { FOnGraphUserAbort = std::move(Value); }
-    const TOnDSResult& OnGraphErrorAbort() const { return FOnGraphErrorAbort; }
-    void SetOnGraphErrorAbort(TOnDSResult Value) { FOnGraphErrorAbort = std::move(Value); }
-    const TOnGraphStreamError& OnGraphStreamErrorStopped() const { return FOnGraphStreamErrorStopped; }
-    void SetOnGraphStreamErrorStopped(TOnGraphStreamError Value) { FOnGraphStreamErrorStopped = std::move(Value); }
-    const TOnGraphStreamError& OnGraphStreamErrorStillPlaying() const { return FOnGraphStreamErrorStillPlaying; }
-    void SetOnGraphStreamErrorStillPlaying(TOnGraphStreamError Value) {
-        FOnGraphStreamErrorStillPlaying = std::move(Value);
-    }
-    const TOnDSResult& OnGraphErrorStillPlaying() const { return FOnGraphErrorStillPlaying; }
-    void SetOnGraphErrorStillPlaying(TOnDSResult Value) { FOnGraphErrorStillPlaying = std::move(Value); }
-    const TNotifyEvent& OnGraphPaletteChanged() const { return FOnGraphPaletteChanged; }
-    void SetOnGraphPaletteChanged(TNotifyEvent Value) { FOnGraphPaletteChanged = std::move(Value); }
-    const TOnGraphVideoSizeChanged& OnGraphVideoSizeChanged() const { return FOnGraphVideoSizeChanged; }
-    void SetOnGraphVideoSizeChanged(TOnGraphVideoSizeChanged Value) { FOnGraphVideoSizeChanged = std::move(Value); }
-    const TNotifyEvent& OnGraphQualityChange() const { return FOnGraphQualityChange; }
-    void SetOnGraphQualityChange(TNotifyEvent Value) { FOnGraphQualityChange = std::move(Value); }
-    const TNotifyEvent& OnGraphClockChanged() const { return FOnGraphClockChanged; }
-    void SetOnGraphClockChanged(TNotifyEvent Value) { FOnGraphClockChanged = std::move(Value); }
-    const TOnDSResult& OnGraphPaused() const { return FOnGraphPaused; }
-    void SetOnGraphPaused(TOnDSResult Value) { FOnGraphPaused = std::move(Value); }
-    const TOnGraphOpeningFile& OnGraphOpeningFile() const { return FOnGraphOpeningFile; }
-    void SetOnGraphOpeningFile(TOnGraphOpeningFile Value) { FOnGraphOpeningFile = std::move(Value); }
-    const TOnGraphBufferingData& OnGraphBufferingData() const { return FOnGraphBufferingData; }
-    void SetOnGraphBufferingData(TOnGraphBufferingData Value) { FOnGraphBufferingData = std::move(Value); }
-    const TOnGraphFullscreenLost& OnGraphFullscreenLost() const { return FOnGraphFullscreenLost; }
-    void SetOnGraphFullscreenLost(TOnGraphFullscreenLost Value) { FOnGraphFullscreenLost = std::move(Value); }
-    const TOnGraphOleEvent& OnGraphOleEvent() const { return FOnGraphOleEvent; }
-    void SetOnGraphOleEvent(TOnGraphOleEvent Value) { FOnGraphOleEvent = std::move(Value); }
-    const TOnGraphStreamControl& OnGraphStreamControlStopped() const { return FOnGraphStreamControlStopped; }
-    void SetOnGraphStreamControlStopped(TOnGraphStreamControl Value) {
-        FOnGraphStreamControlStopped = std::move(Value);
-    }
-    const TOnGraphStreamControl& OnGraphStreamControlStarted() const { return FOnGraphStreamControlStarted; }
-    void SetOnGraphStreamControlStarted(TOnGraphStreamControl Value) {
-        FOnGraphStreamControlStarted = std::move(Value);
-    }
-    const TOnGraphEndOfSegment& OnGraphEndOfSegment() const { return FOnGraphEndOfSegment; }
-    void SetOnGraphEndOfSegment(TOnGraphEndOfSegment Value) { FOnGraphEndOfSegment = std::move(Value); }
-    const TOnGraphDeviceLost& OnGraphDeviceLost() const { return FOnGraphDeviceLost; }
-    void SetOnGraphDeviceLost(TOnGraphDeviceLost Value) { FOnGraphDeviceLost = std::move(Value); }
-    const TNotifyEvent& OnGraphStepComplete() const { return FOnGraphStepComplete; }
-    void SetOnGraphStepComplete(TNotifyEvent Value) { FOnGraphStepComplete = std::move(Value); }
-    const TOnGraphTimeCodeAvailable& OnGraphTimeCodeAvailable() const { return FOnGraphTimeCodeAvailable; }
-    void SetOnGraphTimeCodeAvailable(TOnGraphTimeCodeAvailable Value) { FOnGraphTimeCodeAvailable = std::move(Value); }
-    const TOnGraphEXTDeviceModeChange& OnGraphEXTDeviceModeChange() const { return FOnGraphEXTDeviceModeChange; }
-    void SetOnGraphEXTDeviceModeChange(TOnGraphEXTDeviceModeChange Value) {
-        FOnGraphEXTDeviceModeChange = std::move(Value);
-    }
-    const TNotifyEvent& OnGraphChanged() const { return FOnGraphChanged; }
-    void SetOnGraphChanged(TNotifyEvent Value) { FOnGraphChanged = std::move(Value); }
-    const TNotifyEvent& OnGraphClockUnset() const { return FOnGraphClockUnset; }
-    void SetOnGraphClockUnset(TNotifyEvent Value) { FOnGraphClockUnset = std::move(Value); }
-    const TOnGraphVMRRenderDevice& OnGraphVMRRenderDevice() const { return FOnGraphVMRRenderDevice; }
-    void SetOnGraphVMRRenderDevice(TOnGraphVMRRenderDevice Value) { FOnGraphVMRRenderDevice = std::move(Value); }
-    const TOnGraphSNDDevError& OnGraphSNDDevInError() const { return FOnGraphSNDDevInError; }
-    void SetOnGraphSNDDevInError(TOnGraphSNDDevError Value) { FOnGraphSNDDevInError = std::move(Value); }
-    const TOnGraphSNDDevError& OnGraphSNDDevOutError() const { return FOnGraphSNDDevOutError; }
-    void SetOnGraphSNDDevOutError(TOnGraphSNDDevError Value) { FOnGraphSNDDevOutError = std::move(Value); }
-    const TNotifyEvent& OnDVDDomainFirstPlay() const { return FOnDVDDomainFirstPlay; }
-    void SetOnDVDDomainFirstPlay(TNotifyEvent Value) { FOnDVDDomainFirstPlay = std::move(Value); }
-    const TNotifyEvent& OnDVDDomainVideoManagerMenu() const { return FOnDVDDomainVideoManagerMenu; }
-    void SetOnDVDDomainVideoManagerMenu(TNotifyEvent Value) { FOnDVDDomainVideoManagerMenu = std::move(Value); }
-    const TNotifyEvent& OnDVDDomainVideoTitleSetMenu() const { return FOnDVDDomainVideoTitleSetMenu; }
-    void SetOnDVDDomainVideoTitleSetMenu(TNotifyEvent Value) { FOnDVDDomainVideoTitleSetMenu = std::move(Value); }
-    const TNotifyEvent& OnDVDDomainTitle() const { return FOnDVDDomainTitle; }
-    void SetOnDVDDomainTitle(TNotifyEvent Value) { FOnDVDDomainTitle = std::move(Value); }
-    const TNotifyEvent& OnDVDDomainStop() const { return FOnDVDDomainStop; }
-    void SetOnDVDDomainStop(TNotifyEvent Value) { FOnDVDDomainStop = std::move(Value); }
-    const TOnDVDTitleChange& OnDVDTitleChange() const { return FOnDVDTitleChange; }
-    void SetOnDVDTitleChange(TOnDVDTitleChange Value) { FOnDVDTitleChange = std::move(Value); }
-    const TOnDVDChapterStart& OnDVDChapterStart() const { return FOnDVDChapterStart; }
-    void SetOnDVDChapterStart(TOnDVDChapterStart Value) { FOnDVDChapterStart = std::move(Value); }
-    const TOnDVDAudioStreamChange& OnDVDAudioStreamChange() const { return FOnDVDAudioStreamChange; }
-    void SetOnDVDAudioStreamChange(TOnDVDAudioStreamChange Value) { FOnDVDAudioStreamChange = std::move(Value); }
-    const TOnDVDSubpictureStreamChange& OnDVDSubpictureStreamChange() const { return FOnDVDSubpictureStreamChange; }
-    void SetOnDVDSubpictureStreamChange(TOnDVDSubpictureStreamChange Value) {
-        FOnDVDSubpictureStreamChange = std::move(Value);
-    }
-    const TOnDVDChange& OnDVDAngleChange() const { return FOnDVDAngleChange; }
-    void SetOnDVDAngleChange(TOnDVDChange Value) { FOnDVDAngleChange = std::move(Value); }
-    const TOnDVDChange& OnDVDButtonChange() const { return FOnDVDButtonChange; }
-    void SetOnDVDButtonChange(TOnDVDChange Value) { FOnDVDButtonChange = std::move(Value); }
-    const TOnDVDValidUOPSChange& OnDVDValidUOPSChange() const { return FOnDVDValidUOPSChange; }
-    void SetOnDVDValidUOPSChange(TOnDVDValidUOPSChange Value) { FOnDVDValidUOPSChange = std::move(Value); }
-    const TOnDVDStillOn& OnDVDStillOn() const { return FOnDVDStillOn; }
-    void SetOnDVDStillOn(TOnDVDStillOn Value) { FOnDVDStillOn = std::move(Value); }
-    const TNotifyEvent& OnDVDStillOff() const { return FOnDVDStillOff; }
-    void SetOnDVDStillOff(TNotifyEvent Value) { FOnDVDStillOff = std::move(Value); }
-    const TOnDVDCurrentTime& OnDVDCurrentTime() const { return FOnDVDCurrentTime; }
-    void SetOnDVDCurrentTime(TOnDVDCurrentTime Value) { FOnDVDCurrentTime = std::move(Value); }
-    const TNotifyEvent& OnDVDErrorUnexpected() const { return FOnDVDErrorUnexpected; }
-    void SetOnDVDErrorUnexpected(TNotifyEvent Value) { FOnDVDErrorUnexpected = std::move(Value); }
-    const TNotifyEvent& OnDVDErrorCopyProtectFail() const { return FOnDVDErrorCopyProtectFail; }
-    void SetOnDVDErrorCopyProtectFail(TNotifyEvent Value) { FOnDVDErrorCopyProtectFail = std::move(Value); }
-    const TNotifyEvent& OnDVDErrorInvalidDVD1_0Disc() const { return FOnDVDErrorInvalidDVD1_0Disc; }
-    void SetOnDVDErrorInvalidDVD1_0Disc(TNotifyEvent Value) { FOnDVDErrorInvalidDVD1_0Disc = std::move(Value); }
-    const TNotifyEvent& OnDVDErrorInvalidDiscRegion() const { return FOnDVDErrorInvalidDiscRegion; }
-    void SetOnDVDErrorInvalidDiscRegion(TNotifyEvent Value) { FOnDVDErrorInvalidDiscRegion = std::move(Value); }
-    const TNotifyEvent& OnDVDErrorLowParentalLevel() const { return FOnDVDErrorLowParentalLevel; }
-    void SetOnDVDErrorLowParentalLevel(TNotifyEvent Value) { FOnDVDErrorLowParentalLevel = std::move(Value); }
-    const TNotifyEvent& OnDVDErrorMacrovisionFail() const { return FOnDVDErrorMacrovisionFail; }
-    void SetOnDVDErrorMacrovisionFail(TNotifyEvent Value) { FOnDVDErrorMacrovisionFail = std::move(Value); }
-    const TNotifyEvent& OnDVDErrorIncompatibleSystemAndDecoderRegions() const {
-        return FOnDVDErrorIncompatibleSystemAndDecoderRegions;
-    }
-    void SetOnDVDErrorIncompatibleSystemAndDecoderRegions(TNotifyEvent Value) {
-        FOnDVDErrorIncompatibleSystemAndDecoderRegions = std::move(Value);
-    }
-    const TNotifyEvent& OnDVDErrorIncompatibleDiscAndDecoderRegions() const {
-        return FOnDVDErrorIncompatibleDiscAndDecoderRegions;
-    }
-    void SetOnDVDErrorIncompatibleDiscAndDecoderRegions(TNotifyEvent Value) {
-        FOnDVDErrorIncompatibleDiscAndDecoderRegions = std::move(Value);
-    }
-    const TNotifyEvent& OnDVDWarningInvalidDVD1_0Disc() const { return FOnDVDWarningInvalidDVD1_0Disc; }
-    void SetOnDVDWarningInvalidDVD1_0Disc(TNotifyEvent Value) { FOnDVDWarningInvalidDVD1_0Disc = std::move(Value); }
-    const TNotifyEvent& OnDVDWarningFormatNotSupported() const { return FOnDVDWarningFormatNotSupported; }
-    void SetOnDVDWarningFormatNotSupported(TNotifyEvent Value) { FOnDVDWarningFormatNotSupported = std::move(Value); }
-    const TNotifyEvent& OnDVDWarningIllegalNavCommand() const { return FOnDVDWarningIllegalNavCommand; }
-    void SetOnDVDWarningIllegalNavCommand(TNotifyEvent Value) { FOnDVDWarningIllegalNavCommand = std::move(Value); }
-    const TNotifyEvent& OnDVDWarningOpen() const { return FOnDVDWarningOpen; }
-    void SetOnDVDWarningOpen(TNotifyEvent Value) { FOnDVDWarningOpen = std::move(Value); }
-    const TNotifyEvent& OnDVDWarningSeek() const { return FOnDVDWarningSeek; }
-    void SetOnDVDWarningSeek(TNotifyEvent Value) { FOnDVDWarningSeek = std::move(Value); }
-    const TNotifyEvent& OnDVDWarningRead() const { return FOnDVDWarningRead; }
-    void SetOnDVDWarningRead(TNotifyEvent Value) { FOnDVDWarningRead = std::move(Value); }
-    const TNotifyEvent& OnDVDChapterAutoStop() const { return FOnDVDChapterAutoStop; }
-    void SetOnDVDChapterAutoStop(TNotifyEvent Value) { FOnDVDChapterAutoStop = std::move(Value); }
-    const TNotifyEvent& OnDVDNoFP_PGC() const { return FOnDVDNoFP_PGC; }
-    void SetOnDVDNoFP_PGC(TNotifyEvent Value) { FOnDVDNoFP_PGC = std::move(Value); }
-    const TOnDVDPlaybackRateChange& OnDVDPlaybackRateChange() const { return FOnDVDPlaybackRateChange; }
-    void SetOnDVDPlaybackRateChange(TOnDVDPlaybackRateChange Value) { FOnDVDPlaybackRateChange = std::move(Value); }
-    const TOnDVDParentalLevelChange& OnDVDParentalLevelChange() const { return FOnDVDParentalLevelChange; }
-    void SetOnDVDParentalLevelChange(TOnDVDParentalLevelChange Value) { FOnDVDParentalLevelChange = std::move(Value); }
-    const TNotifyEvent& OnDVDPlaybackStopped() const { return FOnDVDPlaybackStopped; }
-    void SetOnDVDPlaybackStopped(TNotifyEvent Value) { FOnDVDPlaybackStopped = std::move(Value); }
-    const TOnDVDAnglesAvailable& OnDVDAnglesAvailable() const { return FOnDVDAnglesAvailable; }
-    void SetOnDVDAnglesAvailable(TOnDVDAnglesAvailable Value) { FOnDVDAnglesAvailable = std::move(Value); }
-    const TNotifyEvent& OnDVDPlayPeriodAutoStop() const { return FOnDVDPlayPeriodAutoStop; }
-    void SetOnDVDPlayPeriodAutoStop(TNotifyEvent Value) { FOnDVDPlayPeriodAutoStop = std::move(Value); }
-    const TOnDVDButtonAutoActivated& OnDVDButtonAutoActivated() const { return FOnDVDButtonAutoActivated; }
-    void SetOnDVDButtonAutoActivated(TOnDVDButtonAutoActivated Value) { FOnDVDButtonAutoActivated = std::move(Value); }
-    const TOnDVDCMD& OnDVDCMDStart() const { return FOnDVDCMDStart; }
-    void SetOnDVDCMDStart(TOnDVDCMD Value) { FOnDVDCMDStart = std::move(Value); }
-    const TOnDVDCMD& OnDVDCMDEnd() const { return FOnDVDCMDEnd; }
-    void SetOnDVDCMDEnd(TOnDVDCMD Value) { FOnDVDCMDEnd = std::move(Value); }
-    const TNotifyEvent& OnDVDDiscEjected() const { return FOnDVDDiscEjected; }
-    void SetOnDVDDiscEjected(TNotifyEvent Value) { FOnDVDDiscEjected = std::move(Value); }
-    const TNotifyEvent& OnDVDDiscInserted() const { return FOnDVDDiscInserted; }
-    void SetOnDVDDiscInserted(TNotifyEvent Value) { FOnDVDDiscInserted = std::move(Value); }
-    const TOnDVDCurrentHMSFTime& OnDVDCurrentHMSFTime() const { return FOnDVDCurrentHMSFTime; }
-    void SetOnDVDCurrentHMSFTime(TOnDVDCurrentHMSFTime Value) { FOnDVDCurrentHMSFTime = std::move(Value); }
-    const TOnDVDKaraokeMode& OnDVDKaraokeMode() const { return FOnDVDKaraokeMode; }
-    void SetOnDVDKaraokeMode(TOnDVDKaraokeMode Value) { FOnDVDKaraokeMode = std::move(Value); }
+    //
+    // The events, their types and codes are the rows of FilterGraphEventTable.h;
+    // each row gives a reader and a setter, for example
+    //   const TOnGraphComplete& OnGraphComplete() const;
+    //   void SetOnGraphComplete(TOnGraphComplete Value);
+    // and the DVD domain, error and warning events are TNotifyEvents, for example
+    //   const TNotifyEvent& OnDVDDomainTitle() const;
+    //   void SetOnDVDDomainTitle(TNotifyEvent Value);
+#define VANTARO_EVENT_ACCESSORS(Name, Type, ...)  \
+    const Type& Name() const { return F##Name; } \
+    void Set##Name(Type Value) { F##Name = std::move(Value); }
+#define VANTARO_CHOSEN_ACCESSORS(Name, ...) VANTARO_EVENT_ACCESSORS(Name, TNotifyEvent)
+    VANTARO_FILTER_GRAPH_EVENTS(VANTARO_EVENT_ACCESSORS, VANTARO_CHOSEN_ACCESSORS, VANTARO_EVENT_ACCESSORS)
+#undef VANTARO_EVENT_ACCESSORS
+#undef VANTARO_CHOSEN_ACCESSORS
 
     // ---- graph-building callbacks -------------------------------------------------
     // Asked by the graph while it renders (see FilterGraphEventTypes.h). A handler
@@ -412,76 +273,12 @@ private:
     std::unique_ptr<TLogFileStream> FLogStream;
     TNotifyEvent FOnActivate;
     TOnDSEvent FOnDSEvent;
-    TOnGraphComplete FOnGraphComplete;
-    TNotifyEvent FOnGraphUserAbort;
-    TOnDSResult FOnGraphErrorAbort;
-    TOnGraphStreamError FOnGraphStreamErrorStopped;
-    TOnGraphStreamError FOnGraphStreamErrorStillPlaying;
-    TOnDSResult FOnGraphErrorStillPlaying;
-    TNotifyEvent FOnGraphPaletteChanged;
-    TOnGraphVideoSizeChanged FOnGraphVideoSizeChanged;
-    TNotifyEvent FOnGraphQualityChange;
-    TNotifyEvent FOnGraphClockChanged;
-    TOnDSResult FOnGraphPaused;
-    TOnGraphOpeningFile FOnGraphOpeningFile;
-    TOnGraphBufferingData FOnGraphBufferingData;
-    TOnGraphFullscreenLost FOnGraphFullscreenLost;
-    TOnGraphOleEvent FOnGraphOleEvent;
-    TOnGraphStreamControl FOnGraphStreamControlStopped;
-    TOnGraphStreamControl FOnGraphStreamControlStarted;
-    TOnGraphEndOfSegment FOnGraphEndOfSegment;
-    TOnGraphDeviceLost FOnGraphDeviceLost;
-    TNotifyEvent FOnGraphStepComplete;
-    TOnGraphTimeCodeAvailable FOnGraphTimeCodeAvailable;
-    TOnGraphEXTDeviceModeChange FOnGraphEXTDeviceModeChange;
-    TNotifyEvent FOnGraphChanged;
-    TNotifyEvent FOnGraphClockUnset;
-    TOnGraphVMRRenderDevice FOnGraphVMRRenderDevice;
-    TOnGraphSNDDevError FOnGraphSNDDevInError;
-    TOnGraphSNDDevError FOnGraphSNDDevOutError;
-    TNotifyEvent FOnDVDDomainFirstPlay;
-    TNotifyEvent FOnDVDDomainVideoManagerMenu;
-    TNotifyEvent FOnDVDDomainVideoTitleSetMenu;
-    TNotifyEvent FOnDVDDomainTitle;
-    TNotifyEvent FOnDVDDomainStop;
-    TOnDVDTitleChange FOnDVDTitleChange;
-    TOnDVDChapterStart FOnDVDChapterStart;
-    TOnDVDAudioStreamChange FOnDVDAudioStreamChange;
-    TOnDVDSubpictureStreamChange FOnDVDSubpictureStreamChange;
-    TOnDVDChange FOnDVDAngleChange;
-    TOnDVDChange FOnDVDButtonChange;
-    TOnDVDValidUOPSChange FOnDVDValidUOPSChange;
-    TOnDVDStillOn FOnDVDStillOn;
-    TNotifyEvent FOnDVDStillOff;
-    TOnDVDCurrentTime FOnDVDCurrentTime;
-    TNotifyEvent FOnDVDErrorUnexpected;
-    TNotifyEvent FOnDVDErrorCopyProtectFail;
-    TNotifyEvent FOnDVDErrorInvalidDVD1_0Disc;
-    TNotifyEvent FOnDVDErrorInvalidDiscRegion;
-    TNotifyEvent FOnDVDErrorLowParentalLevel;
-    TNotifyEvent FOnDVDErrorMacrovisionFail;
-    TNotifyEvent FOnDVDErrorIncompatibleSystemAndDecoderRegions;
-    TNotifyEvent FOnDVDErrorIncompatibleDiscAndDecoderRegions;
-    TNotifyEvent FOnDVDWarningInvalidDVD1_0Disc;
-    TNotifyEvent FOnDVDWarningFormatNotSupported;
-    TNotifyEvent FOnDVDWarningIllegalNavCommand;
-    TNotifyEvent FOnDVDWarningOpen;
-    TNotifyEvent FOnDVDWarningSeek;
-    TNotifyEvent FOnDVDWarningRead;
-    TNotifyEvent FOnDVDChapterAutoStop;
-    TNotifyEvent FOnDVDNoFP_PGC;
-    TOnDVDPlaybackRateChange FOnDVDPlaybackRateChange;
-    TOnDVDParentalLevelChange FOnDVDParentalLevelChange;
-    TNotifyEvent FOnDVDPlaybackStopped;
-    TOnDVDAnglesAvailable FOnDVDAnglesAvailable;
-    TNotifyEvent FOnDVDPlayPeriodAutoStop;
-    TOnDVDButtonAutoActivated FOnDVDButtonAutoActivated;
-    TOnDVDCMD FOnDVDCMDStart;
-    TOnDVDCMD FOnDVDCMDEnd;
-    TNotifyEvent FOnDVDDiscEjected;
-    TNotifyEvent FOnDVDDiscInserted;
-    TOnDVDCurrentHMSFTime FOnDVDCurrentHMSFTime;
-    TOnDVDKaraokeMode FOnDVDKaraokeMode;
+    // One field F<Name> per row of the event table, e.g. FOnGraphComplete.
+#define VANTARO_EVENT_FIELD(Name, Type, ...) Type F##Name;
+#define VANTARO_CHOSEN_FIELD(Name, ...) TNotifyEvent F##Name;
+    VANTARO_FILTER_GRAPH_EVENTS(VANTARO_EVENT_FIELD, VANTARO_CHOSEN_FIELD, VANTARO_EVENT_FIELD)
+#undef VANTARO_EVENT_FIELD
+#undef VANTARO_CHOSEN_FIELD
     TOnSelectedFilter FOnSelectedFilter;
     TOnCreatedFilter FOnCreatedFilter;
     TOnUnableToRender FOnUnableToRender;

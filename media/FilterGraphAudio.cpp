@@ -2,19 +2,17 @@
 // the graph whenever one can take them; duration and seeking capabilities.
 #include "FilterGraph.h"
 
-#include <algorithm>
-
 namespace vantaro {
 
 void TFilterGraph::SetVolume(int Value) {
-    FVolume = std::clamp(Value, 0, 10000);
+    FVolume = VolumeRange.Apply(Value);
     ComPtr<IBasicAudio> audio = Query<IBasicAudio>();
     if (!audio) return;
     audio->put_Volume(FLinearVolume ? SetBasicAudioVolume(FVolume) : FVolume - 10000);
 }
 
 void TFilterGraph::SetBalance(int Value) {
-    FBalance = std::clamp(Value, -10000, 10000);
+    FBalance = BalanceRange.Apply(Value);
     ComPtr<IBasicAudio> audio = Query<IBasicAudio>();
     if (!audio) return;
     audio->put_Balance(FLinearVolume ? SetBasicAudioPan(FBalance) : FBalance);

@@ -22,7 +22,10 @@
 // with RegisterIdents), TSet<E> ("[a, b]"), pointers to components (references,
 // resolved after every component exists; "nil" clears) and std::function events
 // (the name of a published method of the form with the same parameters). Mapped
-// takes an integer property that also accepts identifiers (colours, cursors).
+// takes an integer property that also accepts identifiers (colours, cursors). An
+// integer property with a TPropertyRange is registered with it:
+//       .Property("Volume", &TFilterGraph::SetVolume, TFilterGraph::VolumeRange)
+// and a resource value meets that range before the setter is called.
 // Setters may belong to a parent class. Component classes constructible from an
 // owner get a factory, so that resources can create them.
 //
@@ -33,6 +36,7 @@
 #include "ClassRegistry.h"
 #include "Component.h"
 #include "Exception.h"
+#include "PropertyRange.h"
 #include "Reader.h"
 #include "Set.h"
 #include "StreamConvert.h"
@@ -136,6 +140,18 @@ public:
             } else {
                 static_assert(sizeof(Value) == 0, "unsupported property type");
             }
+        });
+        return *this;
+    }
+
+    // An integer property accepting the values of `range` (see PropertyRange.h).
+    template <class C>
+    TRegisterClass& Property(const std::string& name, void (C::*setter)(int), const TPropertyRange& range) {
+        static_assert(std::is_base_of_v<C, T>, "the setter must belong to the class or a parent");
+        FInfo.AddProperty(name, [setter, range](TPersistent& inst, const TStreamValue& v, TReader&) {
+            const auto value = static_cast<int>(
+                StreamToInteger(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+            (registration_detail::As<C>(inst).*setter)(range.Apply(value));
         });
         return *this;
     }

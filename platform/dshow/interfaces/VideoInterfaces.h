@@ -88,6 +88,10 @@ struct COLORKEY {
     COLORREF HighColorValue = 0;
 };
 
+// The overlay key colour a mixer, its renderer and a video window start with
+// until the application chooses another.
+inline constexpr COLORREF kDefaultColorKey = RGB(16, 0, 16);
+
 // Which members of a DDCOLORCONTROL are valid.
 inline constexpr DWORD DDCOLOR_BRIGHTNESS = 0x01;
 inline constexpr DWORD DDCOLOR_CONTRAST = 0x02;
@@ -97,9 +101,23 @@ inline constexpr DWORD DDCOLOR_SHARPNESS = 0x10;
 inline constexpr DWORD DDCOLOR_GAMMA = 0x20;
 inline constexpr DWORD DDCOLOR_COLORENABLE = 0x40;
 
-// Colour controls of the overlay surface. Brightness 0..10000 (750 neutral),
-// contrast and saturation 0..20000 (10000 neutral), hue -180..180 degrees,
-// sharpness 0..10, gamma 1..500, colour enable 0 (grey) or 1. 40 bytes.
+// The values one colour control accepts, bounds included, and the one that
+// leaves the picture as it is.
+struct ColorControlLimits {
+    LONG low;
+    LONG high;
+    LONG neutral;
+    constexpr bool Contains(LONG value) const { return value >= low && value <= high; }
+};
+inline constexpr ColorControlLimits kBrightnessLimits{0, 10000, 750};
+inline constexpr ColorControlLimits kContrastLimits{0, 20000, 10000};
+inline constexpr ColorControlLimits kHueLimits{-180, 180, 0};  // degrees
+inline constexpr ColorControlLimits kSaturationLimits{0, 20000, 10000};
+inline constexpr ColorControlLimits kSharpnessLimits{0, 10, 5};
+inline constexpr ColorControlLimits kGammaLimits{1, 500, 1};
+
+// Colour controls of the overlay surface, each within its limits above; colour
+// enable 0 (grey) or 1. 40 bytes.
 struct DDCOLORCONTROL {
     DWORD dwSize = sizeof(DDCOLORCONTROL);
     DWORD dwFlags = 0;

@@ -8,10 +8,10 @@ namespace vantaro {
 
 namespace {
 
-constexpr LONG kNeutralBrightness = 750;
-constexpr LONG kNeutralContrast = 10000;
-constexpr LONG kNeutralSaturation = 10000;
-constexpr LONG kNeutralGamma = 1;
+constexpr LONG kNeutralBrightness = kBrightnessLimits.neutral;
+constexpr LONG kNeutralContrast = kContrastLimits.neutral;
+constexpr LONG kNeutralSaturation = kSaturationLimits.neutral;
+constexpr LONG kNeutralGamma = kGammaLimits.neutral;
 
 BYTE Clamp(double v) { return static_cast<BYTE>(std::clamp(std::lround(v), 0L, 255L)); }
 
@@ -34,12 +34,12 @@ VideoColorControls::VideoColorControls() {
 HRESULT VideoColorControls::Set(const DDCOLORCONTROL& v) {
     if (v.dwSize != sizeof(DDCOLORCONTROL)) return E_INVALIDARG;
     const DWORD f = v.dwFlags;
-    if (((f & DDCOLOR_BRIGHTNESS) && !InRange(v.lBrightness, 0, 10000)) ||
-        ((f & DDCOLOR_CONTRAST) && !InRange(v.lContrast, 0, 20000)) ||
-        ((f & DDCOLOR_HUE) && !InRange(v.lHue, -180, 180)) ||
-        ((f & DDCOLOR_SATURATION) && !InRange(v.lSaturation, 0, 20000)) ||
-        ((f & DDCOLOR_SHARPNESS) && !InRange(v.lSharpness, 0, 10)) ||
-        ((f & DDCOLOR_GAMMA) && !InRange(v.lGamma, 1, 500)) ||
+    if (((f & DDCOLOR_BRIGHTNESS) && !kBrightnessLimits.Contains(v.lBrightness)) ||
+        ((f & DDCOLOR_CONTRAST) && !kContrastLimits.Contains(v.lContrast)) ||
+        ((f & DDCOLOR_HUE) && !kHueLimits.Contains(v.lHue)) ||
+        ((f & DDCOLOR_SATURATION) && !kSaturationLimits.Contains(v.lSaturation)) ||
+        ((f & DDCOLOR_SHARPNESS) && !kSharpnessLimits.Contains(v.lSharpness)) ||
+        ((f & DDCOLOR_GAMMA) && !kGammaLimits.Contains(v.lGamma)) ||
         ((f & DDCOLOR_COLORENABLE) && !InRange(v.lColorEnable, 0, 1)))
         return E_INVALIDARG;
     if (f & DDCOLOR_BRIGHTNESS) values_.lBrightness = v.lBrightness;

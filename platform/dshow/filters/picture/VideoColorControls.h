@@ -47,7 +47,7 @@ public:
     void Apply(const VideoPicture& source, const VideoPicture& target) const;
 
 private:
-    static constexpr LONG kNeutralSharpness = 5;
+    static constexpr LONG kNeutralSharpness = kSharpnessLimits.neutral;
     void Rebuild();
 
     DDCOLORCONTROL values_{};

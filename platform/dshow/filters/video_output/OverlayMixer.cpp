@@ -53,7 +53,7 @@ void FillBars(std::uint32_t* pixels, int width, int height, const RECT& into) {
 OverlayMixer::OverlayMixer()
     : FilterBase(CLSID_OverlayMixer),
       outputSamples_(kOutputQueue + 2),
-      key_(RGB(16, 0, 16)) {
+      key_(kDefaultColorKey) {
     auto in0 = std::make_unique<OverlayMixerPin>(this, u"Input0");
     input0_ = in0.get();
     AddPin(std::move(in0));

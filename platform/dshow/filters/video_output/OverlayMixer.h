@@ -21,7 +21,7 @@
 // paused picture follows too. Every mix goes straight into the surface's own frame
 // (OverlaySurface::DrawFrame), so one frame of the window's size exists.
 //
-// Key: RGB(16, 0, 16) until SetColorKey. Reports go to the registered
+// Key: kDefaultColorKey until SetColorKey. Reports go to the registered
 // IDDrawExclModeVideoCallback on the GUI thread, by posts: OnUpdateSize when the
 // input's size is known or changes, OnUpdateColorKey when the key changes,
 // OnUpdateOverlay (after the change, bBefore FALSE) when the destination moves.

@@ -396,7 +396,7 @@ void VideoRenderer::DisconnectPin(PinBase*) {
 }
 
 void VideoRenderer::ShowKeyNow() {
-    COLORREF key = RGB(16, 0, 16);
+    COLORREF key = kDefaultColorKey;
     presenter_->GetColorKeyColor(&key);
     window_->ShowKey(key);
 }
