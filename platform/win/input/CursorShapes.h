@@ -1,15 +1,11 @@
-// The cursor shapes a window can show while the mouse is over it (SetWindowCursor),
-// and their Qt cursor shapes.
+// Our cursor shapes as Qt cursor shapes.
 #pragma once
+
+#include "platform/win/input/CursorShape.h"
 
 #include <Qt>
 
 namespace vantaro {
-
-enum class CursorShape {
-    Arrow, None, Cross, IBeam, SizeAll, SizeNESW, SizeNS, SizeNWSE, SizeWE, UpArrow,
-    Wait, AppStarting, Help, HandPoint, No, Drag, HSplit, VSplit
-};
 
 Qt::CursorShape QtCursorShape(CursorShape shape);
 

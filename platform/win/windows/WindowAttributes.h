@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/win/handles/WindowTypes.h"
-#include "platform/win/input/CursorShapes.h"
+#include "platform/win/input/CursorShape.h"
 #include "platform/com/Types.h"
 
 #include <string>
