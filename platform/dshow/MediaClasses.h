@@ -7,9 +7,10 @@
 // decoders), the capture graph builder, the DVD graph builder, navigator and
 // saved navigator state, and the system clock.
 //
-// Idempotent and thread-safe. Every program and test main calls it before it
-// asks the registry for any of them: a graph is itself one of these classes, so
-// no graph can be made, nor look a filter up, before they are registered.
+// Idempotent and thread-safe. Whatever asks the registry for any of them calls it
+// first (the components when they make a graph, the test and benchmark mains): a
+// graph is itself one of these classes, so no graph can be made, nor look a filter
+// up, before they are registered.
 #pragma once
 
 namespace vantaro {
