@@ -3,8 +3,8 @@
 // The toolkit paints each top-level window into a shared-memory buffer of the
 // window's size and hands that to the X server. For a window that suddenly covers a
 // whole monitor (the full-screen host form), that buffer is new memory of the
-// monitor's size, which both this process and the server touch for the first time:
-// on a virtual machine, about 20 ms before the first picture shows. A top-level
+// monitor's size, which both this process and the server touch for the first time
+// before the first picture shows. A top-level
 // window marked here paints its windows straight onto the screen instead: solid
 // parts as X fills, and parts that show overlay video composed a few rows at a time
 // in one small buffer that is kept, and put on the window from it. Nothing of the

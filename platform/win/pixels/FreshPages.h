@@ -1,8 +1,8 @@
 // Fresh memory for large pictures, with its pages in place before it is used.
 //
 // Memory straight from the system costs one page fault per 4 KiB page on first
-// touch: about 20 ms for a 1280×1024 RGB32 picture on a virtual machine, more than
-// filling it. The first switch of a picture to a monitor's size makes several such
+// touch, which for a picture of a monitor's size costs more than filling it
+// (bench/README.md has the figures). The first switch of a picture to a monitor's size makes several such
 // pictures at once. Here the memory is asked for in 2 MiB pages where the kernel
 // offers them on request (transparent huge pages in "madvise" mode) and the pages
 // are made present in one call, so a fresh picture costs about as much as clearing

@@ -1,9 +1,9 @@
 // A picture that this process draws and the X server reads straight from its
 // memory (MIT-SHM, handed over as a file where the server takes one), else sent
 // with the request. It grows to the largest area asked for and is kept: making it
-// is new memory that this process and the server both touch for the first time
-// (on a virtual machine about 15-20 ms for a monitor's size), drawing into it again
-// costs no more than the copy. There is one for the process, used by whatever
+// is new memory that this process and the server both touch for the first time,
+// which is slow for a monitor's size; drawing into it again costs no more than the
+// copy. There is one for the process, used by whatever
 // draws onto X windows itself (the video on the desktop, windows painting straight
 // onto the screen). GUI thread only.
 #pragma once
