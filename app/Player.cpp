@@ -2,6 +2,7 @@
 
 #include "DockingVideo.h"
 #include "MainForm.h"
+#include "MediaPlayerBus.h"
 #include "PlayerClasses.h"
 
 #include "platform/vcl/Application.h"
@@ -15,6 +16,7 @@ int RunPlayer() {
         RegisterPlayerClasses();
         Application->CreateForm(MainForm);
         Application->CreateForm(frmVideoForm);
+        MediaPlayerBus bus(*MainForm, *frmVideoForm);
         Application->Run();
     } catch (const Exception& e) {
         Application->ShowException(e);

@@ -1,5 +1,6 @@
 // The program entry: makes the application and its two forms and runs until the main
-// form closes. Failures that escape are shown in a message box; it returns 0.
+// form closes, offering the desktop's media controls meanwhile (MediaPlayerBus.h).
+// Failures that escape are shown in a message box; it returns 0.
 #pragma once
 
 namespace vantaro {
