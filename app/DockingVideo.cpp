@@ -1,6 +1,5 @@
 #include "DockingVideo.h"
 
-#include "PictureMenu.h"
 #include "PlayerClasses.h"
 
 #include "platform/com/Utf16.h"
@@ -16,8 +15,6 @@ TfrmVideoForm* frmVideoForm = nullptr;
 TfrmVideoForm::TfrmVideoForm(TComponent* AOwner) : TForm(AOwner) {
     RegisterPlayerClasses();
     ReadComponentResource(*this, "TfrmVideoForm");
-    // Made at run time: the form's resource stays as it is.
-    VideoWindow->SetPopupMenu(new TPictureMenu(this, *VideoWindow));
 }
 
 void TfrmVideoForm::FormResize(TObject* /*Sender*/) {

@@ -2,8 +2,7 @@
 // whose Panel1 fills its client area. It owns the player's two media components, the
 // filter graph and the video window bound to it, and offers the main form opening a
 // file and seeking to a percentage of its duration. It starts hidden; the main form
-// shows and hides it when the picture moves between the two hosts. The video
-// window's context menu (PictureMenu.h) is added when the form is made.
+// shows and hides it when the picture moves between the two hosts.
 #pragma once
 
 #include "media/Vantaro.h"

@@ -1,9 +1,12 @@
 #include "PictureMenu.h"
 
 #include "ColourDialog.h"
+#include "DockingVideo.h"
+#include "MainForm.h"
 
 #include "media/Vantaro.h"
 
+#include "platform/vcl/Form.h"
 #include "platform/vcl/MenuItem.h"
 #include "platform/vcl/Screen.h"
 
@@ -37,6 +40,13 @@ std::string MonitorCaption(int Index) {
     return caption;
 }
 
+void AttachPictureMenu(TMainForm& Main, TfrmVideoForm& Video) {
+    auto* menu = new TPictureMenu(&Video, *Video.VideoWindow);
+    Video.VideoWindow->SetPopupMenu(menu);
+    Video.Panel1->SetPopupMenu(menu);
+    Main.Panel1->SetPopupMenu(menu);
+}
+
 TPictureMenu::TPictureMenu(TComponent* AOwner, TDSVideoWindowEx2& Window) : TPopupMenu(AOwner), FWindow(Window) {}
 
 void TPictureMenu::Popup(int X, int Y) {
@@ -54,6 +64,31 @@ TMenuItem* TPictureMenu::AddItem(TMenuItem* Parent, const std::string& Caption, 
     return item;
 }
 
+void TPictureMenu::FullScreenOn(TMonitor* Monitor) {
+    EnterMode([this, Monitor] { FWindow.StartFullScreen(Monitor); });
+}
+
+void TPictureMenu::PlayOnDesktop() {
+    EnterMode([this] { FWindow.StartDesktopPlayback(); });
+}
+
+void TPictureMenu::EnterMode(const std::function<void()>& Start) {
+    const TRect bounds = FWindow.BoundsRect();
+    Start();
+    TForm* host = FWindow.FullScreenForm();
+    if (!host || FWindow.Parent() != host) return;
+    FWindowBounds = bounds;
+    FWindow.SetBounds(0, 0, host->Width(), host->Height());
+    FWindow.RefreshVideoWindow();
+}
+
+void TPictureMenu::BackToWindow() {
+    if (!FWindow.FullScreen() && !FWindow.DesktopPlayback()) return;
+    FWindow.NormalPlayback();
+    FWindow.SetBoundsRect(FWindowBounds);
+    FWindow.RefreshVideoWindow();
+}
+
 void TPictureMenu::Rebuild() {
     // Every item is owned by the menu and nothing else is.
     DestroyComponents();
@@ -61,12 +96,12 @@ void TPictureMenu::Rebuild() {
     TDSVideoWindowEx2& window = FWindow;
 
     if (window.FullScreen() || window.DesktopPlayback()) {
-        AddItem(root, "&Back to the window", [&window] { window.NormalPlayback(); });
+        AddItem(root, "&Back to the window", [this] { BackToWindow(); });
     } else {
         TMenuItem* fullScreen = AddItem(root, "&Full screen", nullptr);
         for (int i = 0; i < Screen->MonitorCount(); ++i)
-            AddItem(fullScreen, MonitorCaption(i), [&window, i] { window.StartFullScreen(Screen->Monitors(i)); });
-        AddItem(root, "Play on the &desktop", [&window] { window.StartDesktopPlayback(); });
+            AddItem(fullScreen, MonitorCaption(i), [this, i] { FullScreenOn(Screen->Monitors(i)); });
+        AddItem(root, "Play on the &desktop", [this] { PlayOnDesktop(); });
     }
     AddItem(root, "-", nullptr);
 

@@ -3,6 +3,7 @@
 #include "DockingVideo.h"
 #include "MainForm.h"
 #include "MediaPlayerBus.h"
+#include "PictureMenu.h"
 #include "PlayerClasses.h"
 
 #include "platform/vcl/Application.h"
@@ -16,6 +17,7 @@ int RunPlayer() {
         RegisterPlayerClasses();
         Application->CreateForm(MainForm);
         Application->CreateForm(frmVideoForm);
+        AttachPictureMenu(*MainForm, *frmVideoForm);
         MediaPlayerBus bus(*MainForm, *frmVideoForm);
         Application->Run();
     } catch (const Exception& e) {
