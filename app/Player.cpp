@@ -2,6 +2,8 @@
 
 #include "DockingVideo.h"
 #include "MainForm.h"
+#include "MediaPlayerBus.h"
+#include "PictureMenu.h"
 #include "PlayerClasses.h"
 
 #include "platform/vcl/Application.h"
@@ -15,6 +17,8 @@ int RunPlayer() {
         RegisterPlayerClasses();
         Application->CreateForm(MainForm);
         Application->CreateForm(frmVideoForm);
+        AttachPictureMenu(*MainForm, *frmVideoForm);
+        MediaPlayerBus bus(*MainForm, *frmVideoForm);
         Application->Run();
     } catch (const Exception& e) {
         Application->ShowException(e);

@@ -2,7 +2,8 @@
 # shared library that joins them name the same imported targets.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-find_package(Qt6 REQUIRED COMPONENTS Widgets)
+# D-Bus for the player's media controls on the desktop's session bus.
+find_package(Qt6 REQUIRED COMPONENTS Widgets DBus)
 # Xlib with the extensions for the root window and its background, the screen saver
 # and the monitor list.
 find_package(X11 REQUIRED COMPONENTS Xss Xrandr Xinerama Xcomposite)

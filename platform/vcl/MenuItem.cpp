@@ -37,6 +37,12 @@ void TMenuItem::SetVisible(bool Value) {
     Changed();
 }
 
+void TMenuItem::SetChecked(bool Value) {
+    if (Value == FChecked) return;
+    FChecked = Value;
+    Changed();
+}
+
 TMenuItem* TMenuItem::Items(int Index) const {
     if (Index < 0 || Index >= Count()) throw Exception("Menu index out of range (" + std::to_string(Index) + ")");
     return FItems[static_cast<size_t>(Index)];
@@ -101,6 +107,8 @@ void TMenuItem::BuildQtMenu(QMenu& Menu) {
         } else {
             QAction* action = Menu.addAction(text);
             action->setEnabled(item->Enabled());
+            action->setCheckable(item->Checked());
+            action->setChecked(item->Checked());
             QObject::connect(action, &QAction::triggered, [item] { GuardedCall(item, [item] { item->Click(); }); });
         }
     }

@@ -25,6 +25,9 @@ public:
     void SetEnabled(bool Value);
     bool Visible() const { return FVisible; }
     void SetVisible(bool Value);
+    // Shown with a check mark (the current choice of a group).
+    bool Checked() const { return FChecked; }
+    void SetChecked(bool Value);
 
     int Count() const { return static_cast<int>(FItems.size()); }
     TMenuItem* Items(int Index) const;  // Exception when out of range
@@ -51,6 +54,7 @@ private:
     std::string FCaption;
     bool FEnabled = true;
     bool FVisible = true;
+    bool FChecked = false;
     std::vector<TMenuItem*> FItems;
     TMenuItem* FParent = nullptr;
     TMenu* FMenu = nullptr;  // set on a menu's root item

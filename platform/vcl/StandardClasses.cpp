@@ -154,6 +154,7 @@ void RegisterStandardClasses() {
         .Property("Caption", &TMenuItem::SetCaption)
         .Property("Enabled", &TMenuItem::SetEnabled)
         .Property("Visible", &TMenuItem::SetVisible)
+        .Property("Checked", &TMenuItem::SetChecked)
         .Property("OnClick", &TMenuItem::SetOnClick);
     TRegisterClass<TMenu>("TMenu", "TComponent");
     TRegisterClass<TMainMenu>("TMainMenu", "TMenu");

@@ -33,6 +33,7 @@ WPARAM VirtualKeyFromQtKey(int key) {
     case Qt::Key_Delete: return VK_DELETE;
     case Qt::Key_NumLock: return VK_NUMLOCK;
     case Qt::Key_ScrollLock: return VK_SCROLL;
+    case Qt::Key_Menu: return VK_APPS;
     default: return 0;
     }
 }

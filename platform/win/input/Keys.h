@@ -28,6 +28,7 @@ inline constexpr WPARAM VK_RIGHT = 0x27;
 inline constexpr WPARAM VK_DOWN = 0x28;
 inline constexpr WPARAM VK_INSERT = 0x2D;
 inline constexpr WPARAM VK_DELETE = 0x2E;
+inline constexpr WPARAM VK_APPS = 0x5D;  // the Menu (context menu) key
 inline constexpr WPARAM VK_F1 = 0x70;  // VK_F1 + n - 1 for Fn, up to F24
 inline constexpr WPARAM VK_NUMLOCK = 0x90;
 inline constexpr WPARAM VK_SCROLL = 0x91;

@@ -10,6 +10,7 @@
 #include "platform/win/windows/WindowStyles.h"
 #include "platform/win/windows/WindowTree.h"
 #include "platform/win/input/CursorShapes.h"
+#include "platform/win/input/Keys.h"
 
 #include <QCursor>
 
@@ -72,6 +73,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(p.x, p.y));
         return 0;
     }
+    case WM_KEYUP:  // the Menu key asks for the context menu of the window with the focus
+        if (wParam == VK_APPS)
+            SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), static_cast<LPARAM>(-1));
+        return 0;
     case WM_CONTEXTMENU: {
         HWND parent = GetParent(hwnd);
         if (parent && (record->style & WS_CHILD)) return SendMessage(parent, msg, wParam, lParam);

@@ -17,6 +17,8 @@ namespace vantaro {
 //  WM_CLOSE       destroys the window.
 //  WM_SETCURSOR   puts the window's cursor shape (SetWindowCursor) on it; returns 1.
 //  WM_RBUTTONUP   sends WM_CONTEXTMENU (wParam the window, lParam the screen position).
+//  WM_KEYUP       of the Menu key (VK_APPS) sends WM_CONTEXTMENU with lParam -1 (no
+//                 position: the receiver picks one).
 //  WM_CONTEXTMENU of a child passes the message on to its parent.
 //  WM_NCHITTEST   HTCLIENT.
 //  anything else  0.

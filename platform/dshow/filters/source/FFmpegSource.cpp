@@ -150,6 +150,7 @@ void* FFmpegSource::QueryOther(REFIID riid) {
     if (IFileSourceFilter::Implements(riid)) return static_cast<IFileSourceFilter*>(this);
     if (IMediaSeeking::Implements(riid)) return static_cast<IMediaSeeking*>(this);
     if (ICancelLoad::Implements(riid)) return static_cast<ICancelLoad*>(this);
+    if (IAMMediaContent::Implements(riid)) return static_cast<IAMMediaContent*>(this);
     return nullptr;
 }
 
@@ -310,8 +311,20 @@ HRESULT FFmpegSource::Open(std::unique_ptr<Demuxer> demux, const std::string& ur
     furthest_ = 0;
     position_ = 0;
     fileName_ = std::u16string(WideView(fileName));
+    // Tags are UTF-8; one that is not is no title we can show.
+    const AVDictionaryEntry* title = av_dict_get(fmt->metadata, "title", nullptr, 0);
+    title_ = title ? Utf8ToUtf16(title->value).value_or(std::u16string()) : std::u16string();
     demux_ = std::move(demux);
     return S_OK;
+}
+
+HRESULT FFmpegSource::get_Title(LPWSTR* pszTitle) {
+    if (!pszTitle) return E_POINTER;
+    *pszTitle = nullptr;
+    if (!demux_) return E_FAIL;
+    if (title_.empty()) return VFW_E_NOT_FOUND;
+    *pszTitle = CoTaskMemDupString(title_);
+    return *pszTitle ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT FFmpegSource::GetCurFile(LPWSTR* ppszFileName, AM_MEDIA_TYPE* pmt) {

@@ -34,6 +34,8 @@
 // used again once it has come back (seeking or starting before then fails
 // with VFW_E_TIMEOUT).
 //
+// The container's title tag is offered through IAMMediaContent.
+//
 // Loading can be called off from another thread (ICancelLoad): the graph loads
 // away from the GUI thread and gives up when the application does.
 #pragma once
@@ -41,6 +43,7 @@
 #include "platform/dshow/interfaces/CancelLoad.h"
 #include "platform/dshow/base/PushSourceBase.h"
 #include "platform/dshow/interfaces/GraphInterfaces.h"
+#include "platform/dshow/interfaces/MediaContent.h"
 #include "platform/dshow/filters/source/ByteSource.h"
 
 #include <algorithm>
@@ -50,7 +53,8 @@
 
 namespace vantaro {
 
-class FFmpegSource : public PushSourceBase, public IFileSourceFilter, public IMediaSeeking, public ICancelLoad {
+class FFmpegSource : public PushSourceBase, public IFileSourceFilter, public IMediaSeeking, public ICancelLoad,
+                     public IAMMediaContent {
 public:
     FFmpegSource();
     ~FFmpegSource() override;
@@ -67,6 +71,8 @@ public:
     HRESULT GetCurFile(LPWSTR* ppszFileName, AM_MEDIA_TYPE* pmt) override;
     // ICancelLoad
     HRESULT CancelLoad() override;
+    // IAMMediaContent: the title tag of the loaded file.
+    HRESULT get_Title(LPWSTR* pszTitle) override;
 
     // IMediaSeeking (TIME_FORMAT_MEDIA_TIME only)
     HRESULT GetCapabilities(DWORD* pCapabilities) override;
@@ -125,6 +131,7 @@ private:
 
     std::shared_ptr<Demuxer> demux_;  // shared with a reader left behind
     std::u16string fileName_;
+    std::u16string title_;  // the file's title tag; empty without one
     std::mutex loadMutex_;           // guards loading_ and loadCancelled_
     Demuxer* loading_ = nullptr;     // the file being opened by Load
     bool loadCancelled_ = false;
