@@ -396,13 +396,14 @@ HRESULT FFmpegSource::MakeGroups(Demuxer& demux) {
             if (s.type.majortype != kind.major) continue;
             s.group = demux.groups.size();
             group.members.push_back(i);
-            if (s.name.empty()) {
-                s.name = kind.name;
-                s.name += u' ';
-                s.name += *Utf8ToUtf16(std::to_string(group.members.size()));
-            }
         }
         if (group.members.empty()) continue;
+        for (std::size_t n = 0; n < group.members.size(); ++n) {
+            std::u16string& name = demux.streams[group.members[n]].name;
+            if (!name.empty()) continue;
+            name = kind.name;  // "Audio", or "Audio 2" among several
+            if (group.members.size() > 1) name += u' ' + *Utf8ToUtf16(std::to_string(n + 1));
+        }
         auto preferred = std::find_if(group.members.begin(), group.members.end(),
                                       [&](std::size_t i) { return demux.streams[i].preferred; });
         group.selected = preferred != group.members.end() ? *preferred : group.members.front();
