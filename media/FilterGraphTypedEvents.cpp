@@ -237,6 +237,9 @@ void TFilterGraph::DoTypedEvent(LONG Event, LONG_PTR Param1, LONG_PTR Param2) {
         case EC_DVD_KARAOKE_MODE:
             if (FOnDVDKaraokeMode) FOnDVDKaraokeMode(this, Value(Param1) != 0);
             break;
+        case EC_STREAM_SELECTION_CHANGED:
+            if (FOnGraphTracksChanged) FOnGraphTracksChanged(this);
+            break;
         default:
             break;  // other codes reach only the listeners and OnDSEvent
     }

@@ -291,6 +291,17 @@ TEST_F(StreamChoiceTest, BadChoicesAreRefusedLoggedAndTheFilePlaysOn) {
     EXPECT_NE(log.find("Stream choice 4 (flags 1) refused, 4 streams"), std::string::npos) << log;
 }
 
+TEST_F(StreamChoiceTest, SwitchingToADamagedTrackEndsPlaybackWithAnErrorNotAHang) {
+    ASSERT_EQ(graph->RenderFile(Fixture("dmg_eight_audio.ogg").c_str(), nullptr), S_OK);
+    ASSERT_TRUE(SUCCEEDED(control->Run()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(select->Enable(2, AMSTREAMSELECTENABLE_ENABLE), S_OK);  // its setup header is broken
+    LONG code = 0;
+    EXPECT_EQ(events->WaitForCompletion(10000, &code), S_OK);
+    EXPECT_EQ(code, EC_ERRORABORT);
+    EXPECT_EQ(control->Stop(), S_OK);
+}
+
 TEST_F(StreamChoiceTest, ASubtitlePinNoFilterTakesStaysQuietlyUnrendered) {
     ASSERT_EQ(graph->RenderFile(Fixture("tracks.mkv").c_str(), nullptr), S_OK);
     // Subtitles turn on and off through the same interface; audio and video can not.
