@@ -641,8 +641,8 @@ bool FFmpegSource::ReadStep(FFmpegSource* source, Demuxer& demux, ReadState& sta
     unsigned generation = 0;
     {
         std::lock_guard lock(demux.selection);
-        if (group.members.size() > 1 && group.id != 0) {
-            // Kept for a switch: what has not been played yet.
+        if (group.id == 2 || (group.id == 1 && group.members.size() > 1)) {
+            // Kept for a switch (subtitles turned on count too): what has not been played yet.
             REFERENCE_TIME played = source->PlayedTime(source->NewestDeliveredTime());
             auto& recent = stream->recent;
             while (!recent.empty() && ((recent.front().timed && recent.front().stop < played) || recent.size() >= kHardLimit))
