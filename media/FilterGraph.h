@@ -22,6 +22,7 @@
 #include "DSUtil.h"
 #include "FilterGraphEventTable.h"
 #include "FilterGraphEventTypes.h"
+#include "FilterGraphTracks.h"
 #include "LogFileStream.h"
 
 #include "platform/com/ServiceProvider.h"
@@ -37,6 +38,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,23 @@ public:
     // S_OK or S_FALSE ceDVDRendered and the settings re-applied. Without a DVD
     // builder (inactive, or not gmDVD) VFW_E_DVD_RENDERFAIL and nothing sent; a
     // failed build raises EDirectShowException.
+    // ---- tracks (FilterGraphTracks.cpp) ----
+    // The rendered file's tracks; empty without one.
+    std::vector<TTrack> Tracks();
+    // Plays the audio track (or shows the subtitle track) Index instead of the
+    // one of its kind playing now: at once while playing, on the next run while
+    // stopped. False, with the reason in the build log, for an index out of range.
+    bool SelectTrack(int Index);
+    // Subtitles on or off, for the rendered file and each one rendered after;
+    // until set, each file shows the subtitles it marks as default.
+    bool SubtitlesVisible();
+    void SetSubtitlesVisible(bool Value);
+    // ISO 639 codes ("fr", "fra" or "fre"), most wanted first: each file rendered
+    // plays the first audio track in one of these languages, and shows subtitles
+    // in the first of them that has a track.
+    const std::vector<std::string>& PreferredLanguages() const { return FPreferredLanguages; }
+    void SetPreferredLanguages(std::vector<std::string> Value) { FPreferredLanguages = std::move(Value); }
+
     HRESULT RenderDVD(AM_DVD_RENDERSTATUS& Status, const std::u16string& FileName, int Flags);
     // Writes the navigator's state to FileName as a compound file with the one
     // stream "BookMark". Only when active in gmDVD with a navigator; any step that
@@ -239,6 +258,8 @@ private:
     // DoEvent's last step: the typed event of Event, if assigned.
     void DoTypedEvent(LONG Event, LONG_PTR Param1, LONG_PTR Param2);
     void DoDVDStreamChange(LONG Event, LONG_PTR Stream);
+    // After a file is rendered: the preferred languages and subtitle setting.
+    void ApplyTrackChoices();
     // Runs one build step of the graph (rendering); a building handler's exception
     // caught meanwhile is raised from here after the filters the step added are
     // taken out again.
@@ -279,6 +300,8 @@ private:
     VANTARO_FILTER_GRAPH_EVENTS(VANTARO_EVENT_FIELD, VANTARO_CHOSEN_FIELD, VANTARO_EVENT_FIELD)
 #undef VANTARO_EVENT_FIELD
 #undef VANTARO_CHOSEN_FIELD
+    std::vector<std::string> FPreferredLanguages;
+    std::optional<bool> FSubtitlesVisible;  // unset: as each file marks
     TOnSelectedFilter FOnSelectedFilter;
     TOnCreatedFilter FOnCreatedFilter;
     TOnUnableToRender FOnUnableToRender;

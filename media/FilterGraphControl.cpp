@@ -80,7 +80,9 @@ HRESULT TFilterGraph::RenderFile(const std::u16string& FileName) {
     ControlEvents(ceFileRendering, 0);
     HRESULT hr = CheckDSError(RunBuild([&] { return FGraphManager->RenderFile(FileName.c_str(), nullptr); }));
     UpdateGraph();
+    ApplyTrackChoices();
     ControlEvents(ceFileRendered, 0);
+    if (FOnGraphTracksChanged) FOnGraphTracksChanged(this);
     return hr;
 }
 
@@ -98,6 +100,8 @@ HRESULT TFilterGraph::RenderFileEx(const std::u16string& FileName) {
     }
     ControlEvents(ceFileRendered, 0);
     UpdateGraph();
+    ApplyTrackChoices();
+    if (FOnGraphTracksChanged) FOnGraphTracksChanged(this);
     return hr;
 }
 

@@ -47,6 +47,7 @@
     EVENT(OnGraphVMRRenderDevice, TOnGraphVMRRenderDevice, EC_VMR_RENDERDEVICE_SET, RenderDevice(Param1)) \
     EVENT(OnGraphSNDDevInError, TOnGraphSNDDevError, EC_SNDDEV_IN_ERROR, SoundDeviceStage(Param1), Unsigned(Param2)) \
     EVENT(OnGraphSNDDevOutError, TOnGraphSNDDevError, EC_SNDDEV_OUT_ERROR, SoundDeviceStage(Param1), Unsigned(Param2)) \
+    EVENT(OnGraphTracksChanged, TNotifyEvent, EC_STREAM_SELECTION_CHANGED) \
     CHOSEN(OnDVDDomainFirstPlay, EC_DVD_DOMAIN_CHANGE, DVD_DOMAIN_FirstPlay) \
     CHOSEN(OnDVDDomainVideoManagerMenu, EC_DVD_DOMAIN_CHANGE, DVD_DOMAIN_VideoManagerMenu) \
     CHOSEN(OnDVDDomainVideoTitleSetMenu, EC_DVD_DOMAIN_CHANGE, DVD_DOMAIN_VideoTitleSetMenu) \

@@ -278,7 +278,8 @@ TEST_F(RenderFileTest, DamagedStreamsAreLeftOutWhileBuilding) {
     const Case cases[] = {
         {"dmg_theora_header.ogg", VFW_S_VIDEO_NOT_RENDERED, "Stream Video left out: 0x80040248"},
         {"dmg_vorbis_header.ogg", VFW_S_AUDIO_NOT_RENDERED, "Stream Audio left out: 0x80040248"},
-        {"dmg_eight_audio.ogg", VFW_S_AUDIO_NOT_RENDERED, "Stream Audio 3 left out: 0x80040248"},
+        // Eight tracks make one "Audio" pin, playing the first: the damaged third is only chosen on request.
+        {"dmg_eight_audio.ogg", S_OK, "dmg_eight_audio.ogg: 0x00000000"},
         {"dmg_theora_only.ogg", VFW_E_INVALID_MEDIA_TYPE, "Stream Video left out: 0x80040248"},
         {"dmg_stts.mp4", VFW_E_INVALID_FILE_FORMAT, "cannot open"},
         {"big_picture.mkv", HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE), "cannot open"},

@@ -290,10 +290,14 @@ HRESULT FilterGraphManager::RenderFile(LPCWSTR lpcwstrFile, LPCWSTR lpwstrPlayLi
             continue;
         }
         log_.Write("Stream " + Narrow(NameOf(out.Get())) + " left out: " + HResultText(pinResult));
+        const StreamKind kind = StreamKindOf(out.Get());
+        // Subtitles show only where a subtitle filter takes them; the file plays without.
+        if (kind == StreamKind::Subtitle) continue;
         if (IsStreamFault(pinResult) && SUCCEEDED(streamFault)) streamFault = pinResult;
-        switch (StreamKindOf(out.Get())) {
+        switch (kind) {
             case StreamKind::Video: ++videoFailed; break;
             case StreamKind::Audio: ++audioFailed; break;
+            case StreamKind::Subtitle: break;
             case StreamKind::Other: ++otherFailed; break;
         }
     }

@@ -30,6 +30,7 @@
 #include "platform/dshow/graph/GraphBuildHost.h"
 #include "platform/dshow/graph/GraphWindowing.h"
 #include "platform/dshow/interfaces/GraphInterfaces.h"
+#include "platform/dshow/interfaces/StreamSelectInterfaces.h"
 #include "platform/dshow/graph/GraphSeeking.h"
 #include "platform/dshow/graph/GraphStateControl.h"
 #include "platform/com/ComObject.h"
@@ -50,10 +51,10 @@ namespace vantaro {
 
 class FilterGraphManager
     : public ComObject<IFilterGraph2, IMediaControl, IMediaEventEx, IMediaSeeking, IBasicAudio, IMediaFilter,
-                       IObjectWithSite, IServiceProvider, IRunningObjectDescription>,
+                       IObjectWithSite, IServiceProvider, IRunningObjectDescription, IAMStreamSelect>,
       private GraphBuildHost {
     using Base = ComObject<IFilterGraph2, IMediaControl, IMediaEventEx, IMediaSeeking, IBasicAudio, IMediaFilter,
-                           IObjectWithSite, IServiceProvider, IRunningObjectDescription>;
+                           IObjectWithSite, IServiceProvider, IRunningObjectDescription, IAMStreamSelect>;
 
 public:
     explicit FilterGraphManager(GraphWindowing windowing);
@@ -126,6 +127,13 @@ public:
     HRESULT put_Balance(LONG lBalance) override;
     HRESULT get_Balance(LONG* plBalance) override;
 
+    // IAMStreamSelect: the file source's streams (GraphStreamSelect.cpp); a
+    // failed Enable is written to the build log.
+    HRESULT Count(DWORD* pcStreams) override;
+    HRESULT Info(long lIndex, AM_MEDIA_TYPE** ppmt, DWORD* pdwFlags, LCID* plcid, DWORD* pdwGroup, WCHAR** ppszName,
+                 IUnknown** ppObject, IUnknown** ppUnk) override;
+    HRESULT Enable(long lIndex, DWORD dwFlags) override;
+
     // IObjectWithSite
     HRESULT SetSite(IUnknown* pUnkSite) override;
     HRESULT GetSite(REFIID riid, void** ppvSite) override;
@@ -175,6 +183,8 @@ private:
     std::u16string UniqueName(IBaseFilter* filter, LPCWSTR requested, bool* renamed);
     void DisconnectAll(IBaseFilter* filter);
     std::vector<ComPtr<IBasicAudio>> AudioRenderers();
+    // The first filter that chooses among its streams (the file source), or null.
+    ComPtr<IAMStreamSelect> StreamSelector();
     HRESULT BuildCheck();
 
     mutable std::mutex filtersMutex_;

@@ -126,6 +126,7 @@ StreamKind StreamKindOf(IPin* pin) {
     }
     if (major == MEDIATYPE_Video) return StreamKind::Video;
     if (major == MEDIATYPE_Audio) return StreamKind::Audio;
+    if (major == MEDIATYPE_Subtitle) return StreamKind::Subtitle;
     return StreamKind::Other;
 }
 

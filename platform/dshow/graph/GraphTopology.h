@@ -33,7 +33,7 @@ bool IsRenderer(IBaseFilter* filter);
 // (renderers first, sources last); among unrelated filters the given order stays.
 std::vector<ComPtr<IBaseFilter>> DownstreamFirst(const std::vector<ComPtr<IBaseFilter>>& filters);
 
-enum class StreamKind { Video, Audio, Other };
+enum class StreamKind { Video, Audio, Subtitle, Other };
 // What the pin carries: its connection type, else the first type it offers.
 StreamKind StreamKindOf(IPin* pin);
 

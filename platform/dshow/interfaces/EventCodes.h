@@ -77,6 +77,9 @@ inline constexpr LONG EC_DVD_DISC_INSERTED = 0x119;
 inline constexpr LONG EC_DVD_CURRENT_HMSF_TIME = 0x11A;          // P1 DVD_HMSF_TIMECODE bytes, P2 packed time code
 inline constexpr LONG EC_DVD_KARAOKE_MODE = 0x11B;               // P1 non-zero played
 
+// This library's own: a file source's stream choice (IAMStreamSelect) changed.
+inline constexpr LONG EC_STREAM_SELECTION_CHANGED = 0x7F01;  // P1 group, P2 stream index (-1: none)
+
 inline constexpr LONG EC_USER = 0x8000;  // first code free for applications
 
 }  // namespace vantaro

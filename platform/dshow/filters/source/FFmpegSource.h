@@ -1,6 +1,28 @@
 // The file source and demultiplexer: opens a media file with the decoding
-// library's demuxers and pushes its compressed packets, one output pin per
-// audio and video stream ("Video", "Audio", "Audio 2", ...).
+// library's demuxers and pushes its compressed packets, one output pin per kind
+// of stream: "Video", "Audio" and "Subtitle" (MEDIATYPE_Subtitle), each carrying
+// one stream of its kind at a time.
+//
+// Stream choice (IAMStreamSelect): the streams of a kind form a group (0 video,
+// 1 audio, 2 subtitles); each pin carries the group's chosen stream. By default
+// that is the stream the file marks as default, else the first; for subtitles
+// only a stream marked default or forced, else none. Enable(i, ENABLE) chooses
+// stream i; Enable(i, 0) on the chosen subtitle stream turns subtitles off
+// (audio and video always carry one). While stopped the choice applies to the
+// next run. While paused or running, an audio or subtitle switch flushes that
+// pin only and goes on from the time being played with the new stream's
+// packets, which the reader keeps a little of for this (the packets between
+// what is heard and what was read ahead); the clock and the other pins run on.
+// The first sample of a stream whose type differs from the one last sent
+// carries the new type, so the decoder reopens for it. A video switch while
+// active repositions at the current position. Names and languages come from the
+// container's title and ISO 639 language tags; each switch is reported with
+// EC_STREAM_SELECTION_CHANGED.
+//
+// Cover art: an audio file whose only picture is an attached one (an album
+// cover) gets a "Video" pin pushing that one picture at the start of every
+// segment, then ending its stream; the renderer keeps showing it while the
+// audio plays, and the graph completes when the audio ends.
 //
 // Pins carry MEDIASUBTYPE_CodecPacket with a FORMAT_CodecParameters block
 // (CODEC_FORMAT plus extradata), which our decoders accept. Sample times are
@@ -44,6 +66,7 @@
 #include "platform/dshow/base/PushSourceBase.h"
 #include "platform/dshow/interfaces/GraphInterfaces.h"
 #include "platform/dshow/interfaces/MediaContent.h"
+#include "platform/dshow/interfaces/StreamSelectInterfaces.h"
 #include "platform/dshow/filters/source/ByteSource.h"
 
 #include <algorithm>
@@ -53,8 +76,12 @@
 
 namespace vantaro {
 
-class FFmpegSource : public PushSourceBase, public IFileSourceFilter, public IMediaSeeking, public ICancelLoad,
-                     public IAMMediaContent {
+class FFmpegSource : public PushSourceBase,
+                     public IFileSourceFilter,
+                     public IMediaSeeking,
+                     public ICancelLoad,
+                     public IAMMediaContent,
+                     public IAMStreamSelect {
 public:
     FFmpegSource();
     ~FFmpegSource() override;
@@ -91,6 +118,13 @@ public:
     HRESULT SetRate(double dRate) override;
     HRESULT GetRate(double* pdRate) override;
 
+    // IAMStreamSelect: E_INVALIDARG for an index out of range, E_NOTIMPL for flags
+    // the group does not allow (ENABLEALL; turning audio or video off).
+    HRESULT Count(DWORD* pcStreams) override;
+    HRESULT Info(long lIndex, AM_MEDIA_TYPE** ppmt, DWORD* pdwFlags, LCID* plcid, DWORD* pdwGroup, WCHAR** ppszName,
+                 IUnknown** ppObject, IUnknown** ppUnk) override;
+    HRESULT Enable(long lIndex, DWORD dwFlags) override;
+
     // Pin hooks: output pins only, each with its stream's one type.
     HRESULT CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) override;
     HRESULT GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) override;
@@ -107,6 +141,11 @@ private:
     // Opens the file (demux->format already set up for custom input, or null for
     // the url) and takes over its streams.
     HRESULT Open(std::unique_ptr<Demuxer> demux, const std::string& url, LPCWSTR fileName);
+    // Takes over the file's streams into groups and makes their pins.
+    HRESULT MakeGroups(Demuxer& demux);
+    // Makes `stream` (or none: subtitles off) what group `group` carries, while
+    // paused or running: flushes that pin and goes on from the time played.
+    void SwitchActive(std::size_t group, std::size_t stream, bool off);
 
     // The reader's hooks: the open file repositioned at position_, a reader
     // reading on from there, reads interrupted through the file's interrupt flag,
@@ -140,6 +179,7 @@ private:
     std::atomic<double> rate_{1.0};
     std::atomic<bool> running_{false};
     std::atomic<REFERENCE_TIME> pausedAt_{0};  // stream time where playback paused
+    Segment segment_;  // the current segment, as announced downstream
     // The file's length: what its header states, grown to the end of the last
     // packet read when the data runs on past that (damaged or wrong headers).
     LONGLONG Duration() const { return std::max<LONGLONG>(duration_, furthest_.load()); }
