@@ -27,7 +27,7 @@ TEST(PublishedProperties, EveryTableEventIsPublishedUnderItsName) {
 #define VANTARO_EVENT_NAME(Name, ...) names.push_back(#Name);
     VANTARO_FILTER_GRAPH_EVENTS(VANTARO_EVENT_NAME, VANTARO_EVENT_NAME, VANTARO_EVENT_NAME)
 #undef VANTARO_EVENT_NAME
-    EXPECT_EQ(names.size(), 70u);
+    EXPECT_EQ(names.size(), 71u);  // none lost from the table: 70 events with a code, and the track list
     for (const std::string& name : names) EXPECT_NE(info->FindProperty(name), nullptr) << name;
 }
 
