@@ -195,16 +195,18 @@ std::string TSampleGrabber::GetName() { return Name(); }
 void TSampleGrabber::NotifyFilter(TFilterOperation Operation, LONG /*Param*/) {
     switch (Operation) {
         case foAdding: {
-            // Every graph gets a fresh grabber, taking video only, keeping the newest frame.
+            // Every graph gets a fresh grabber, keeping the newest frame. It takes decoded
+            // pictures as the decoder makes them, so that they pass without a conversion.
             FFilter = nullptr;
             FGrabber = nullptr;
             RegisterMediaClasses();
             CoCreateInstanceAs(CLSID_SampleGrabber, FFilter.Put());
             if (FFilter) FFilter.As(&FGrabber);
             if (!FGrabber) break;
-            AM_MEDIA_TYPE video{};
-            video.majortype = MEDIATYPE_Video;
-            CheckDSError(FGrabber->SetMediaType(&video));
+            AM_MEDIA_TYPE pictures{};
+            pictures.majortype = MEDIATYPE_Video;
+            pictures.subtype = MEDIASUBTYPE_DecodedPicture;
+            CheckDSError(FGrabber->SetMediaType(&pictures));
             CheckDSError(FGrabber->SetBufferSamples(TRUE));
             UpdateCallback();
             break;
@@ -215,10 +217,8 @@ void TSampleGrabber::NotifyFilter(TFilterOperation Operation, LONG /*Param*/) {
             if (!FNullRenderer || !FFilter || !FFilterGraph) break;
             FFilterGraph->QueryInterface(IFilterGraph::iid, graph.PutVoid());
             if (!graph) break;
-            // Only video ends here: the other streams go to their own renderers.
-            AM_MEDIA_TYPE video{};
-            video.majortype = MEDIATYPE_Video;
-            ComPtr<vantaro::NullRenderer> renderer = MakeFilter<vantaro::NullRenderer>(video);
+            // Only the grabber's output ends here: the other streams go to their own renderers.
+            ComPtr<vantaro::NullRenderer> renderer = MakeFilter<vantaro::NullRenderer>(FFilter.Get());
             std::u16string name = Utf8ToUtf16(Name() + " Null Renderer").value_or(u"Null Renderer");
             if (SUCCEEDED(CheckDSError(graph->AddFilter(renderer.Get(), name.c_str())))) FNullFilter = renderer;
             break;
