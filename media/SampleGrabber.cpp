@@ -125,13 +125,17 @@ void TSampleGrabber::UpdateCallback() {
 
 // ---- frames ------------------------------------------------------------------------
 
-bool TSampleGrabber::GetBitmap(TBitmap* Bitmap) {
+bool TSampleGrabber::GetFrameSize(int& Width, int& Height) {
     AM_MEDIA_TYPE mt{};
-    int width = 0, height = 0;
     if (!FGrabber || FAILED(FGrabber->GetConnectedMediaType(&mt))) return false;
-    bool sized = FrameToRgb32::PictureSize(mt, &width, &height);
+    bool sized = FrameToRgb32::PictureSize(mt, &Width, &Height);
     FreeMediaType(mt);
-    return sized && GetBitmap(Bitmap, width, height);
+    return sized;
+}
+
+bool TSampleGrabber::GetBitmap(TBitmap* Bitmap) {
+    int width = 0, height = 0;
+    return GetFrameSize(width, height) && GetBitmap(Bitmap, width, height);
 }
 
 bool TSampleGrabber::GetBitmap(TBitmap* Bitmap, int Width, int Height) {

@@ -55,6 +55,8 @@ public:
     // while none has); with Width and Height, scaled to that size.
     bool GetBitmap(TBitmap* Bitmap);
     bool GetBitmap(TBitmap* Bitmap, int Width, int Height);
+    // The size of the pictures passing; false before the graph is built with video.
+    bool GetFrameSize(int& Width, int& Height);
     // The grabber filter of the graph as it is built (null while inactive), for
     // what the properties do not cover; its media type is the component's to set.
     ComPtr<ISampleGrabber> SampleGrabber() const { return FGrabber; }
