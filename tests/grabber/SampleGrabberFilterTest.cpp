@@ -68,7 +68,7 @@ struct GrabberGraph : testing::Test {
     ComPtr<IMediaEvent> events;
 
     // The clip rendered through the grabber (asking `wish`) into a null renderer.
-    void Build(const AM_MEDIA_TYPE* wish, bool withClock = true) {
+    void Build(const AM_MEDIA_TYPE* wish, bool withClock = true, const std::u16string& clip = ColoursClip()) {
         ASSERT_EQ(S_OK, CoCreateInstanceAs(CLSID_FilterGraph, graph.Put()));
         ASSERT_EQ(S_OK, CoCreateInstanceAs(CLSID_SampleGrabber, filter.Put()));
         ASSERT_EQ(S_OK, filter.As(&grabber));
@@ -77,7 +77,7 @@ struct GrabberGraph : testing::Test {
         auto null = MakeFilter<NullRenderer>(filter.Get());
         ASSERT_EQ(S_OK, graph->AddFilter(filter.Get(), u"Grabber"));
         ASSERT_EQ(S_OK, graph->AddFilter(null.Get(), u"Null"));
-        ASSERT_EQ(S_OK, graph->RenderFile(ColoursClip().c_str(), nullptr));
+        ASSERT_EQ(S_OK, graph->RenderFile(clip.c_str(), nullptr));
         ASSERT_EQ(S_OK, graph.As(&control));
         ASSERT_EQ(S_OK, graph.As(&seeking));
         ASSERT_EQ(S_OK, graph.As(&events));
@@ -208,6 +208,33 @@ TEST_F(GrabberGraph, OneShotEndsTheStreamAfterTheFirstFrame) {
     frames = recorder->Frames();
     ASSERT_EQ(2u, frames.size());
     EXPECT_TRUE(Near(frames[1].centre, 0xFF0000)) << std::hex << frames[1].centre;
+}
+
+TEST_F(GrabberGraph, FollowsAPictureSizeChangeInTheStream) {
+    // 1 s at 320x240, then 1 s at 160x120.
+    const std::string path = std::string(VANTARO_FIXTURE_DIR) + "/size_change.ts";
+    for (const GUID& subtype : {MEDIASUBTYPE_RGB32, MEDIASUBTYPE_DecodedPicture}) {
+        AM_MEDIA_TYPE wish = Wish(subtype);
+        Build(&wish, false, std::u16string(path.begin(), path.end()));
+        auto recorder = MakeCom<Recorder>();
+        ASSERT_EQ(S_OK, grabber->SetCallback(recorder.Get(), 1));
+        ASSERT_EQ(S_OK, control->Run());
+        EXPECT_EQ(EC_COMPLETE, Completion());
+        control->Stop();
+        auto frames = recorder->Frames();
+        ASSERT_GE(frames.size(), 40u);
+        const std::size_t perPixel = subtype == MEDIASUBTYPE_RGB32 ? 8 : 3;  // bytes per two pixels
+        EXPECT_EQ(320u * 240 * perPixel / 2, frames.front().size);
+        EXPECT_EQ(160u * 120 * perPixel / 2, frames.back().size);
+        AM_MEDIA_TYPE passed{};
+        ASSERT_EQ(S_OK, grabber->GetConnectedMediaType(&passed));
+        auto format = ReadVideoFormat(passed);
+        EXPECT_EQ(subtype, passed.subtype);
+        FreeMediaType(passed);
+        ASSERT_TRUE(format);
+        EXPECT_EQ(160, format->width);
+        EXPECT_EQ(120, format->height);
+    }
 }
 
 TEST_F(GrabberGraph, RefusesWhatItCannotDo) {

@@ -30,8 +30,8 @@ struct ISampleGrabber : IUnknown {
     // (end of stream downstream, S_FALSE upstream) until the next run or flush.
     virtual HRESULT SetOneShot(BOOL OneShot) = 0;
     // The type the input takes, GUID_NULL members matching anything; null takes any.
-    // A raw video subtype (RGB24, RGB32, I420, YV12) is also given when the upstream
-    // picture has another layout: the grabber then converts each picture to it.
+    // Asked for RGB32 or I420 video, the input also takes raw pictures of another
+    // layout, and the grabber converts each one to the asked layout at its size.
     // Only while the input is unconnected (VFW_E_ALREADY_CONNECTED otherwise).
     virtual HRESULT SetMediaType(const AM_MEDIA_TYPE* pType) = 0;
     // The type the grabber passes on (a copy to free with FreeMediaType);

@@ -56,7 +56,10 @@ HRESULT MakeRawVideoType(const GUID& subtype, int width, int height, REFERENCE_T
 
 SampleGrabber::SampleGrabber() : TransformBase(CLSID_SampleGrabber, kQueue) {}
 
-SampleGrabber::~SampleGrabber() { FreeMediaType(wish_); }
+SampleGrabber::~SampleGrabber() {
+    FreeMediaType(wish_);
+    FreeMediaType(changed_);
+}
 
 void* SampleGrabber::QueryOther(REFIID riid) {
     if (ISampleGrabber::Implements(riid)) return static_cast<ISampleGrabber*>(this);
@@ -82,8 +85,8 @@ HRESULT SampleGrabber::SetMediaType(const AM_MEDIA_TYPE* pType) {
 HRESULT SampleGrabber::GetConnectedMediaType(AM_MEDIA_TYPE* pType) {
     if (!pType) return E_POINTER;
     if (!Input()->IsConnected()) return VFW_E_NOT_CONNECTED;
-    if (Output()->IsConnected()) return Output()->ConnectionMediaType(pType);
     std::lock_guard lock(mutex_);
+    if (changed_.majortype != GUID_NULL) return CopyMediaType(pType, &changed_);
     return PassedType(Input()->MediaType(), pType);
 }
 
@@ -185,6 +188,25 @@ void SampleGrabber::ClearInputType() {
     from_.reset();
     to_.reset();
     kept_ = nullptr;
+    FreeMediaType(changed_);
+    changed_ = AM_MEDIA_TYPE{};
+}
+
+bool SampleGrabber::TakeType(const AM_MEDIA_TYPE& in) {
+    AM_MEDIA_TYPE passed{};
+    std::lock_guard lock(mutex_);
+    if (FAILED(PassedType(in, &passed))) return false;
+    if (from_) {
+        from_ = ReadVideoFormat(in);
+        to_ = from_ ? LayoutFormat(wish_.subtype, *from_) : std::nullopt;
+        if (!from_ || !to_) {
+            FreeMediaType(passed);
+            return false;
+        }
+    }
+    FreeMediaType(changed_);
+    changed_ = passed;
+    return true;
 }
 
 // ---- streaming -------------------------------------------------------------------
@@ -210,6 +232,10 @@ SamplePtr SampleGrabber::Convert(const SamplePtr& sample) {
     const RECT all{0, 0, from_->width, from_->height};
     if (!target || !scaler_.Scale(*picture, all, *target, all)) return nullptr;
     if (sample->HasTime()) out->SetTime(sample->Start(), sample->Stop());
+    if (sample->GetMediaType()) {
+        std::lock_guard lock(mutex_);
+        if (FAILED(out->SetMediaType(changed_))) return nullptr;
+    }
     out->SetSyncPoint(sample->IsSyncPoint());
     out->SetDiscontinuity(sample->IsDiscontinuity());
     return out;
@@ -235,6 +261,7 @@ void SampleGrabber::Grab(const SamplePtr& sample) {
 
 HRESULT SampleGrabber::ProcessSample(const SamplePtr& sample) {
     if (shotTaken_) return S_FALSE;
+    if (const AM_MEDIA_TYPE* mt = sample->GetMediaType(); mt && !TakeType(*mt)) return VFW_E_TYPE_NOT_ACCEPTED;
     SamplePtr passed = sample;
     if (from_) {
         // A picture that cannot be converted is a broken stream, not one to pass on.

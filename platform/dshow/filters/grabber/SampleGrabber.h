@@ -8,6 +8,9 @@
 //    same buffers, and the output offers the input's type.
 //  - Each sample passed on is first kept (SetBufferSamples: a reference, no copy)
 //    and handed to the callback, if any, then delivered downstream.
+//  - A sample that carries a new type (a picture size change) changes the type
+//    passed on from there: GetConnectedMediaType answers it, converted pictures
+//    follow it, and the converted sample carries the converted type.
 //  - One-shot: the first sample passed on ends the stream until the next run or flush.
 #pragma once
 
@@ -57,6 +60,8 @@ protected:
 private:
     // The converted picture of `sample`, in the asked layout; null when it cannot be made.
     SamplePtr Convert(const SamplePtr& sample);
+    // Takes the new type a sample carries; false when it cannot be passed on.
+    bool TakeType(const AM_MEDIA_TYPE& in);
     // The type the output passes on for an input of type `in` (converted or not).
     HRESULT PassedType(const AM_MEDIA_TYPE& in, AM_MEDIA_TYPE* out) const;
     void Grab(const SamplePtr& sample);
@@ -66,6 +71,7 @@ private:
     bool oneShot_ = false;
     bool buffer_ = false;
     SamplePtr kept_;
+    AM_MEDIA_TYPE changed_{};  // the type passed on since a sample changed it (no major type before)
     ComPtr<ISampleGrabberCB> callback_;
     LONG method_ = 0;
 
