@@ -58,7 +58,8 @@ public:
     // The size of the pictures passing; false before the graph is built with video.
     bool GetFrameSize(int& Width, int& Height);
     // The grabber filter of the graph as it is built (null while inactive), for
-    // what the properties do not cover; its media type is the component's to set.
+    // what the properties do not cover (one-shot, say); its media type, buffering
+    // and callback are the component's own.
     ComPtr<ISampleGrabber> SampleGrabber() const { return FGrabber; }
 
     // ---- object model ----------------------------------------------------------
