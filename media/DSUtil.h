@@ -1,7 +1,8 @@
 // The shared types and helpers of the component library: filter and pin lists,
 // error checking, the graph's modes and states, the graph event message, time
 // codes, audio and time conversions, running-object-table registration and
-// letterbox placement.
+// letterbox placement, and the media type helpers (create, copy, compare, free
+// and describe).
 #pragma once
 
 #include "AudioConversion.h"
@@ -13,6 +14,7 @@
 #include "TimeCode.h"
 
 #include "platform/com/MulDiv.h"
+#include "platform/dshow/base/MediaType.h"
 
 namespace vantaro {
 

@@ -3,6 +3,7 @@
 #include "ColorControl.h"
 #include "DSVideoWindowEx2.h"
 #include "FilterGraph.h"
+#include "SampleGrabber.h"
 
 #include "platform/vcl/ClassRegistration.h"
 
@@ -50,6 +51,11 @@ void RegisterMediaComponents() {
         .Property("OnOverlayVisible", &TDSVideoWindowEx2::SetOnOverlayVisible)
         .Property("OnPaint", &TDSVideoWindowEx2::SetOnPaint)
         .Property("OnCursorShowHide", &TDSVideoWindowEx2::SetOnCursorShowHide);
+
+    TRegisterClass<TSampleGrabber>("TSampleGrabber", "TComponent")
+        .Property("FilterGraph", &TSampleGrabber::SetFilterGraph)
+        .Property("NullRenderer", &TSampleGrabber::SetNullRenderer)
+        .Property("OnBuffer", &TSampleGrabber::SetOnBuffer);
 }
 
 }  // namespace vantaro

@@ -1,6 +1,6 @@
 // The component library: the filter graph component, the protocol by which other
 // components attach to it, the overlay video window with its colour controls and
-// capabilities, and the registration of all of them for form resources. DSUtil.h
+// capabilities, the frame grabber, and the registration of all of them for form resources. DSUtil.h
 // holds the shared types and helpers.
 #pragma once
 
@@ -12,3 +12,4 @@
 #include "FilterGraph.h"
 #include "MediaRegistration.h"
 #include "OverlayCallback.h"
+#include "SampleGrabber.h"

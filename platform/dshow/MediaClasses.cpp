@@ -10,6 +10,8 @@
 #include "platform/dshow/filters/dvd/DvdState.h"
 #include "platform/dshow/filters/dvd/DvdSubpictureDecoder.h"
 #include "platform/dshow/filters/dvd/Line21Decoder.h"
+#include "platform/dshow/filters/grabber/NullRenderer.h"
+#include "platform/dshow/filters/grabber/SampleGrabber.h"
 #include "platform/dshow/filters/source/FFmpegSource.h"
 #include "platform/dshow/filters/video_output/OverlayMixer.h"
 #include "platform/dshow/filters/video_output/VideoMixingRenderer.h"
@@ -72,6 +74,11 @@ void RegisterMediaClasses() {
                            Line21DecoderAs(CLSID_Line21Decoder2)});
         registry.Register({CLSID_Line21Decoder, kFilterCategory, u"Line21 Decoder", MERIT_UNLIKELY,
                            Line21DecoderAs(CLSID_Line21Decoder)});
+        // Taking frames out of a stream: both are put into a graph on purpose.
+        registry.Register({CLSID_SampleGrabber, kFilterCategory, u"SampleGrabber", MERIT_DO_NOT_USE,
+                           FilterFactoryOf<SampleGrabber>()});
+        registry.Register({CLSID_NullRenderer, kFilterCategory, u"Null Renderer", MERIT_DO_NOT_USE,
+                           FilterFactoryOf<NullRenderer>()});
         registry.Register({CLSID_CaptureGraphBuilder2, "", u"Capture Graph Builder", 0,
                            FactoryOf<CaptureGraphBuilder>()});
         // DVD playback: the builder makes the navigator; the state object is what bookmarks hold.

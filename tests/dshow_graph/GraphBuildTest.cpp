@@ -209,7 +209,8 @@ TEST_F(GraphBuildTest, BuildLogTellsEveryStep) {
     std::remove(path);
     std::string log = text.str();
     for (const char* expected : {"Added filter Src", "Added filter Ren", "Connect Src [Out0] to Ren [In0]",
-                                 "Added filter Test Decoder", "directly to Test Decoder [In0]: 0x00000000"})
+                                 "Added filter Test Decoder", "directly to Test Decoder [In0]: 0x00000000",
+                                 ", type "})
         EXPECT_NE(log.find(expected), std::string::npos) << expected << "\n" << log;
     EXPECT_EQ(log.find("Removed filter Ren"), std::string::npos);
     EXPECT_EQ(graph->SetLogFile(987654), E_HANDLE);

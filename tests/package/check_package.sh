@@ -2,6 +2,7 @@
 # Checks the component library as other programs get it: builds an optimised tree,
 # installs it into a scratch prefix, builds the example against the installed CMake
 # package and against pkg-config, runs the example under the X display on a clip,
+# builds the thumbnails example and checks the contact sheet it makes of the clip,
 # makes the Debian package and checks its contents, its dependencies and that the
 # programs start from the unpacked package; then installs the static archives as well and
 # builds the example against them.
@@ -88,6 +89,18 @@ timeout 60 tail --pid="$pid" -f /dev/null || { kill "$pid" || true; fail "the ex
 wait "$pid" || status=$?
 grep -q "played to the end" "$out" || { cat "$out"; fail "the example did not play to the end"; }
 [ "$status" -eq 0 ] || { cat "$out"; fail "the example exited with $status"; }
+
+step "building the thumbnails example against the installed CMake package"
+cmake -S "$top/examples/thumbnails" -B "$scratch/thumbnails" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$scratch/thumbnails" >/dev/null || fail "the thumbnails example does not build"
+step "making a contact sheet of $clip"
+sheet="$scratch/sheet.png"
+VANTARO_AUDIO_DEVICE=null timeout 60 "$scratch/thumbnails/vantaro-thumbnails" "$clip" "$sheet" 16 160 \
+    >"$scratch/thumbnails.out" 2>&1 || { cat "$scratch/thumbnails.out"; fail "the thumbnails example failed"; }
+[ "$(head -c 8 "$sheet" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "the contact sheet is no PNG file"
+# The width and height in the header: 4 × 4 pictures of 160 × 120 for the 640 × 480 clip.
+read -r width height < <(od -An -j16 -N8 -tu1 "$sheet" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
+[ "${width}x${height}" = "640x480" ] || fail "the contact sheet is ${width}x${height}, not 640x480"
 
 step "making the Debian package"
 (cd "$build" && cpack -G DEB >/dev/null) || fail "cpack failed"

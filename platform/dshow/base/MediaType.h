@@ -1,11 +1,14 @@
 // Media type blocks and the format structures our filters put in them.
 //
 // A media type's format block is task memory (CoTaskMemAlloc) owned by whoever
-// holds the AM_MEDIA_TYPE. These helpers are the only way types are copied and
-// freed, so every filter and the graph agree on ownership.
+// holds the AM_MEDIA_TYPE. These helpers are the only way types are created,
+// copied, compared, freed and described, so every filter, the graph, its build
+// log, the graph inspector and the component library agree on ownership and text.
 #pragma once
 
 #include "platform/dshow/interfaces/FilterInterfaces.h"
+
+#include <string>
 
 namespace vantaro {
 
@@ -179,5 +182,12 @@ BYTE* AllocFormatBuffer(AM_MEDIA_TYPE& mt, ULONG cb);
 // type equal, and format blocks of the same bytes. GUID_NULL in a matches any
 // value in b (a partial type as a filter's wish).
 bool MediaTypeMatches(const AM_MEDIA_TYPE& a, const AM_MEDIA_TYPE& b);
+
+// ---- describing ------------------------------------------------------------
+
+// One media type on one line: major type, subtype, format, and the picture size or
+// the sound format, e.g. "Video/I420, format VideoInfo, 640x480". GUIDs without a
+// name of ours are written out in full.
+std::string DescribeMediaType(const AM_MEDIA_TYPE& mt);
 
 }  // namespace vantaro

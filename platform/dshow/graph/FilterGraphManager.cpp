@@ -200,8 +200,17 @@ HRESULT FilterGraphManager::ConnectDirect(IPin* ppinOut, IPin* ppinIn, const AM_
     if (DirectionOf(ppinOut) != PINDIR_OUTPUT || DirectionOf(ppinIn) != PINDIR_INPUT) return VFW_E_INVALID_DIRECTION;
     if (IsUpstreamOf(inOwner.Get(), outOwner.Get())) return VFW_E_CIRCULAR_GRAPH;
     HRESULT hr = ppinOut->Connect(ppinIn, pmt);
-    log_.Write("Connect " + Narrow(NameOf(outOwner.Get())) + " [" + Narrow(NameOf(ppinOut)) + "] directly to " +
-               Narrow(NameOf(inOwner.Get())) + " [" + Narrow(NameOf(ppinIn)) + "]: " + HResultText(hr));
+    if (log_.Enabled()) {
+        std::string line = "Connect " + Narrow(NameOf(outOwner.Get())) + " [" + Narrow(NameOf(ppinOut)) +
+                           "] directly to " + Narrow(NameOf(inOwner.Get())) + " [" + Narrow(NameOf(ppinIn)) +
+                           "]: " + HResultText(hr);
+        AM_MEDIA_TYPE mt{};
+        if (SUCCEEDED(hr) && SUCCEEDED(ppinOut->ConnectionMediaType(&mt))) {
+            line += ", type " + DescribeMediaType(mt);
+            FreeMediaType(mt);
+        }
+        log_.Write(line);
+    }
     return hr;
 }
 

@@ -1,8 +1,7 @@
 // The text an outside tool (vantaro-graphs) shows for a running graph: its
 // state, position and duration, and each filter with its name and class id,
 // its pins (name, direction), what each pin is connected to and the media type
-// of the connection (major type, subtype, format, and the picture size or the
-// sound format).
+// of the connection (DescribeMediaType, MediaType.h).
 //
 // It is made on the running object table's serving thread while the graph's
 // own thread goes on, so it asks only what may be asked from any thread: the
@@ -11,6 +10,7 @@
 // position. It changes nothing.
 #pragma once
 
+#include "platform/dshow/base/MediaType.h"
 #include "platform/dshow/interfaces/FilterInterfaces.h"
 
 #include <string>
@@ -18,9 +18,6 @@
 namespace vantaro {
 
 std::string DescribeGraph(IFilterGraph* graph);
-
-// One media type on one line, e.g. "Video/I420, format VideoInfo, 640x480".
-std::string DescribeMediaType(const AM_MEDIA_TYPE& mt);
 
 // A media time (100-ns units) as H:MM:SS.mmm.
 std::string DescribeMediaTime(LONGLONG time);

@@ -32,6 +32,9 @@ inline constexpr CLSID CLSID_VideoMixingRenderer = MakeGuid("{B87BEB7B-8D29-423F
 inline constexpr CLSID CLSID_VideoMixingRenderer9 = MakeGuid("{51B4ABF3-748F-4E3B-A276-C828330E926A}");
 inline constexpr CLSID CLSID_Line21Decoder = MakeGuid("{6E8D4A20-310C-11D0-B79A-00AA003767A7}");
 inline constexpr CLSID CLSID_Line21Decoder2 = MakeGuid("{E4206432-01A1-4BEE-B3E1-3702C8EDC574}");
+// Taking frames out of a stream (ISampleGrabber), and a renderer that ends a stream unseen.
+inline constexpr CLSID CLSID_SampleGrabber = MakeGuid("{C1F400A0-3F08-11D3-9F0B-006008039E37}");
+inline constexpr CLSID CLSID_NullRenderer = MakeGuid("{C1F400A4-3F08-11D3-9F0B-006008039E37}");
 
 // Our filters over the decoding library and the sound device, and the DVD navigator.
 inline constexpr CLSID CLSID_FFmpegSource = MakeGuid("{0D564FD5-990C-4574-9E59-718371EC686B}");
