@@ -15,6 +15,7 @@
 #include "platform/dshow/filters/video_output/VideoMixingRenderer.h"
 #include "platform/dshow/filters/video_output/VideoRenderer.h"
 #include "platform/dshow/filters/video_output/WindowingForGraph.h"
+#include "platform/dshow/filters/writers/MediaFileWriter.h"
 #include "platform/dshow/graph/CaptureGraphBuilder.h"
 #include "platform/dshow/graph/FilterGraphManager.h"
 #include "platform/dshow/interfaces/Uuids.h"
@@ -72,6 +73,9 @@ void RegisterMediaClasses() {
                            Line21DecoderAs(CLSID_Line21Decoder2)});
         registry.Register({CLSID_Line21Decoder, kFilterCategory, u"Line21 Decoder", MERIT_UNLIKELY,
                            Line21DecoderAs(CLSID_Line21Decoder)});
+        // The file writer is made on purpose (SetOutputFileName, a writer component), never picked to end a chain.
+        registry.Register({CLSID_WMAsfWriter, kFilterCategory, u"File Writer", MERIT_DO_NOT_USE,
+                           FilterFactoryOf<MediaFileWriter>()});
         registry.Register({CLSID_CaptureGraphBuilder2, "", u"Capture Graph Builder", 0,
                            FactoryOf<CaptureGraphBuilder>()});
         // DVD playback: the builder makes the navigator; the state object is what bookmarks hold.
