@@ -79,7 +79,8 @@ void TASFWriter::NotifyFilter(TFilterOperation Operation, LONG /*Param*/) {
             }
             ComPtr<MediaFileWriter> writer = MakeFilter<MediaFileWriter>();
             std::u16string name = Utf8ToUtf16(FFileName).value_or(u"");
-            if (FAILED(writer->SetFileName(name.c_str(), nullptr)) || FAILED(writer->SetSettings(SettingsOf(FProfile)))) {
+            if (FAILED(writer->SetFileName(name.c_str(), nullptr)) ||
+                FAILED(writer->SetSettings(SettingsOf(FProfile)))) {
                 FError = writer->ErrorText();
                 break;
             }

@@ -178,7 +178,8 @@ void BM_RecordMatroska720p30(benchmark::State& state) {
                 std::memcpy(block->GetPointer(), sound.data(), sound.size());
                 block->SetTime(n * kFrame, (n + 1) * kFrame);
                 writer->ReceiveSample(audioIn, block);
-                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                const double ms =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
                 encodeTotal += ms;
                 encodeWorst = std::max(encodeWorst, ms);
                 lock.lock();

@@ -39,23 +39,30 @@ TEST(BadOutputTest, EachIsRefusedClearlyAndLeavesNoFile) {
     enum class Where { Here, Unprivileged, SmallDisk };
     struct Row {
         const char* name;
+        const char* source;
         const char* file;  // in the row's folder
         WriterSettings settings;
         Where where;
         HRESULT run;       // what Run (or SetFileName) answers
         LONG event;        // the completion event, 0: none comes
         HRESULT eventCode; // its result code
-        const char* text;  // a part of the writer's error text
+        const char* text;  // a part of the writer's error text, which also names the file
     };
     WriterSettings odd;
     odd.width = 181;
     odd.height = 97;
     const Row rows[] = {
-        {"unknown extension", "out.xyz", {}, Where::Here, E_INVALIDARG, 0, S_OK, "out.xyz: the extension"},
-        {"missing folder", "missing/out.mkv", {}, Where::Here, STG_E_PATHNOTFOUND, 0, S_OK, "No such file"},
-        {"read-only folder", "out.mkv", {}, Where::Unprivileged, E_ACCESSDENIED, 0, S_OK, "Permission denied"},
-        {"full disk", "out.mkv", {}, Where::SmallDisk, S_OK, EC_ERRORABORT, STG_E_MEDIUMFULL, "/out.mkv: File too large"},
-        {"encoder refuses the size", "out.mp4", odd, Where::Here, VFW_E_TYPE_NOT_ACCEPTED, 0, S_OK,
+        {"unknown extension", "av.mp4", "out.xyz", {}, Where::Here, E_INVALIDARG, 0, S_OK, "out.xyz: the extension"},
+        {"missing folder", "av.mp4", "missing/out.mkv", {}, Where::Here, STG_E_PATHNOTFOUND, 0, S_OK, "No such file"},
+        {"read-only folder", "av.mp4", "out.mkv", {}, Where::Unprivileged, E_ACCESSDENIED, 0, S_OK,
+         "Permission denied"},
+        // MP4 of a video alone writes each packet as it comes; Matroska holds clusters of
+        // seconds, so a 3 s file reaches the disk only at the end.
+        {"full disk while writing", "bench_640x480.mp4", "out.mp4", {}, Where::SmallDisk, S_OK, EC_ERRORABORT,
+         STG_E_MEDIUMFULL, "Cannot write"},
+        {"full disk at the end", "av.mp4", "out.mkv", {}, Where::SmallDisk, S_OK, EC_ERRORABORT, STG_E_MEDIUMFULL,
+         "Cannot finish"},
+        {"encoder refuses the size", "av.mp4", "out.mp4", odd, Where::Here, VFW_E_TYPE_NOT_ACCEPTED, 0, S_OK,
          "libx264 refuses the stream (181x97)"},
     };
     for (const Row& row : rows) {
@@ -63,10 +70,11 @@ TEST(BadOutputTest, EachIsRefusedClearlyAndLeavesNoFile) {
         const std::string folder = OutputFolder("bad");
         const std::string out = folder + "/" + row.file;
         auto check = [&] {
-            Conversion c = Convert(FixturePath("av.mp4"), out, row.settings);
+            Conversion c = Convert(FixturePath(row.source), out, row.settings);
             bool ok = c.run == row.run && c.event == row.event &&
                       (row.event == 0 || static_cast<HRESULT>(c.eventParam) == row.eventCode) &&
-                      c.errorText.find(row.text) != std::string::npos;
+                      c.errorText.find(row.text) != std::string::npos &&
+                      c.errorText.find(row.file) != std::string::npos;
             if (!ok)
                 std::fprintf(stderr, "%s: run %08x event %ld (%08x): %s\n", row.name, static_cast<unsigned>(c.run),
                              static_cast<long>(c.event), static_cast<unsigned>(c.eventParam), c.errorText.c_str());

@@ -92,6 +92,7 @@ HRESULT MediaFileWriter::CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) {
 HRESULT MediaFileWriter::OnActive() {
     std::lock_guard lock(mutex_);
     failure_ = S_OK;
+    error_.clear();
     HRESULT hr = Start();
     if (FAILED(hr)) file_.reset();
     return hr;
@@ -111,15 +112,18 @@ HRESULT MediaFileWriter::Start() {
     const ContainerProfile profile = *ProfileForFile(path_);
     file_ = std::make_unique<File>();
     if (HRESULT hr = file_->muxer.Open(path_, profile, &error_); FAILED(hr)) return hr;
+    HRESULT hr = S_OK;
     if (video) {
         file_->video = std::make_unique<VideoEncoder>();
-        HRESULT hr = file_->video->Open(videoPin_->MediaType(), settings_, profile.videoEncoder, file_->muxer, &error_);
-        if (FAILED(hr)) return hr;
+        hr = file_->video->Open(videoPin_->MediaType(), settings_, profile.videoEncoder, file_->muxer, &error_);
     }
-    if (audio) {
+    if (SUCCEEDED(hr) && audio) {
         file_->audio = std::make_unique<AudioEncoder>();
-        HRESULT hr = file_->audio->Open(audioPin_->MediaType(), settings_, profile.audioEncoder, file_->muxer, &error_);
-        if (FAILED(hr)) return hr;
+        hr = file_->audio->Open(audioPin_->MediaType(), settings_, profile.audioEncoder, file_->muxer, &error_);
+    }
+    if (FAILED(hr)) {
+        error_ = "Cannot write " + path_ + ": " + error_;
+        return hr;
     }
     return file_->muxer.Begin(&error_);
 }
@@ -146,17 +150,11 @@ HRESULT MediaFileWriter::Fail(HRESULT hr) {
 }
 
 HRESULT MediaFileWriter::ReceiveSample(InputPinBase* pin, const SamplePtr& sample) {
-    HRESULT hr = S_OK;
-    {
-        std::lock_guard lock(mutex_);
-        if (FAILED(failure_)) return failure_;
-        if (!file_) return VFW_E_WRONG_STATE;
-        hr = pin == videoPin_ ? file_->video->Encode(*sample, &error_) : file_->audio->Encode(*sample, &error_);
-        if (SUCCEEDED(hr)) return S_OK;
-        Fail(hr);
-    }
-    NotifyEvent(EC_ERRORABORT, hr, 0);
-    return hr;
+    std::lock_guard lock(mutex_);
+    if (FAILED(failure_)) return S_FALSE;  // reported once, by the pin that met it
+    if (!file_) return VFW_E_WRONG_STATE;
+    HRESULT hr = pin == videoPin_ ? file_->video->Encode(*sample, &error_) : file_->audio->Encode(*sample, &error_);
+    return SUCCEEDED(hr) ? S_OK : Fail(hr);
 }
 
 HRESULT MediaFileWriter::ReceiveEndOfStream(InputPinBase* pin) {

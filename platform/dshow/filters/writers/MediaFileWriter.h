@@ -17,8 +17,10 @@
 //    the trailer (index, duration) and puts the file in place; the end of stream
 //    then reports EC_COMPLETE (param2 this filter).
 //  - a failure while writing (STG_E_MEDIUMFULL for a full disk or a file size
-//    limit, STG_E_WRITEFAULT otherwise) drops the temporary file, reports
-//    EC_ERRORABORT with the code and refuses every later sample with it.
+//    limit, STG_E_WRITEFAULT otherwise) drops the temporary file. The sample that
+//    met it gets the code (the upstream pin reports EC_ERRORABORT with it), every
+//    later one S_FALSE (no more, and no second report); a failure while finishing
+//    at the end of stream is reported as EC_ERRORABORT by the writer itself.
 // ErrorText says in a sentence what the last failure was, naming the file.
 #pragma once
 
@@ -76,7 +78,7 @@ private:
     HRESULT Start();
     // Drains the encoders, writes the trailer and puts the file in place.
     HRESULT Finish();
-    // Drops the file after a failure and keeps hr for later samples.
+    // Drops the file after a failure and remembers it until the next run.
     HRESULT Fail(HRESULT hr);
 
     InputPinBase* videoPin_ = nullptr;
