@@ -18,7 +18,7 @@ HRESULT EncoderSession::Open(const char* name, const Configure& configure, FileM
     const AVCodec* codec = avcodec_find_encoder_by_name(name);
     if (!codec) {
         *error = std::string("The encoder ") + name + " is not available";
-        return VFW_E_NO_TRANSPORT;
+        return VFW_E_TYPE_NOT_ACCEPTED;
     }
     context_ = avcodec_alloc_context3(codec);
     packet_ = av_packet_alloc();

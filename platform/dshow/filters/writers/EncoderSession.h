@@ -31,8 +31,8 @@ public:
     EncoderSession(const EncoderSession&) = delete;
     EncoderSession& operator=(const EncoderSession&) = delete;
 
-    // Opens encoder `name` and adds its stream to `muxer`. A refusal of the
-    // encoder (size, rate, layout) is VFW_E_TYPE_NOT_ACCEPTED.
+    // Opens encoder `name` and adds its stream to `muxer`. An encoder missing from
+    // the library or refusing the stream (size, rate, layout) is VFW_E_TYPE_NOT_ACCEPTED.
     HRESULT Open(const char* name, const Configure& configure, FileMuxer& muxer, std::string* error);
     bool IsOpen() const { return context_ != nullptr; }
     AVCodecContext* Context() const { return context_; }

@@ -9,8 +9,9 @@
 //  - stopped -> paused opens the encoders and starts the file, written beside its
 //    final name (PartialFile.h). What cannot be done then fails the Pause (and so
 //    Run): E_INVALIDARG without a usable name, E_ACCESSDENIED for a folder that
-//    takes no new file, STG_E_PATHNOTFOUND for a missing one, VFW_E_TYPE_NOT_ACCEPTED
-//    when an encoder refuses the size or format, VFW_E_NOT_CONNECTED with no input.
+//    takes no new file, STG_E_PATHNOTFOUND for a missing one,
+//    VFW_E_TYPE_NOT_ACCEPTED when an encoder is missing or refuses the size or
+//    format, VFW_E_NOT_CONNECTED with no input.
 //  - samples are written as they come, paused or running, never waiting for a
 //    clock: a graph without a clock converts a file as fast as it can be read.
 //  - the end of stream on every connected input, or a stop before that, writes
