@@ -1,5 +1,6 @@
 #include "MediaRegistration.h"
 
+#include "ASFWriter.h"
 #include "ColorControl.h"
 #include "DSVideoWindowEx2.h"
 #include "FilterGraph.h"
@@ -11,6 +12,8 @@ namespace vantaro {
 
 void RegisterMediaComponents() {
     RegisterIdents<TGraphMode>({{"gmNormal", gmNormal}, {"gmCapture", gmCapture}, {"gmDVD", gmDVD}});
+    RegisterIdents<TWriterProfile>(
+        {{"wpSource", wpSource}, {"wp360p", wp360p}, {"wp480p", wp480p}, {"wp720p", wp720p}, {"wp1080p", wp1080p}});
     RegisterIdents<TRatioModes>({{"rmStretched", rmStretched}, {"rmLetterBox", rmLetterBox}, {"rmCrop", rmCrop}});
 
     // Every row of the event table is published under its name, in table order.
@@ -29,6 +32,11 @@ void RegisterMediaComponents() {
         .Property("OnDSEvent", &TFilterGraph::SetOnDSEvent)
         VANTARO_FILTER_GRAPH_EVENTS(VANTARO_PUBLISH_EVENT, VANTARO_PUBLISH_EVENT, VANTARO_PUBLISH_EVENT);
 #undef VANTARO_PUBLISH_EVENT
+
+    TRegisterClass<TASFWriter>("TASFWriter", "TComponent")
+        .Property("FileName", &TASFWriter::SetFileName)
+        .Property("FilterGraph", &TASFWriter::SetFilterGraph)
+        .Property("Profile", &TASFWriter::SetProfile);
 
     TRegisterClass<TColorControl>("TColorControl", "TPersistent")
         .Property("Brightness", &TColorControl::SetBrightness, TColorControl::BrightnessRange)

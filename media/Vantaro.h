@@ -1,9 +1,10 @@
 // The component library: the filter graph component, the protocol by which other
 // components attach to it, the overlay video window with its colour controls and
-// capabilities, the frame grabber, and the registration of all of them for form resources. DSUtil.h
-// holds the shared types and helpers.
+// capabilities, the frame grabber, the file writer, and the registration of all of them for
+// form resources. DSUtil.h holds the shared types and helpers.
 #pragma once
 
+#include "ASFWriter.h"
 #include "ColorControl.h"
 #include "ComponentProtocol.h"
 #include "DSUtil.h"

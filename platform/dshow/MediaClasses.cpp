@@ -17,6 +17,7 @@
 #include "platform/dshow/filters/video_output/VideoMixingRenderer.h"
 #include "platform/dshow/filters/video_output/VideoRenderer.h"
 #include "platform/dshow/filters/video_output/WindowingForGraph.h"
+#include "platform/dshow/filters/writers/MediaFileWriter.h"
 #include "platform/dshow/graph/CaptureGraphBuilder.h"
 #include "platform/dshow/graph/FilterGraphManager.h"
 #include "platform/dshow/interfaces/Uuids.h"
@@ -79,6 +80,9 @@ void RegisterMediaClasses() {
                            FilterFactoryOf<SampleGrabber>()});
         registry.Register({CLSID_NullRenderer, kFilterCategory, u"Null Renderer", MERIT_DO_NOT_USE,
                            FilterFactoryOf<NullRenderer>()});
+        // The file writer is made on purpose (SetOutputFileName, a writer component), never picked to end a chain.
+        registry.Register({CLSID_WMAsfWriter, kFilterCategory, u"File Writer", MERIT_DO_NOT_USE,
+                           FilterFactoryOf<MediaFileWriter>()});
         registry.Register({CLSID_CaptureGraphBuilder2, "", u"Capture Graph Builder", 0,
                            FactoryOf<CaptureGraphBuilder>()});
         // DVD playback: the builder makes the navigator; the state object is what bookmarks hold.

@@ -54,6 +54,25 @@ HRESULT CaptureGraphBuilder::GetFiltergraph(IGraphBuilder** ppfg) {
     return graph_.CopyTo(ppfg);
 }
 
+HRESULT CaptureGraphBuilder::SetOutputFileName(const GUID*, LPCWSTR lpstrFile, IBaseFilter** ppf,
+                                               IFileSinkFilter** pSink) {
+    if (!lpstrFile || !ppf) return E_POINTER;
+    *ppf = nullptr;
+    if (pSink) *pSink = nullptr;
+    ComPtr<IGraphBuilder> graph;
+    HRESULT hr = GetFiltergraph(graph.Put());
+    if (FAILED(hr)) return hr;
+    ComPtr<IBaseFilter> writer;
+    if (FAILED(hr = CoCreateInstanceAs(CLSID_WMAsfWriter, writer.Put()))) return hr;
+    ComPtr<IFileSinkFilter> sink;
+    if (FAILED(hr = QueryInterfaceAs(writer.Get(), sink.Put()))) return hr;
+    if (FAILED(hr = sink->SetFileName(lpstrFile, nullptr))) return hr;
+    if (FAILED(hr = graph->AddFilter(writer.Get(), u"File Writer"))) return hr;
+    writer.CopyTo(ppf);
+    if (pSink) sink.CopyTo(pSink);
+    return S_OK;
+}
+
 HRESULT CaptureGraphBuilder::RenderStream(const GUID*, const GUID* pType, IUnknown* pSource,
                                           IBaseFilter* pfCompressor, IBaseFilter* pfRenderer) {
     if (!pSource) return E_POINTER;

@@ -2,6 +2,7 @@
 // a filter graph manager it is bound to.
 #pragma once
 
+#include "platform/dshow/interfaces/FileSinkFilter.h"
 #include "platform/dshow/interfaces/GraphInterfaces.h"
 
 namespace vantaro {
@@ -11,6 +12,10 @@ struct ICaptureGraphBuilder2 : IUnknown {
     virtual HRESULT SetFiltergraph(IGraphBuilder* pfg) = 0;
     // Creates a filter graph manager when none was set.
     virtual HRESULT GetFiltergraph(IGraphBuilder** ppfg) = 0;
+    // Adds a file writer for lpstrFile to the graph (*ppf; its IFileSinkFilter in
+    // *pSink when asked): the streams rendered into it are encoded and written.
+    virtual HRESULT SetOutputFileName(const GUID* pType, LPCWSTR lpstrFile, IBaseFilter** ppf,
+                                      IFileSinkFilter** pSink) = 0;
     // Renders a stream of pSource (a filter or a pin) through pfCompressor to pfRenderer.
     virtual HRESULT RenderStream(const GUID* pCategory, const GUID* pType, IUnknown* pSource,
                                  IBaseFilter* pfCompressor, IBaseFilter* pfRenderer) = 0;
