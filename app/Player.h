@@ -1,9 +1,13 @@
-// The program entry: makes the application and its two forms and runs until the main
-// form closes. Failures that escape are shown in a message box; it returns 0.
+// The program entry: makes the application and its two forms, gives them the player's
+// keys, the playback position display and file dropping, and runs until the main form
+// closes. With a FileName, that file is opened and played once the loop runs, as the
+// File menu's open would. Failures that escape are shown in a message box; it returns 0.
 #pragma once
+
+#include <string>
 
 namespace vantaro {
 
-int RunPlayer();
+int RunPlayer(const std::string& FileName = {});
 
 }  // namespace vantaro

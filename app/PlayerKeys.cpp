@@ -1,0 +1,127 @@
+#include "PlayerKeys.h"
+
+#include "DockingVideo.h"
+#include "MainForm.h"
+#include "PlaybackPosition.h"
+
+#include "platform/win/handles/Messages.h"
+#include "platform/win/input/Keys.h"
+
+namespace vantaro {
+
+TPlayerKeys::TPlayerKeys(TMainForm* Main, TfrmVideoForm* Video) : TComponent(Main), FMain(*Main), FVideo(*Video) {
+    TakeKeys(FMain);
+    TakeKeys(FVideo);
+    TDSVideoWindowEx2& picture = *FVideo.VideoWindow;
+    picture.SetOnDblClick([this](TObject*) { ToggleFullScreen(); });
+    picture.SetOnMouseWheel([this](TObject*, TShiftState, int WheelDelta, TPoint, bool& Handled) {
+        ChangeVolume(WheelDelta * VolumeStep / WHEEL_DELTA);
+        Handled = true;
+    });
+}
+
+void TPlayerKeys::TakeKeys(TForm& Form) {
+    Form.SetKeyPreview(true);
+    Form.SetOnKeyDown([this](TObject*, unsigned short& Key, TShiftState Shift) { KeyDown(Key, Shift); });
+}
+
+bool TPlayerKeys::KeyDown(unsigned short& Key, TShiftState Shift) {
+    if (Shift.Contains(ssCtrl) || Shift.Contains(ssAlt)) return false;
+    switch (Key) {
+        case VK_SPACE:
+        case VK_MEDIA_PLAY_PAUSE:
+            TogglePlay();
+            break;
+        case VK_MEDIA_STOP:
+            FVideo.FilterGraph->Stop();
+            break;
+        case VK_LEFT:
+            SeekBy(FVideo, -ShortSeek);
+            break;
+        case VK_RIGHT:
+            SeekBy(FVideo, ShortSeek);
+            break;
+        case VK_PRIOR:
+            SeekBy(FVideo, LongSeek);
+            break;
+        case VK_NEXT:
+            SeekBy(FVideo, -LongSeek);
+            break;
+        case VK_UP:
+        case VK_VOLUME_UP:
+            ChangeVolume(VolumeStep);
+            break;
+        case VK_DOWN:
+        case VK_VOLUME_DOWN:
+            ChangeVolume(-VolumeStep);
+            break;
+        case 'M':
+        case VK_VOLUME_MUTE:
+            ToggleMute();
+            break;
+        case 'F':
+            ToggleFullScreen();
+            break;
+        case VK_ESCAPE:
+            if (!FVideo.VideoWindow->FullScreen()) return false;
+            LeaveFullScreen();
+            break;
+        case 'C':
+            LeaveFullScreen();
+            FMain.BtnChangeClick(FMain.BtnChange);
+            break;
+        default:
+            return false;
+    }
+    Key = 0;
+    return true;
+}
+
+void TPlayerKeys::TogglePlay() {
+    TFilterGraph& graph = *FVideo.FilterGraph;
+    if (!graph.Active() || !FVideo.MediaSeeking) return;  // nothing opened yet
+    if (graph.GetState() == gsPlaying)
+        graph.Pause();
+    else
+        graph.Play();
+}
+
+void TPlayerKeys::ToggleFullScreen() {
+    TDSVideoWindowEx2& picture = *FVideo.VideoWindow;
+    if (picture.FullScreen()) {
+        LeaveFullScreen();
+        return;
+    }
+    picture.StartFullScreen();
+    // The full-screen host is the picture's form now: it takes the keys too.
+    if (TForm* host = picture.FullScreenForm()) TakeKeys(*host);
+}
+
+void TPlayerKeys::LeaveFullScreen() {
+    TDSVideoWindowEx2& picture = *FVideo.VideoWindow;
+    if (picture.FullScreen()) picture.NormalPlayback();
+}
+
+void TPlayerKeys::ChangeVolume(int Delta) {
+    TFilterGraph& graph = *FVideo.FilterGraph;
+    int volume = graph.Volume();
+    if (FMuted) {
+        FMuted = false;
+        volume = FVolumeBeforeMute;
+    }
+    graph.SetVolume(volume + Delta);
+}
+
+void TPlayerKeys::ToggleMute() {
+    TFilterGraph& graph = *FVideo.FilterGraph;
+    if (FMuted) {
+        FMuted = false;
+        graph.SetVolume(FVolumeBeforeMute);
+    } else {
+        FVolumeBeforeMute = graph.Volume();
+        FMuted = true;
+        graph.SetVolume(0);
+    }
+}
+
+}  // namespace vantaro
