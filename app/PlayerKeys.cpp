@@ -9,11 +9,20 @@
 
 namespace vantaro {
 
-TPlayerKeys::TPlayerKeys(TMainForm* Main, TfrmVideoForm* Video) : TComponent(Main), FMain(*Main), FVideo(*Video) {
+TPlayerKeys::TPlayerKeys(TMainForm* Main, TfrmVideoForm* Video) : TComponent(Main), FMain(*Main), FVideo(*Video), FSwitchLater(new TTimer(this)) {
     TakeKeys(FMain);
     TakeKeys(FVideo);
+    // The switch gives the picture a new window: not inside that window's own input.
+    FSwitchLater->SetEnabled(false);
+    FSwitchLater->SetInterval(1);
+    FSwitchLater->SetOnTimer([this](TObject*) {
+        FSwitchLater->SetEnabled(false);
+        std::function<void()> pending = std::move(FPending);
+        FPending = nullptr;
+        if (pending) pending();
+    });
     TDSVideoWindowEx2& picture = *FVideo.VideoWindow;
-    picture.SetOnDblClick([this](TObject*) { ToggleFullScreen(); });
+    picture.SetOnDblClick([this](TObject*) { Later([this] { ToggleFullScreen(); }); });
     picture.SetOnMouseWheel([this](TObject*, TShiftState, int WheelDelta, TPoint, bool& Handled) {
         ChangeVolume(WheelDelta * VolumeStep / WHEEL_DELTA);
         Handled = true;
@@ -60,21 +69,28 @@ bool TPlayerKeys::KeyDown(unsigned short& Key, TShiftState Shift) {
             ToggleMute();
             break;
         case 'F':
-            ToggleFullScreen();
+            Later([this] { ToggleFullScreen(); });
             break;
         case VK_ESCAPE:
             if (!FVideo.VideoWindow->FullScreen()) return false;
-            LeaveFullScreen();
+            Later([this] { LeaveFullScreen(); });
             break;
         case 'C':
-            LeaveFullScreen();
-            FMain.BtnChangeClick(FMain.BtnChange);
+            Later([this] {
+                LeaveFullScreen();
+                FMain.BtnChangeClick(FMain.BtnChange);
+            });
             break;
         default:
             return false;
     }
     Key = 0;
     return true;
+}
+
+void TPlayerKeys::Later(std::function<void()> Action) {
+    FPending = std::move(Action);
+    FSwitchLater->SetEnabled(true);
 }
 
 void TPlayerKeys::TogglePlay() {
@@ -92,14 +108,24 @@ void TPlayerKeys::ToggleFullScreen() {
         LeaveFullScreen();
         return;
     }
+    const TRect bounds = picture.BoundsRect();
     picture.StartFullScreen();
-    // The full-screen host is the picture's form now: it takes the keys too.
-    if (TForm* host = picture.FullScreenForm()) TakeKeys(*host);
+    TForm* host = picture.FullScreenForm();
+    if (!picture.FullScreen() || !host) return;
+    // The host covers the monitor; the picture keeps its bounds unless told to fill it.
+    FBoundsBefore = bounds;
+    picture.SetBounds(0, 0, host->ClientWidth(), host->ClientHeight());
+    picture.RefreshVideoWindow();
+    // The host is the picture's form now: it takes the keys too.
+    TakeKeys(*host);
 }
 
 void TPlayerKeys::LeaveFullScreen() {
     TDSVideoWindowEx2& picture = *FVideo.VideoWindow;
-    if (picture.FullScreen()) picture.NormalPlayback();
+    if (!picture.FullScreen()) return;
+    picture.NormalPlayback();
+    picture.SetBoundsRect(FBoundsBefore);
+    picture.RefreshVideoWindow();
 }
 
 void TPlayerKeys::ChangeVolume(int Delta) {

@@ -15,6 +15,10 @@
 #include "platform/com/Types.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Events.h"
+#include "platform/vcl/Timer.h"
+#include "platform/vcl/Types.h"
+
+#include <functional>
 
 namespace vantaro {
 
@@ -31,7 +35,9 @@ public:
     // Takes the keys of both forms (their KeyPreview) and the picture's gestures.
     TPlayerKeys(TMainForm* Main, TfrmVideoForm* Video);
 
-    // What a key does; whether it was one of the player's (then Key becomes 0).
+    // What a key does; whether it was one of the player's (then Key becomes 0). F, Esc,
+    // C and the double-click move the picture once the input has been handled (a move
+    // gives the picture a new window, which must not happen inside its own input).
     bool KeyDown(unsigned short& Key, TShiftState Shift);
     void ToggleFullScreen();
     // Changes the volume by Delta, unmuting first.
@@ -46,6 +52,12 @@ private:
 
     TMainForm& FMain;
     TfrmVideoForm& FVideo;
+    // Runs a move of the picture once the input that asked for it has been handled.
+    void Later(std::function<void()> Action);
+
+    TTimer* FSwitchLater;
+    std::function<void()> FPending;
+    TRect FBoundsBefore{};  // the picture's bounds in its host before full screen
     bool FMuted = false;
     int FVolumeBeforeMute = 0;
 };

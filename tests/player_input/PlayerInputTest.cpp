@@ -230,7 +230,8 @@ TEST_F(PlayerInput, SpacePausesAndPlaysOnBothForms) {
         PressKey("space");
         EXPECT_TRUE(Reaches(gsPlaying));
         PressKey("c");
-        EXPECT_EQ(main.BtnChange->Tag(), 1);
+        EXPECT_TRUE(WaitFor([&main] { return main.BtnChange->Tag() == 1; }));
+        EXPECT_EQ(frmVideoForm->VideoWindow->Parent(), main.Panel1);
     });
 }
 
@@ -300,6 +301,21 @@ bool CoversTheMonitor() {
            picture.Height() == screen.height();
 }
 
+std::string Describe() {
+    TDSVideoWindowEx2& picture = *frmVideoForm->VideoWindow;
+    TForm* host = picture.FullScreenForm();
+    std::string s = "full " + std::to_string(picture.FullScreen()) + " host " + std::to_string(host != nullptr);
+    if (host) {
+        QWidget* frame = FrameWidget(*host);
+        s += " parent-ok " + std::to_string(picture.Parent() == host);
+        if (frame)
+            s += " frame " + std::to_string(frame->isVisible()) + " " + std::to_string(frame->geometry().x()) + "," +
+                 std::to_string(frame->geometry().y()) + " " + std::to_string(frame->geometry().width()) + "x" +
+                 std::to_string(frame->geometry().height());
+    }
+    return s + " picture " + std::to_string(picture.Width()) + "x" + std::to_string(picture.Height());
+}
+
 bool BackInTheSlot() {
     TDSVideoWindowEx2& picture = *frmVideoForm->VideoWindow;
     return !picture.FullScreen() && picture.Parent() == MainForm->Panel1 && picture.Width() == 182 &&
@@ -311,7 +327,7 @@ TEST_F(PlayerInput, FullScreenByKeysAndByADoubleClickOnThePicture) {
         TMainForm& main = *MainForm;
         Activate(main);
         PressKey("f");
-        EXPECT_TRUE(WaitFor(CoversTheMonitor, 5)) << "F did not cover the monitor";
+        EXPECT_TRUE(WaitFor(CoversTheMonitor, 5)) << "F did not cover the monitor: " << Describe();
         Activate(*frmVideoForm->VideoWindow->FullScreenForm());
         PressKey("f");
         EXPECT_TRUE(WaitFor(BackInTheSlot, 5)) << "F did not leave full screen";
