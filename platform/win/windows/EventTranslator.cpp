@@ -145,8 +145,14 @@ bool EventTranslator::eventFilter(QObject* watched, QEvent* event) {
         SendMessage(hwnd, WM_MOUSELEAVE, 0, 0);
         return false;
     case QEvent::KeyPress:
-    case QEvent::KeyRelease:
+    case QEvent::KeyRelease: {
+        // The toolkit offers a key the focused widget leaves to its parents as well;
+        // it is one key, and only the focused window gets it.
+        auto* widget = static_cast<QWidget*>(watched);
+        QWidget* focus = widget->window()->focusWidget();
+        if (focus && focus != widget && widget->isAncestorOf(focus)) return false;
         return TranslateKey(hwnd, static_cast<QKeyEvent*>(event));
+    }
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
