@@ -4,8 +4,7 @@
 #include "MainForm.h"
 #include "PlaybackPosition.h"
 
-#include "platform/win/handles/Messages.h"
-#include "platform/win/input/Keys.h"
+#include "platform/vcl/KeyCodes.h"
 
 namespace vantaro {
 
