@@ -12,6 +12,7 @@
 
 #include "tests/support/RunProgram.h"
 #include "tests/support/Xdotool.h"
+#include "tests/support/XdndDrop.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -27,7 +28,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vantaro {
@@ -205,6 +208,31 @@ TEST_F(PlayerInput, AFileDroppedOnEitherFormOpensAndPlaysButNotWhilePlaying) {
         QCoreApplication::sendEvent(client, &enter);
         EXPECT_FALSE(enter.isAccepted());
         EXPECT_TRUE(messages.empty());
+    });
+}
+
+TEST_F(PlayerInput, AFileDraggedFromAnotherProgramOpensAndPlays) {
+    Run(Clip, [] {
+        TMainForm& main = *MainForm;
+        main.tbStop->Click();
+        ASSERT_TRUE(Reaches(gsStopped));
+        const TPoint at = MiddleOf(*main.Panel1);
+        const std::string uri = QUrl::fromLocalFile(QString::fromStdString(LongClip)).toString().toStdString();
+        test::XdndDrop drag(FrameWidget(main)->winId(), at.x, at.y, uri + "\r\n");
+        std::atomic<bool> done = false;
+        test::XdndResult result;
+        std::thread wait([&] {
+            result = drag.Join();
+            done = true;
+        });
+        WaitFor([&done] { return done.load(); }, 8);
+        wait.join();
+        EXPECT_TRUE(result.accepted) << result.problem;
+        EXPECT_TRUE(result.dataSent) << result.problem;
+        EXPECT_TRUE(result.finished) << result.problem;
+        EXPECT_TRUE(WaitFor([&main] { return main.MediaFileName() == LongClip; }, 3)) << main.MediaFileName();
+        EXPECT_TRUE(Reaches(gsPlaying));
+        EXPECT_EQ(frmVideoForm->VideoWindow->Parent(), main.Panel1);
     });
 }
 
