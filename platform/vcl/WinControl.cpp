@@ -4,9 +4,9 @@
 #include "Exception.h"
 #include "Form.h"
 #include "PopupMenu.h"
-#include "platform/win/input/DropFiles.h"
 
 #include "platform/win/input/Cursor.h"
+#include "platform/win/input/DropFiles.h"
 #include "platform/win/input/Keys.h"
 #include "platform/win/handles/Messages.h"
 #include "platform/win/painting/Painting.h"
