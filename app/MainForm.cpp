@@ -38,10 +38,16 @@ void TMainForm::HostVideoWindow(TWinControl* Panel, int Width, int Height) {
 }
 
 void TMainForm::MenuOpenClick(TObject* /*Sender*/) {
-    TFilterGraph& graph = *VideoForm().FilterGraph;
-    if (graph.GetState() == gsPlaying) return;
+    if (!CanOpenFile()) return;
     if (!OpenDialog->Execute()) return;
-    FMediaFileName = OpenDialog->FileName();
+    OpenFile(OpenDialog->FileName());
+}
+
+bool TMainForm::CanOpenFile() { return VideoForm().FilterGraph->GetState() != gsPlaying; }
+
+void TMainForm::OpenFile(const std::string& FileName) {
+    TFilterGraph& graph = *VideoForm().FilterGraph;
+    FMediaFileName = FileName;
     if (!graph.Active()) graph.SetActive(true);
     HostVideoWindow(Panel1, SlotWidth, SlotHeight);
     VideoForm().OpenMediaFile(FMediaFileName);

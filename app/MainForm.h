@@ -52,8 +52,16 @@ public:
     void BtnChangeClick(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
 
-    // The path last chosen in the open dialog; empty until the first choice.
+    // The path last chosen in the open dialog (or given on the command line or
+    // dropped); empty until the first choice.
     const std::string& MediaFileName() const { return FMediaFileName; }
+
+    // Whether a file may be opened now: not while the graph plays (the menu shows no
+    // dialog then either).
+    bool CanOpenFile();
+    // Opens FileName and plays it with the picture in this form's slot, as choosing it
+    // in the open dialog does. A file that cannot be rendered raises as there.
+    void OpenFile(const std::string& FileName);
 
 private:
     // The single video form; an Exception when it does not exist.

@@ -3,6 +3,7 @@
 #include "ColourDialog.h"
 #include "DockingVideo.h"
 #include "MainForm.h"
+#include "PictureModes.h"
 
 #include "media/Vantaro.h"
 
@@ -72,22 +73,9 @@ void TPictureMenu::PlayOnDesktop() {
     EnterMode([this] { FWindow.StartDesktopPlayback(); });
 }
 
-void TPictureMenu::EnterMode(const std::function<void()>& Start) {
-    const TRect bounds = FWindow.BoundsRect();
-    Start();
-    TForm* host = FWindow.FullScreenForm();
-    if (!host || FWindow.Parent() != host) return;
-    FWindowBounds = bounds;
-    FWindow.SetBounds(0, 0, host->Width(), host->Height());
-    FWindow.RefreshVideoWindow();
-}
+void TPictureMenu::EnterMode(const std::function<void()>& Start) { EnterPictureMode(FWindow, Start); }
 
-void TPictureMenu::BackToWindow() {
-    if (!FWindow.FullScreen() && !FWindow.DesktopPlayback()) return;
-    FWindow.NormalPlayback();
-    FWindow.SetBoundsRect(FWindowBounds);
-    FWindow.RefreshVideoWindow();
-}
+void TPictureMenu::BackToWindow() { LeavePictureMode(FWindow); }
 
 void TPictureMenu::Rebuild() {
     // Every item is owned by the menu and nothing else is.

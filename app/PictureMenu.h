@@ -56,7 +56,6 @@ private:
 
     TDSVideoWindowEx2& FWindow;
     TColourDialog* FColourDialog = nullptr;  // owned by the menu's owner
-    TRect FWindowBounds{};                   // the control's, before the mode
 };
 
 // Makes the picture menu (owned by the video form) and gives it to the video

@@ -55,7 +55,12 @@ configure_file(cmake/vantaro.pc.in ${CMAKE_BINARY_DIR}/vantaro.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/vantaro.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
         COMPONENT development)
 
-install(FILES packaging/vantaro.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT player)
+# The desktop entry offers the player for the types in packaging/mime-types.
+file(STRINGS packaging/mime-types _vantaro_mime_types REGEX "^[a-z]")
+list(JOIN _vantaro_mime_types ";" VANTARO_MIME_TYPES)
+set(VANTARO_MIME_TYPES "${VANTARO_MIME_TYPES};")
+configure_file(packaging/vantaro.desktop.in ${CMAKE_BINARY_DIR}/packaging/vantaro.desktop @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/vantaro.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT player)
 install(FILES packaging/vantaro.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         COMPONENT player)
 install(FILES packaging/man/vantaro.1 packaging/man/vantaro-graphs.1

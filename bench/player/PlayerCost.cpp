@@ -1,8 +1,11 @@
 // player_cost: runs the real player and drives it as a user does, then prints what
 // playing one clip in real time cost.
 //
-//   player_cost CLIP HOST FPS [SECONDS]
+//   player_cost [--no-position] CLIP HOST FPS [SECONDS]
 //
+// --no-position runs the player without its playback position display (the slider
+// following playback, its tooltip and the video form's caption), so that its cost
+// shows side by side with a run that has it (compare_position.sh).
 // The clip is opened through the File menu (the open dialog answered with CLIP), the
 // picture is put in HOST — `slot` (the main form's 182×129 slot), `form` (the video
 // form at its stored size), `form1280` (the video form's client grown to 1280×720) or
@@ -18,6 +21,7 @@
 //   wall_s=<seconds played>
 #include "PlayerDriver.h"
 
+#include "app/PlaybackPosition.h"
 #include "app/Player.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/OpenDialog.h"
@@ -79,6 +83,12 @@ struct Run {
 
 void Fail(const char* what) { driver::Fail("player_cost", what); }
 
+// Takes the position display out of the running player.
+void RemovePositionDisplay() {
+    for (int i = MainForm->ComponentCount() - 1; i >= 0; --i)
+        if (auto* display = dynamic_cast<TPlaybackPosition*>(MainForm->Components(i))) delete display;
+}
+
 void Start(Run& run) {
     run.cpu0 = CpuSeconds();
     run.t0 = Clock::now();
@@ -107,8 +117,14 @@ void Start(Run& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool position = true;
+    if (argc > 1 && std::string(argv[1]) == "--no-position") {
+        position = false;
+        --argc;
+        ++argv;
+    }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: player_cost CLIP slot|form|form1280|screen FPS [SECONDS]\n");
+        std::fprintf(stderr, "usage: player_cost [--no-position] CLIP slot|form|form1280|screen FPS [SECONDS]\n");
         return 2;
     }
     Run run;
@@ -125,6 +141,7 @@ int main(int argc, char** argv) {
         if (!frmVideoForm || !MainForm) return;
         if (!started) {
             started = true;
+            if (!position) RemovePositionDisplay();
             Start(run);
             return;
         }

@@ -124,6 +124,24 @@ void TControl::KeyUp(unsigned short& Key, TShiftState Shift) {
     if (FOnKeyUp) FOnKeyUp(this, Key, Shift);
 }
 
+void TControl::SetHint(const std::string& Value) {
+    if (Value == FHint) return;
+    FHint = Value;
+    HintChanged();
+}
+
+void TControl::SetShowHint(bool Value) {
+    if (Value == FShowHint) return;
+    FShowHint = Value;
+    HintChanged();
+}
+
+bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+    bool handled = false;
+    if (FOnMouseWheel) FOnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+    return handled;
+}
+
 void TControl::Resize() {
     if (FOnResize) FOnResize(this);
 }

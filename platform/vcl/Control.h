@@ -77,9 +77,10 @@ public:
     const std::string& Caption() const { return FCaption; }
     virtual void SetCaption(const std::string& Value);
     const std::string& Hint() const { return FHint; }
-    void SetHint(const std::string& Value) { FHint = Value; }
+    // The hint is the control's tooltip while ShowHint is true.
+    void SetHint(const std::string& Value);
     bool ShowHint() const { return FShowHint; }
-    void SetShowHint(bool Value) { FShowHint = Value; }
+    void SetShowHint(bool Value);
 
     TPopupMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TPopupMenu* Value);
@@ -102,6 +103,7 @@ public:
     void SetOnMouseUp(TMouseEvent Value) { FOnMouseUp = std::move(Value); }
     void SetOnKeyDown(TKeyEvent Value) { FOnKeyDown = std::move(Value); }
     void SetOnKeyUp(TKeyEvent Value) { FOnKeyUp = std::move(Value); }
+    void SetOnMouseWheel(TMouseWheelEvent Value) { FOnMouseWheel = std::move(Value); }
     const TNotifyEvent& OnClick() const { return FOnClick; }
     const TNotifyEvent& OnResize() const { return FOnResize; }
 
@@ -115,6 +117,8 @@ protected:
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void KeyDown(unsigned short& Key, TShiftState Shift);
     virtual void KeyUp(unsigned short& Key, TShiftState Shift);
+    // Raises OnMouseWheel; whether it handled the turn.
+    virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
     // After every size change (not while loading): raises OnResize.
     virtual void Resize();
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -124,6 +128,7 @@ protected:
     virtual void VisibleChanged() {}
     virtual void ParentChanged(TWinControl* /*OldParent*/) {}
     virtual void CaptionChanged() {}
+    virtual void HintChanged() {}
     virtual void ColorChanged() {}
     virtual void CursorChanged() {}
     virtual void EnabledChanged() {}
@@ -133,6 +138,7 @@ protected:
     TMouseEvent FOnMouseDown, FOnMouseUp;
     TMouseMoveEvent FOnMouseMove;
     TKeyEvent FOnKeyDown, FOnKeyUp;
+    TMouseWheelEvent FOnMouseWheel;
 
     // Raw assignment for Align-driven placement (no realign request back).
     friend class TWinControl;

@@ -339,6 +339,13 @@ void TForm::FrameMessage(TMessage& Message) {
         case WM_CLOSE:
             Close();
             return;
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+            if (FHandle) {
+                Message.Result = SendMessage(FHandle, Message.Msg, Message.WParam, Message.LParam);
+                return;
+            }
+            break;
         case WM_SIZE:
         case WM_MOVE:
             if (!FPlacing && !ComponentState().Contains(csDestroying)) FrameMovedOrSized();

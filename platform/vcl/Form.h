@@ -9,6 +9,7 @@
 // Handle is the client area's window (children are made in it); FrameHandle is the
 // top-level window. A bsNone form whose bounds are exactly a monitor's is a full-
 // screen window: the window manager is asked to show it so (above its panels).
+// Keys that reach the frame itself (no control has the focus) go to the form.
 // Forms start hidden (Visible false); Close asks OnCloseQuery,
 // raises OnClose with a close action (caHide by default) and then hides the form,
 // or ends the application when it is the main form.
@@ -65,6 +66,9 @@ public:
     int TextHeight() const { return FTextHeight; }
     void SetTextHeight(int Value) { FTextHeight = Value; }
     void SetOldCreateOrder(bool Value) { FOldCreateOrder = Value; }
+    // Whether the form's KeyDown / KeyUp see its controls' keys before they do.
+    bool KeyPreview() const { return FKeyPreview; }
+    void SetKeyPreview(bool Value) { FKeyPreview = Value; }
 
     HWND FrameHandle();
 
@@ -123,6 +127,7 @@ private:
     int FPixelsPerInch = 96;
     int FTextHeight = 13;
     bool FOldCreateOrder = false;
+    bool FKeyPreview = false;
     bool FPlacing = false;
     TCloseEvent FOnClose;
     TCloseQueryEvent FOnCloseQuery;

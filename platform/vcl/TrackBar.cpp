@@ -77,6 +77,11 @@ void TTrackBar::UserMoved(int Value) {
     Changed();
 }
 
+bool TTrackBar::Tracking() const {
+    auto* slider = qobject_cast<QSlider*>(WidgetFromHandle(FHandle));
+    return slider && slider->isSliderDown();
+}
+
 HWND TTrackBar::CreateWindowHandle(HWND ParentHandle) {
     auto* slider = new QSlider();
     QObject::connect(slider, &QSlider::valueChanged, [this](int v) { GuardedCall(this, [this, v] { UserMoved(v); }); });

@@ -38,7 +38,10 @@ public:
     int SelEnd() const { return FSelEnd; }
     void SetSelEnd(int Value) { FSelEnd = Value; }
 
+    const TNotifyEvent& OnChange() const { return FOnChange; }
     void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
+    // Whether the user holds the thumb (a drag in progress).
+    bool Tracking() const;
 
 protected:
     HWND CreateWindowHandle(HWND ParentHandle) override;

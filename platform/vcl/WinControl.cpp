@@ -2,9 +2,11 @@
 
 #include "Application.h"
 #include "Exception.h"
+#include "Form.h"
 #include "PopupMenu.h"
 
 #include "platform/win/input/Cursor.h"
+#include "platform/win/input/DropFiles.h"
 #include "platform/win/input/Keys.h"
 #include "platform/win/handles/Messages.h"
 #include "platform/win/painting/Painting.h"
@@ -66,6 +68,8 @@ HWND TWinControl::Handle() {
     FHandle = CreateWindowHandle(parentHandle);
     if (!FHandle) throw Exception("Cannot create the window of control '" + Name() + "'");
     HandleCreated();
+    if (FOnDropFiles) DragAcceptFiles(FHandle, TRUE);
+    if (ShowHint()) HintChanged();
     return FHandle;
 }
 
@@ -205,13 +209,43 @@ void TWinControl::WndProc(TMessage& Message) {
         case WM_KEYDOWN:
         case WM_KEYUP: {
             auto key = static_cast<unsigned short>(Message.WParam);
-            if (Message.Msg == WM_KEYDOWN)
-                KeyDown(key, ShiftNow());
-            else
-                KeyUp(key, ShiftNow());
-            if (key == 0) return;  // handled
+            const bool down = Message.Msg == WM_KEYDOWN;
+            // A form with KeyPreview sees its controls' keys first.
+            TForm* form = ParentForm();
+            if (form && form != this && form->KeyPreview()) {
+                if (down)
+                    form->KeyDown(key, ShiftNow());
+                else
+                    form->KeyUp(key, ShiftNow());
+            }
+            if (key != 0) {
+                if (down)
+                    KeyDown(key, ShiftNow());
+                else
+                    KeyUp(key, ShiftNow());
+            }
+            if (key == 0) {  // handled: the windowing layer keeps it from the widget
+                Message.Result = 1;
+                return;
+            }
             break;
         }
+        case WM_MOUSEWHEEL: {
+            TPoint at{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+            if (DoMouseWheel(ShiftFromKeys(GET_KEYSTATE_WPARAM(Message.WParam)),
+                             GET_WHEEL_DELTA_WPARAM(Message.WParam), at)) {
+                Message.Result = 1;
+                return;
+            }
+            break;
+        }
+        case WM_DROPFILES:
+            if (FOnDropFiles) {
+                FOnDropFiles(this, DragQueryFiles(reinterpret_cast<HDROP>(Message.WParam)));
+                Message.Result = 0;
+                return;
+            }
+            break;
         case WM_CONTEXTMENU:
             if (Message.Result != 0) return;  // handled by a subclass
             if (PopupMenu() && PopupMenu()->AutoPopup()) {
@@ -227,6 +261,22 @@ void TWinControl::WndProc(TMessage& Message) {
             break;
     }
     DefaultHandler(Message);
+}
+
+void TWinControl::HintChanged() {
+    if (QWidget* widget = WidgetFromHandle(FHandle))
+        widget->setToolTip(ShowHint() ? QString::fromStdString(Hint()) : QString());
+}
+
+TForm* TWinControl::ParentForm() {
+    for (TWinControl* c = this; c; c = c->Parent())
+        if (c->IsTopLevel()) return dynamic_cast<TForm*>(c);
+    return nullptr;
+}
+
+void TWinControl::SetOnDropFiles(TDropFilesEvent Value) {
+    FOnDropFiles = std::move(Value);
+    if (FHandle) DragAcceptFiles(FHandle, FOnDropFiles ? TRUE : FALSE);
 }
 
 LRESULT TWinControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {

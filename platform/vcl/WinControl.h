@@ -5,6 +5,10 @@
 // out the new one. A windowed control is the parent of child controls, which it places
 // when they are aligned.
 //
+// Keys go to the focused control's KeyDown / KeyUp (OnKeyDown, OnKeyUp), first to its
+// form's when that form has KeyPreview; a handler that sets the key to 0 takes it, and
+// the control's widget does not see it. The mouse wheel raises OnMouseWheel.
+//
 // Messages reach the virtual WndProc; what it leaves goes to DefaultHandler (the
 // windowing layer's DefWindowProc). An exception escaping WndProc, an event handler or
 // a Qt signal handler of a control is given to the application's HandleException; the
@@ -21,6 +25,8 @@
 class QWidget;
 
 namespace vantaro {
+
+class TForm;
 
 class TWinControl : public TControl {
 public:
@@ -53,6 +59,13 @@ public:
     void SetTabStop(bool Value) { FTabStop = Value; }
     void SetFocus();
     bool Focused() const;
+
+    // The form the control is on (itself for a form); null when it is on none.
+    TForm* ParentForm();
+
+    // Files dropped on the control's window (or on a child window that takes none);
+    // assigning it makes the window accept files, an empty handler refuses them again.
+    void SetOnDropFiles(TDropFilesEvent Value);
 
     // Sends a message to the control's window procedure (making the handle).
     LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
@@ -94,6 +107,7 @@ protected:
     void CursorChanged() override;
     void EnabledChanged() override;
     void CaptionChanged() override;
+    void HintChanged() override;
 
     // Turns a mouse message into MouseDown/MouseMove/MouseUp, Click and DblClick.
     void HandleMouse(TMessage& Message);
@@ -104,6 +118,7 @@ private:
     std::vector<TControl*> FControls;
     bool FAligning = false;
     bool FClickPending = false;
+    TDropFilesEvent FOnDropFiles;
     int FTabOrder = -1;
     bool FTabStop = false;
 };

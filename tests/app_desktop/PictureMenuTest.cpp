@@ -99,6 +99,18 @@ TEST_F(PictureMenuTest, FullScreenOnAMonitorAndBackOnPixels) {
         EXPECT_TRUE(WaitFor([this] { return ShowsPicture(OnScreen(Window())); })) << "no picture in the slot";
         EXPECT_EQ(OnScreen(Window()).right - OnScreen(Window()).left, 182) << "the slot's size is not back";
         EXPECT_EQ(Graph().GetState(), gsPlaying);
+
+        // Entered from the menu and left with a key: the slot's size comes back all the same.
+        ASSERT_TRUE(RightClickOn(Window()));
+        Choose({"&Full screen", MonitorCaption(0).c_str()});
+        ASSERT_TRUE(WaitFor([this] { return Window().FullScreen(); }));
+        const RECT full = OnScreen(Window());
+        ASSERT_TRUE(Input({"mousemove", std::to_string(full.left + 20), std::to_string(full.top + 20), "click", "1"}));
+        test::Settle();
+        ASSERT_TRUE(Input({"key", "Escape"}));
+        ASSERT_TRUE(WaitFor([this] { return !Window().FullScreen(); })) << "Esc did not leave full screen";
+        EXPECT_TRUE(WaitFor([this] { return OnScreen(Window()).right - OnScreen(Window()).left == 182; }))
+            << "the slot's size is not back after Esc";
     });
 }
 

@@ -49,6 +49,10 @@ fi
 (cd "$prefix/include/vantaro" && find . -name '*.h' | sed 's|^\./|#include "|; s|$|"|') > "$scratch/all_headers.cpp"
 g++ -std=c++20 -fsyntax-only -I"$prefix/include/vantaro" "$scratch/all_headers.cpp" || fail "installed headers do not compile"
 
+"$top/tests/package/check_desktop_entry.sh" "$prefix/share/applications/vantaro.desktop" "$top/packaging/mime-types" \
+    || fail "installed desktop entry"
+[ "$("$prefix/bin/vantaro" --version)" = "vantaro $version" ] || fail "vantaro --version"
+
 step "building the example against the installed CMake package"
 cmake -S "$top/examples/embed" -B "$scratch/embed" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$scratch/embed" >/dev/null

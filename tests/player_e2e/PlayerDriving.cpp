@@ -53,13 +53,14 @@ void PressButton(TWinControl& Button) {
     button->click();
 }
 
-int RunPlayerWithScript(const std::function<void()>& Script) {
+int RunPlayerWithScript(const std::function<void()>& Script, const std::string& FileName,
+                        const std::function<bool()>& Ready) {
     // A timer, not the application's idle handler: the video window takes that for itself.
     bool scheduled = false;
     QTimer poll;
     poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&scheduled, &poll, &Script] {
-        if (scheduled || !frmVideoForm) return;
+    QObject::connect(&poll, &QTimer::timeout, [&scheduled, &poll, &Script, &Ready] {
+        if (scheduled || !frmVideoForm || (Ready && !Ready())) return;
         scheduled = true;
         poll.stop();
         QTimer::singleShot(0, [&Script] {
@@ -68,7 +69,7 @@ int RunPlayerWithScript(const std::function<void()>& Script) {
         });
     });
     poll.start();
-    int result = RunPlayer();
+    int result = RunPlayer(FileName);
     poll.stop();
     return result;
 }

@@ -7,6 +7,7 @@
 #include "platform/vcl/WinControl.h"
 
 #include <functional>
+#include <string>
 
 namespace vantaro::test {
 
@@ -20,6 +21,9 @@ void PressButton(TWinControl& Button);
 // Runs the player (RunPlayer) and, once both forms exist and the loop runs, `Script`
 // inside that loop; the main form is closed afterwards whatever the script did, so
 // the program always ends. RunPlayer's result.
-int RunPlayerWithScript(const std::function<void()>& Script);
+// With FileName, the player is started as `vantaro FileName` would start it; Ready,
+// when given, must hold too before the script starts (say, once that file plays).
+int RunPlayerWithScript(const std::function<void()>& Script, const std::string& FileName = {},
+                        const std::function<bool()>& Ready = {});
 
 }  // namespace vantaro::test

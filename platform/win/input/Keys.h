@@ -32,6 +32,14 @@ inline constexpr WPARAM VK_APPS = 0x5D;  // the Menu (context menu) key
 inline constexpr WPARAM VK_F1 = 0x70;  // VK_F1 + n - 1 for Fn, up to F24
 inline constexpr WPARAM VK_NUMLOCK = 0x90;
 inline constexpr WPARAM VK_SCROLL = 0x91;
+// The keyboard's media keys.
+inline constexpr WPARAM VK_VOLUME_MUTE = 0xAD;
+inline constexpr WPARAM VK_VOLUME_DOWN = 0xAE;
+inline constexpr WPARAM VK_VOLUME_UP = 0xAF;
+inline constexpr WPARAM VK_MEDIA_NEXT_TRACK = 0xB0;
+inline constexpr WPARAM VK_MEDIA_PREV_TRACK = 0xB1;
+inline constexpr WPARAM VK_MEDIA_STOP = 0xB2;
+inline constexpr WPARAM VK_MEDIA_PLAY_PAUSE = 0xB3;
 
 // Whether the key is down now (bit 15 set) — for Shift, Control and Alt only; 0 for
 // any other key.

@@ -1,5 +1,6 @@
 #include "platform/win/windows/EventTranslator.h"
 
+#include "platform/win/input/DropFiles.h"
 #include "platform/win/input/KeyMap.h"
 #include "platform/win/handles/Messages.h"
 #include "platform/win/handles/WidgetHandle.h"
@@ -8,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -50,18 +52,34 @@ void TranslateMouse(HWND hwnd, QMouseEvent* e) {
     if (msg != WM_NULL) SendMessage(hwnd, msg, state, Point(e->position()));
 }
 
-void TranslateKey(HWND hwnd, QKeyEvent* e) {
+// Whether the program took the key: then the widget does not see it.
+bool TranslateKey(HWND hwnd, QKeyEvent* e) {
     bool alt = e->modifiers() & Qt::AltModifier;
     WPARAM vk = VirtualKeyFromQtKey(e->key());
     if (e->type() == QEvent::KeyPress) {
         LPARAM flags = 1 | (e->isAutoRepeat() ? (1 << 30) : 0);
-        if (vk) SendMessage(hwnd, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, flags);
+        if (vk && SendMessage(hwnd, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, flags) != 0) return true;
         if (!alt)
             for (QChar c : e->text())
                 if (FindWindowRecord(hwnd)) SendMessage(hwnd, WM_CHAR, c.unicode(), flags);
     } else if (vk) {
-        SendMessage(hwnd, alt ? WM_SYSKEYUP : WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+        return SendMessage(hwnd, alt ? WM_SYSKEYUP : WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u)) != 0;
     }
+    return false;
+}
+
+// Drags over a window that accepts files; whether the event was the window's.
+bool TranslateDrag(HWND hwnd, QEvent* event) {
+    if (!AcceptsDroppedFiles(hwnd)) return false;
+    auto* e = static_cast<QDropEvent*>(event);
+    std::vector<std::string> files = e->mimeData() ? DroppedFiles(*e->mimeData()) : std::vector<std::string>{};
+    if (files.empty()) {
+        e->ignore();
+        return true;
+    }
+    e->acceptProposedAction();
+    if (event->type() == QEvent::Drop) SendDroppedFiles(hwnd, std::move(files));
+    return true;
 }
 
 void TranslateGeometry(HWND hwnd, WindowRecord& record, QEvent* event) {
@@ -127,9 +145,18 @@ bool EventTranslator::eventFilter(QObject* watched, QEvent* event) {
         SendMessage(hwnd, WM_MOUSELEAVE, 0, 0);
         return false;
     case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        TranslateKey(hwnd, static_cast<QKeyEvent*>(event));
-        return false;
+    case QEvent::KeyRelease: {
+        // The toolkit offers a key the focused widget leaves to its parents as well;
+        // it is one key, and only the focused window gets it.
+        auto* widget = static_cast<QWidget*>(watched);
+        QWidget* focus = widget->window()->focusWidget();
+        if (focus && focus != widget && widget->isAncestorOf(focus)) return false;
+        return TranslateKey(hwnd, static_cast<QKeyEvent*>(event));
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return TranslateDrag(hwnd, event);
     case QEvent::FocusIn:
         SendMessage(hwnd, WM_SETFOCUS, 0, 0);
         return false;
