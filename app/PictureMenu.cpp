@@ -5,14 +5,19 @@
 #include "MainForm.h"
 #include "PictureModes.h"
 
+#include "media/FilterGraph.h"
 #include "media/Vantaro.h"
+
+#include "platform/com/Utf16.h"
 
 #include "platform/vcl/Form.h"
 #include "platform/vcl/MenuItem.h"
 #include "platform/vcl/Screen.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vantaro {
 
@@ -29,6 +34,20 @@ constexpr AspectChoice AspectChoices[] = {
 };
 
 std::string ZoomCaption(int Percent) { return Percent == 0 ? "&None" : std::to_string(Percent) + " %"; }
+
+// A track's entry: its name, and its language when the name is something else
+// ("Commentary (English)"); an '&' in either is shown, not taken as a shortcut.
+std::string TrackCaption(const TTrack& Track) {
+    std::string caption = Utf16ToUtf8(Track.Name).value_or("");
+    if (caption.empty()) caption = Track.Language;
+    else if (!Track.Language.empty() && caption != Track.Language) caption += " (" + Track.Language + ")";
+    std::string shown;
+    for (char c : caption) {
+        if (c == '&') shown += '&';
+        shown += c;
+    }
+    return shown;
+}
 
 }  // namespace
 
@@ -102,7 +121,40 @@ void TPictureMenu::Rebuild() {
         AddItem(zoom, ZoomCaption(percent), [&window, percent] { window.SetZoom(percent); },
                 window.DigitalZoom() == percent);
     AddItem(root, "-", nullptr);
+    AddTrackItems(root);
     AddItem(root, "C&olour ...", [this] { ShowColourDialog(); });
+}
+
+void TPictureMenu::AddTrackItems(TMenuItem* Root) {
+    TFilterGraph* graph = FWindow.FilterGraph();
+    if (!graph) return;
+    const std::vector<TTrack> tracks = graph->Tracks();
+    auto count = [&](TTrackKind kind) {
+        return std::count_if(tracks.begin(), tracks.end(), [kind](const TTrack& t) { return t.Kind == kind; });
+    };
+    const bool audio = count(tkAudio) >= 2, subtitles = count(tkSubtitle) >= 1;
+    if (audio) {
+        TMenuItem* menu = AddItem(Root, "A&udio", nullptr);
+        for (const TTrack& track : tracks)
+            if (track.Kind == tkAudio)
+                AddItem(menu, TrackCaption(track), [graph, i = track.Index] { graph->SelectTrack(i); },
+                        track.Selected);
+    }
+    if (subtitles) {
+        const bool visible = graph->SubtitlesVisible();
+        TMenuItem* menu = AddItem(Root, "&Subtitles", nullptr);
+        AddItem(menu, "&Off", [graph] { graph->SetSubtitlesVisible(false); }, !visible);
+        // Shown first and chosen after, so that the choice is the one shown.
+        for (const TTrack& track : tracks)
+            if (track.Kind == tkSubtitle)
+                AddItem(menu, TrackCaption(track),
+                        [graph, i = track.Index] {
+                            graph->SetSubtitlesVisible(true);
+                            graph->SelectTrack(i);
+                        },
+                        visible && track.Selected);
+    }
+    if (audio || subtitles) AddItem(Root, "-", nullptr);
 }
 
 void TPictureMenu::ShowColourDialog() {

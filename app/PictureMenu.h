@@ -1,8 +1,8 @@
 // The picture's context menu (right click or the Menu key on the video window):
 // full screen on a chosen monitor, playing on the desktop behind the windows and
-// back, the aspect mode, digital zoom steps and the colour dialog. Made at run
-// time (AttachPictureMenu); it changes only the window's run-time state, never a
-// stored setting.
+// back, the aspect mode, digital zoom steps, the file's audio and subtitle tracks
+// and the colour dialog. Made at run time (AttachPictureMenu); it changes only the
+// window's and its graph's run-time state, never a stored setting.
 //
 // The modes put the control onto their host form at its own bounds, so the menu
 // sizes it to the monitor on entering one and gives it its bounds back on "Back
@@ -11,7 +11,10 @@
 // click on the empty slot brings it back.
 //
 // The items are made afresh each time the menu pops up, so they list the monitors
-// there are then and mark the mode, aspect and zoom the window has then.
+// there are then and mark the mode, aspect and zoom the window has then. The
+// track entries come from the rendered file's track list: an Audio submenu when
+// it has two audio tracks or more, a Subtitles submenu (with Off) when it has one
+// subtitle track or more.
 #pragma once
 
 #include "platform/vcl/PopupMenu.h"
@@ -52,6 +55,8 @@ private:
     void EnterMode(const std::function<void()>& Start);
     TMenuItem* AddItem(TMenuItem* Parent, const std::string& Caption, std::function<void()> Action,
                        bool Checked = false);
+    // The Audio and Subtitles submenus, as far as the window's graph offers them.
+    void AddTrackItems(TMenuItem* Root);
     void ShowColourDialog();
 
     TDSVideoWindowEx2& FWindow;

@@ -3,13 +3,16 @@
 // entry puts the playing picture over the whole monitor and the Menu key on the
 // picture brings the menu back to return it to its slot; its desktop entry puts
 // the picture on the desktop behind the windows, and a right click on the empty
-// slot brings it back. Each step is read on the screen's pixels.
+// slot brings it back. Each step is read on the screen's pixels. Its track entries
+// list the file's audio and subtitle tracks, marked as they play, and choose them.
 #include "DesktopPlayer.h"
 
 #include "app/PictureMenu.h"
+#include "media/FilterGraph.h"
 
 #include "tests/player_e2e/PlayerDriving.h"
 
+#include "platform/com/Utf16.h"
 #include "platform/vcl/Screen.h"
 #include "platform/win/windows/WindowPlacement.h"
 
@@ -18,6 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vantaro {
 namespace {
@@ -27,6 +33,9 @@ using test::OnScreen;
 using test::RightClickOn;
 using test::ShowsPicture;
 using test::WaitFor;
+
+// A submenu's entries: each one's text and whether it is marked.
+using MenuEntries = std::vector<std::pair<std::string, bool>>;
 
 class PictureMenuTest : public test::DesktopPlayer {
 protected:
@@ -56,6 +65,22 @@ protected:
             ASSERT_TRUE(Input({"mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1"}));
             menu = entry->menu();
         }
+    }
+    // The entries of the open menu's submenu Caption.
+    MenuEntries Entries(const char* Caption) {
+        MenuEntries entries;
+        if (!WaitFor([this] { return MenuShown(); })) return entries;
+        for (QAction* action : Menu().ShownMenu()->actions())
+            if (action->text() == QString::fromUtf8(Caption) && action->menu())
+                for (QAction* entry : action->menu()->actions())
+                    entries.emplace_back(entry->text().toStdString(), entry->isChecked());
+        return entries;
+    }
+    // The name of the kind's track playing (or shown) now; "" for none.
+    std::string Selected(TTrackKind Kind) {
+        for (const TTrack& track : Graph().Tracks())
+            if (track.Kind == Kind && track.Selected) return Utf16ToUtf8(track.Name).value_or("?");
+        return "";
     }
     // A part of the screen well away from the main form, where only full-screen or
     // desktop playback can put the picture.
@@ -152,6 +177,25 @@ TEST_F(PictureMenuTest, AspectAndZoomEntriesMarkAndChangeTheWindowsMode) {
         }
         EXPECT_EQ(checked, 2);
         ASSERT_TRUE(Input({"key", "Escape"}));
+    });
+}
+
+TEST_F(PictureMenuTest, TrackEntriesListMarkAndChooseTheFilesTracks) {
+    RunWith("tracks.mkv", [this] {
+        ASSERT_TRUE(RightClickOn(Window()));
+        EXPECT_EQ(Entries("A&udio"), (MenuEntries{{"English", false}, {"French", true}}));
+        Choose({"A&udio", "English"});
+        EXPECT_TRUE(WaitFor([this] { return Selected(tkAudio) == "English"; })) << Selected(tkAudio);
+        EXPECT_EQ(Graph().GetState(), gsPlaying);
+
+        ASSERT_TRUE(RightClickOn(Window()));
+        EXPECT_EQ(Entries("A&udio"), (MenuEntries{{"English", true}, {"French", false}}));
+        EXPECT_EQ(Entries("&Subtitles"), (MenuEntries{{"&Off", true}, {"German", false}}));
+        Choose({"&Subtitles", "German"});
+        EXPECT_TRUE(WaitFor([this] { return Graph().SubtitlesVisible(); }));
+        EXPECT_EQ(Selected(tkSubtitle), "German");
+        EXPECT_EQ(Selected(tkAudio), "English");
+        EXPECT_EQ(Graph().GetState(), gsPlaying);
     });
 }
 
