@@ -258,8 +258,9 @@ private:
     // DoEvent's last step: the typed event of Event, if assigned.
     void DoTypedEvent(LONG Event, LONG_PTR Param1, LONG_PTR Param2);
     void DoDVDStreamChange(LONG Event, LONG_PTR Stream);
-    // After a file is rendered: the preferred languages and subtitle setting.
-    void ApplyTrackChoices();
+    // After a file is rendered: the preferred languages and subtitle setting; with
+    // Audio false (subtitles turned on or off) the audio track is left as it is.
+    void ApplyTrackChoices(bool Audio = true);
     // Runs one build step of the graph (rendering); a building handler's exception
     // caught meanwhile is raised from here after the filters the step added are
     // taken out again.

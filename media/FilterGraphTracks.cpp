@@ -58,10 +58,10 @@ bool TFilterGraph::SubtitlesVisible() {
 
 void TFilterGraph::SetSubtitlesVisible(bool Value) {
     FSubtitlesVisible = Value;
-    ApplyTrackChoices();
+    ApplyTrackChoices(false);  // the audio playing stays, chosen by hand or not
 }
 
-void TFilterGraph::ApplyTrackChoices() {
+void TFilterGraph::ApplyTrackChoices(bool Audio) {
     ComPtr<IAMStreamSelect> select = FActive ? Query<IAMStreamSelect>() : nullptr;
     if (!select) return;
     auto tracks = Tracks();
@@ -79,7 +79,7 @@ void TFilterGraph::ApplyTrackChoices() {
             if (t.Kind == kind && t.Selected) return t.Index;
         return -1;
     };
-    if (int audio = preferred(tkAudio); audio >= 0 && audio != selected(tkAudio))
+    if (int audio = Audio ? preferred(tkAudio) : -1; audio >= 0 && audio != selected(tkAudio))
         select->Enable(audio, AMSTREAMSELECTENABLE_ENABLE);
     if (!FSubtitlesVisible) return;  // as the file marks
     const int shown = selected(tkSubtitle);

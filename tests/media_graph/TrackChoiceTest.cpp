@@ -107,6 +107,7 @@ TEST_F(TrackChoice, ChoicesMadeBeforeRenderingApplyToEachFile) {
 }
 
 TEST_F(TrackChoice, ChoosingWhilePlayingChangesTheTrackAndTellsTheListeners) {
+    graph->SetPreferredLanguages({"fr"});
     ASSERT_EQ(graph->RenderFile(Fixture("tracks.mkv")), S_OK);
     ASSERT_TRUE(graph->Play());
     const int before = changes;
@@ -118,6 +119,7 @@ TEST_F(TrackChoice, ChoosingWhilePlayingChangesTheTrackAndTellsTheListeners) {
     EXPECT_EQ(Selected(graph->Tracks(), tkSubtitle), "German");
     graph->SetSubtitlesVisible(false);
     EXPECT_EQ(Selected(graph->Tracks(), tkSubtitle), "");
+    EXPECT_EQ(Selected(graph->Tracks(), tkAudio), "English") << "showing subtitles took back the audio chosen by hand";
 
     // Out of range: refused, the choice stands and the film plays on.
     EXPECT_FALSE(graph->SelectTrack(7));
