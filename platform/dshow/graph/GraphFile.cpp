@@ -28,7 +28,9 @@ std::string Quoted(std::u16string_view text) {
 
 LPCWSTR Wide(const std::u16string& text) { return reinterpret_cast<LPCWSTR>(text.c_str()); }
 
+// The reason as a sentence: it starts with a capital.
 HRESULT Refuse(HRESULT hr, std::string* reason, std::string why) {
+    if (!why.empty() && why[0] >= 'a' && why[0] <= 'z') why[0] = static_cast<char>(why[0] - 'a' + 'A');
     *reason = std::move(why);
     return hr;
 }
