@@ -5,7 +5,7 @@
 set -euo pipefail
 out=${1:?output directory}
 top=$(cd "$(dirname "$0")/.." && pwd)
-mkdir -p "$out"/{source,compound_file,rot_protocol,form_resource}
+mkdir -p "$out"/{source,compound_file,rot_protocol,form_resource,graph_file}
 
 # Media: tiny clips (a few kB each) in the containers and codecs users meet.
 cd "$out/source"
@@ -84,3 +84,22 @@ object Form1: TForm
   end
 end
 VFM
+
+# Graph files' stream: an empty graph, and a source feeding a renderer over a
+# PCM connection (class ids of the file source and the audio renderer).
+cd "$out/graph_file"
+printf 'VGRF\1\0\0\0\0\0\0\0\0\0\0\0' > empty
+{
+    printf 'VGRF\1\0\0\0\2\0\0\0'
+    printf '\xD5\x4F\x56\x0D\x0C\x99\x74\x45\x9E\x59\x71\x83\x71\xEC\x68\x6B'
+    printf '\3\0\0\0S\0r\0c\0' && printf '\6\0\0\0/\0a\0.\0m\0p\0004\0' && printf '\0\0\0\0'
+    printf '\x3A\xD5\x1F\x55\x7C\x91\xB6\x4B\x82\x24\x8D\xAB\x93\x33\x9B\x9D'
+    printf '\3\0\0\0O\0u\0t\0' && printf '\0\0\0\0' && printf '\4\0\0\0\1\2\3\4'
+    printf '\1\0\0\0'
+    printf '\0\0\0\0\5\0\0\0A\0u\0d\0i\0o\0' && printf '\1\0\0\0\2\0\0\0I\0n\0'
+    printf '\x61\x75\x64\x73\0\0\x10\0\x80\0\0\xAA\0\x38\x9B\x71'
+    printf '\1\0\0\0\0\0\x10\0\x80\0\0\xAA\0\x38\x9B\x71'
+    printf '\x81\x9F\x58\x05\x56\xC3\xCE\x11\xBF\x01\0\xAA\0\x55\x59\x5A'
+    printf '\1\0\0\0\0\0\0\0\4\0\0\0'
+    printf '\x12\0\0\0\1\0\2\0\x80\xBB\0\0\0\xEE\2\0\4\0\x10\0\0\0'
+} > source_to_renderer

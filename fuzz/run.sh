@@ -2,7 +2,7 @@
 # Runs one fuzz target: first every kept regression input once, then the fuzzer
 # for a bounded time from the seed corpus and the corpus grown by earlier runs.
 # Usage: run.sh <fuzz-build-dir> <target> <seconds> <work-dir>
-#   target: source, compound_file, rot_protocol or form_resource
+#   target: source, compound_file, rot_protocol, form_resource or graph_file
 # Exits 77 (skipped) when the target is not built. A crash, hang or leak fails
 # the run and leaves the input in <work-dir>/crashes/; once fixed, keep it in
 # fuzz/regressions/<target>/.

@@ -12,11 +12,13 @@ std::string GetErrorString(HRESULT hr) {
     return buffer;
 }
 
-HRESULT CheckDSError(HRESULT hr) {
+HRESULT CheckDSError(HRESULT hr) { return CheckDSError(hr, {}); }
+
+HRESULT CheckDSError(HRESULT hr, const std::string& reason) {
     if (SUCCEEDED(hr)) return hr;
     char code[32];
     std::snprintf(code, sizeof code, " ($%X).", static_cast<unsigned>(hr));
-    throw EDirectShowException(GetErrorString(hr) + code, hr);
+    throw EDirectShowException((reason.empty() ? std::string() : reason + ": ") + GetErrorString(hr) + code, hr);
 }
 
 }  // namespace vantaro

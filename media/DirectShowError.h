@@ -24,5 +24,8 @@ std::string GetErrorString(HRESULT hr);
 // with ErrorCode hr and the message GetErrorString(hr) + " ($" + hr in
 // upper-case hexadecimal without leading zeros + ").".
 HRESULT CheckDSError(HRESULT hr);
+// The same, with what failed and why put before the result's sentence:
+// "<reason>: " + GetErrorString(hr) + " ($...).". An empty reason adds nothing.
+HRESULT CheckDSError(HRESULT hr, const std::string& reason);
 
 }  // namespace vantaro

@@ -198,6 +198,19 @@ public:
     // the navigator refuses the state (another disc, say).
     void DVDRestoreBookmark(const std::u16string& FileName);
 
+    // ---- graph files (FilterGraphFile.cpp) ----------------------------------------
+    // Saves the current graph (its filters, their settings, the source's file
+    // and the connections with their media types) to FileName as a graph file
+    // (platform/dshow/graph/GraphFile.h). False without a graph; a failure
+    // raises EDirectShowException with the reason.
+    bool SaveGraphFile(const std::u16string& FileName);
+    // Clears the graph (ClearGraph), then ceFileRendering, builds the saved graph
+    // into it, re-applies volume, balance and rate and sends ceFileRendered. The
+    // attached components' own filters stay and take the place of the saved
+    // filters of their name and class. False without a graph; a file that is
+    // refused raises EDirectShowException with the reason, the graph cleared.
+    bool LoadGraphFile(const std::u16string& FileName);
+
     // ---- media -----------------------------------------------------------------
     int GetDuration();  // milliseconds; 0 without a seekable graph
     TSeekingCaps GetSeekCaps();
