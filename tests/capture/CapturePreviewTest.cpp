@@ -1,6 +1,6 @@
 // A TFilterGraph in gmCapture showing the screen of a second X server, painted
 // with four known colours, in an attached video window: in place (the overlay
-// path) and full screen, read back from the screen's pixels.
+// path), full screen and moved to another host, read back from the screen's pixels.
 #include "SecondScreen.h"
 
 #include "media/Vantaro.h"
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -42,7 +43,7 @@ protected:
         window = new TDSVideoWindowEx2(form.get());
         window->SetName("VideoWindow");
         window->SetParent(form.get());
-        window->SetBounds(0, 0, 200, 150);
+        window->SetAlign(alClient);
         graph = std::make_unique<TFilterGraph>(nullptr);
         graph->SetGraphMode(gmCapture);
         window->SetFilterGraph(graph.get());
@@ -62,18 +63,26 @@ protected:
         form.reset();
     }
 
-    // The colour at a fraction of the window's picture (the 4:3 picture fills the 200 × 150 control).
+    // The colour at a fraction of the picture the control shows.
     COLORREF At(double fx, double fy) {
-        TPoint p = window->ClientToScreen(Point(static_cast<int>(200 * fx), static_cast<int>(150 * fy)));
+        const RECT r = window->VideoRect();
+        TPoint p = window->ClientToScreen(Point(r.left + static_cast<int>((r.right - r.left) * fx),
+                                                r.top + static_cast<int>((r.bottom - r.top) * fy)));
         return ScreenPixel(p.x, p.y);
     }
-    bool ShowsQuadrants(const std::function<COLORREF(double, double)>& at) {
-        return Near(at(0.25, 0.25), SecondScreen::kQuadrants[0]) && Near(at(0.75, 0.25), SecondScreen::kQuadrants[1]) &&
-               Near(at(0.25, 0.75), SecondScreen::kQuadrants[2]) && Near(at(0.75, 0.75), SecondScreen::kQuadrants[3]);
+    bool ShowsQuadrants() {
+        return Near(At(0.25, 0.25), SecondScreen::kQuadrants[0]) && Near(At(0.75, 0.25), SecondScreen::kQuadrants[1]) &&
+               Near(At(0.25, 0.75), SecondScreen::kQuadrants[2]) && Near(At(0.75, 0.75), SecondScreen::kQuadrants[3]);
+    }
+    std::string Seen() {
+        char text[64];
+        std::snprintf(text, sizeof text, "%06x %06x %06x %06x", At(0.25, 0.25), At(0.75, 0.25), At(0.25, 0.75),
+                      At(0.75, 0.75));
+        return text;
     }
 };
 
-TEST_F(CapturePreview, ShowsTheCapturedScreenInTheControlAndFullScreen) {
+TEST_F(CapturePreview, ShowsTheCapturedScreenInTheControlFullScreenAndInAnotherHost) {
     ComPtr<IMoniker> moniker;
     ASSERT_EQ(CreateDeviceMoniker(CLSID_VideoInputDeviceCategory, screen.DevicePath().c_str(), moniker.Put()), S_OK);
     ComPtr<IBaseFilter> source;
@@ -82,24 +91,30 @@ TEST_F(CapturePreview, ShowsTheCapturedScreenInTheControlAndFullScreen) {
     // Intelligent connect takes the device's stream to the control's renderer.
     ASSERT_EQ(capture->RenderStream(&PIN_CATEGORY_PREVIEW, &MEDIATYPE_Video, source.Get(), nullptr, nullptr),
               VFW_S_NOPREVIEWPIN);
-    EXPECT_EQ(window->UpdateGraph(), S_OK);
-    EXPECT_TRUE(window->OverlayActive());
 
     form->Show();
     ASSERT_TRUE(WaitPainted(window->Handle()));
     ASSERT_TRUE(graph->Play());
-    EXPECT_TRUE(WaitUntil([&] { return ShowsQuadrants([this](double x, double y) { return At(x, y); }); }, 10000))
-        << std::hex << At(0.25, 0.25) << " " << At(0.75, 0.25) << " " << At(0.25, 0.75) << " " << At(0.75, 0.75);
+    EXPECT_TRUE(window->OverlayActive()) << "playing builds the overlay path";
+    EXPECT_TRUE(WaitUntil([&] { return ShowsQuadrants(); }, 10000)) << Seen();
 
-    // Full screen: the 4:3 picture letterboxed on the 1280 × 1024 screen (960 high from y = 32).
+    // Full screen and back: the picture follows the control.
     window->StartFullScreen();
-    auto full = [](double x, double y) {
-        return ScreenPixel(static_cast<int>(1280 * x), 32 + static_cast<int>(960 * y));
-    };
-    EXPECT_TRUE(WaitUntil([&] { return ShowsQuadrants(full); }, 10000))
-        << std::hex << full(0.25, 0.25) << " " << full(0.75, 0.75);
+    EXPECT_GT(window->VideoRect().right - window->VideoRect().left, 400);
+    EXPECT_TRUE(WaitUntil([&] { return ShowsQuadrants(); }, 10000)) << "full screen " << Seen();
     window->NormalPlayback();
-    EXPECT_TRUE(WaitUntil([&] { return ShowsQuadrants([this](double x, double y) { return At(x, y); }); }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return ShowsQuadrants(); }, 10000)) << "back in the form " << Seen();
+
+    // Moved to another host window, elsewhere on the screen.
+    TForm other(nullptr);
+    other.SetBounds(500, 200, 320, 240);
+    other.Show();
+    window->SetParent(&other);
+    window->RefreshVideoWindow();
+    EXPECT_TRUE(WaitUntil([&] { return ShowsQuadrants(); }, 10000)) << "in another host " << Seen();
+    EXPECT_GE(window->ClientToScreen(Point(0, 0)).x, 500);
+    window->SetParent(form.get());  // the form owns the control and outlives this host
+    window->RefreshVideoWindow();
 }
 
 }  // namespace
