@@ -1,0 +1,141 @@
+// Screen capture with preview: a 1280×720 X screen (an Xvfb of its own) captured at
+// 30 fps through the video device source into the video renderer's window on the
+// display, against the device library's own command line capturing the same screen
+// into its null output. Each run lasts kSeconds; "cpu_ratio" is the processor time of
+// the graph's process over that of the command line (target <= 1.1), "ffmpeg_cpu_s"
+// and "graph_cpu_s" the two times. Needs a display ($DISPLAY)
+// for the preview window, and Xvfb and ffmpeg on the path.
+#include "platform/com/CoCreateInstance.h"
+#include "platform/dshow/MediaClasses.h"
+#include "platform/dshow/devices/DeviceMoniker.h"
+#include "platform/dshow/interfaces/BuilderInterfaces.h"
+#include "platform/dshow/interfaces/CaptureInterfaces.h"
+#include "platform/dshow/interfaces/GraphInterfaces.h"
+#include "platform/dshow/interfaces/Uuids.h"
+#include "platform/dshow/interfaces/VideoInterfaces.h"
+#include "platform/win/loop/Gui.h"
+
+#include <benchmark/benchmark.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace vantaro {
+namespace {
+
+constexpr int kSeconds = 10;
+
+double CpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// An Xvfb of 1280×720 for the capture; its display (":N"), or "" when it did not start.
+std::string StartScreen(pid_t* server) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return "";
+    *server = fork();
+    if (*server == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        dup2(fds[1], 3);
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x720x24", "-nolisten", "tcp", "-noreset",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c;
+    while (poll(&p, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    return number.empty() ? "" : ":" + number;
+}
+
+double FfmpegCpu(const std::string& display) {
+    const double before = CpuSeconds(RUSAGE_CHILDREN);
+    const std::string command = "ffmpeg -nostdin -loglevel error -f x11grab -framerate 30 -video_size 1280x720 -i " +
+                                display + ".0 -t " + std::to_string(kSeconds) + " -f null - </dev/null";
+    if (std::system(command.c_str()) != 0) return -1;
+    return CpuSeconds(RUSAGE_CHILDREN) - before;
+}
+
+// The graph's run; -1 when it could not be built.
+double GraphCpu(const std::string& display) {
+    ComPtr<IGraphBuilder> graph;
+    ComPtr<ICaptureGraphBuilder2> builder;
+    CoCreateInstanceAs(CLSID_FilterGraph, graph.Put());
+    CoCreateInstanceAs(CLSID_CaptureGraphBuilder2, builder.Put());
+    if (!graph || !builder || FAILED(builder->SetFiltergraph(graph.Get()))) return -1;
+    const std::string path = "x11grab:" + display + ".0";
+    const std::u16string wide(path.begin(), path.end());
+    ComPtr<IMoniker> moniker;
+    ComPtr<IBaseFilter> source;
+    if (FAILED(CreateDeviceMoniker(CLSID_VideoInputDeviceCategory, wide.c_str(), moniker.Put())) ||
+        FAILED(moniker->BindToObject(nullptr, nullptr, IBaseFilter::iid, source.PutVoid())) ||
+        FAILED(graph->AddFilter(source.Get(), u"Screen")) ||
+        FAILED(builder->RenderStream(&PIN_CATEGORY_PREVIEW, &MEDIATYPE_Video, source.Get(), nullptr, nullptr)))
+        return -1;
+    ComPtr<IMediaControl> control;
+    QueryInterfaceAs(graph.Get(), control.Put());
+    ComPtr<IVideoWindow> window;
+    QueryInterfaceAs(graph.Get(), window.Put());
+    if (window) window->SetWindowPosition(0, 0, 1280, 720);
+    const double before = CpuSeconds(RUSAGE_SELF);
+    control->Run();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds);
+    while (std::chrono::steady_clock::now() < end) {
+        ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    control->Stop();
+    return CpuSeconds(RUSAGE_SELF) - before;
+}
+
+void BM_ScreenCaptureWithPreview(benchmark::State& state) {
+    pid_t server = -1;
+    const std::string display = StartScreen(&server);
+    if (display.empty()) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    double ffmpeg = 0, ours = 0;
+    for (auto _ : state) {
+        ffmpeg = FfmpegCpu(display);
+        ours = GraphCpu(display);
+    }
+    kill(server, SIGKILL);
+    waitpid(server, nullptr, 0);
+    if (ffmpeg <= 0 || ours < 0) {
+        state.SkipWithError("a capture did not run");
+        return;
+    }
+    state.counters["ffmpeg_cpu_s"] = ffmpeg;
+    state.counters["graph_cpu_s"] = ours;
+    state.counters["cpu_ratio"] = ours / ffmpeg;
+}
+BENCHMARK(BM_ScreenCaptureWithPreview)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+}  // namespace vantaro
+
+int main(int argc, char** argv) {
+    vantaro::InitGui(argc, argv);
+    vantaro::RegisterMediaClasses();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
