@@ -3,13 +3,18 @@
 // display, against the device library's own command line capturing the same screen
 // into its null output. Each run lasts kSeconds; "cpu_ratio" is the processor time of
 // the graph's process over that of the command line (target <= 1.1), "ffmpeg_cpu_s"
-// and "graph_cpu_s" the two times. Needs a display ($DISPLAY)
+// and "graph_cpu_s" the two times, "capture_only_cpu_s" the graph's time with a sink
+// that drops every picture instead of the preview (the capture's own share). Needs a display ($DISPLAY)
 // for the preview window, and Xvfb and ffmpeg on the path.
 #include "platform/com/CoCreateInstance.h"
+#include "platform/dshow/base/FilterBase.h"
+#include "platform/dshow/base/InputPinBase.h"
+#include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/MediaClasses.h"
 #include "platform/dshow/devices/DeviceMoniker.h"
 #include "platform/dshow/interfaces/BuilderInterfaces.h"
 #include "platform/dshow/interfaces/CaptureInterfaces.h"
+#include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/interfaces/GraphInterfaces.h"
 #include "platform/dshow/interfaces/Uuids.h"
 #include "platform/dshow/interfaces/VideoInterfaces.h"
@@ -40,6 +45,18 @@ double CpuSeconds(int who) {
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
+
+// Takes every picture and drops it: the capture's own cost, without a preview.
+class NullSink : public FilterBase {
+public:
+    NullSink() : FilterBase(MakeGuid("{6A1E3B70-7C0D-4E8F-9A41-2B5D8C3F7E10}")) {
+        AddPin(std::make_unique<InputPinBase>(this, u"In"));
+    }
+    HRESULT CheckPinType(PinBase*, const AM_MEDIA_TYPE& mt) override {
+        return mt.majortype == MEDIATYPE_Video ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+    }
+    HRESULT ReceiveSample(InputPinBase*, const SamplePtr&) override { return S_OK; }
+};
 
 // An Xvfb of 1280×720 for the capture; its display (":N"), or "" when it did not start.
 std::string StartScreen(pid_t* server) {
@@ -73,8 +90,8 @@ double FfmpegCpu(const std::string& display) {
     return CpuSeconds(RUSAGE_CHILDREN) - before;
 }
 
-// The graph's run; -1 when it could not be built.
-double GraphCpu(const std::string& display) {
+// The graph's run, with preview or into a null sink; -1 when it could not be built.
+double GraphCpu(const std::string& display, bool preview) {
     ComPtr<IGraphBuilder> graph;
     ComPtr<ICaptureGraphBuilder2> builder;
     CoCreateInstanceAs(CLSID_FilterGraph, graph.Put());
@@ -86,8 +103,14 @@ double GraphCpu(const std::string& display) {
     ComPtr<IBaseFilter> source;
     if (FAILED(CreateDeviceMoniker(CLSID_VideoInputDeviceCategory, wide.c_str(), moniker.Put())) ||
         FAILED(moniker->BindToObject(nullptr, nullptr, IBaseFilter::iid, source.PutVoid())) ||
-        FAILED(graph->AddFilter(source.Get(), u"Screen")) ||
-        FAILED(builder->RenderStream(&PIN_CATEGORY_PREVIEW, &MEDIATYPE_Video, source.Get(), nullptr, nullptr)))
+        FAILED(graph->AddFilter(source.Get(), u"Screen")))
+        return -1;
+    ComPtr<IBaseFilter> sink;
+    if (!preview) {
+        sink = MakeFilter<NullSink>();
+        graph->AddFilter(sink.Get(), u"Null");
+    }
+    if (FAILED(builder->RenderStream(&PIN_CATEGORY_PREVIEW, &MEDIATYPE_Video, source.Get(), nullptr, sink.Get())))
         return -1;
     ComPtr<IMediaControl> control;
     QueryInterfaceAs(graph.Get(), control.Put());
@@ -112,10 +135,11 @@ void BM_ScreenCaptureWithPreview(benchmark::State& state) {
         state.SkipWithError("Xvfb did not start");
         return;
     }
-    double ffmpeg = 0, ours = 0;
+    double ffmpeg = 0, ours = 0, alone = 0;
     for (auto _ : state) {
         ffmpeg = FfmpegCpu(display);
-        ours = GraphCpu(display);
+        ours = GraphCpu(display, true);
+        alone = GraphCpu(display, false);
     }
     kill(server, SIGKILL);
     waitpid(server, nullptr, 0);
@@ -126,6 +150,7 @@ void BM_ScreenCaptureWithPreview(benchmark::State& state) {
     state.counters["ffmpeg_cpu_s"] = ffmpeg;
     state.counters["graph_cpu_s"] = ours;
     state.counters["cpu_ratio"] = ours / ffmpeg;
+    state.counters["capture_only_cpu_s"] = alone;
 }
 BENCHMARK(BM_ScreenCaptureWithPreview)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

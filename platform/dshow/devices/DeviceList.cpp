@@ -9,6 +9,7 @@ extern "C" {
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 
 namespace vantaro {
@@ -16,6 +17,21 @@ namespace vantaro {
 namespace {
 
 std::u16string Wide(const char* text) { return text ? Utf8ToUtf16(text).value_or(u"") : u""; }
+
+// A camera's name that stays the same across reboots and replugging: the udev link
+// to it under /dev/v4l/by-id (or by-path), else the node itself.
+std::string StableCameraName(const std::string& node) {
+    std::error_code error;
+    const auto target = std::filesystem::canonical(node, error);
+    if (error) return node;
+    for (const char* folder : {"/dev/v4l/by-id", "/dev/v4l/by-path"}) {
+        for (const auto& link : std::filesystem::directory_iterator(folder, error)) {
+            std::error_code e;
+            if (std::filesystem::canonical(link.path(), e) == target && !e) return link.path().string();
+        }
+    }
+    return node;
+}
 
 // The devices the library lists for one driver, in or out.
 std::vector<DeviceInfo> Listed(const char* driver, bool output) {
@@ -35,7 +51,9 @@ std::vector<DeviceInfo> Listed(const char* driver, bool output) {
         DeviceInfo info;
         info.description = Wide(d->device_description);
         info.friendlyName = info.description.empty() ? Wide(d->device_name) : info.description;
-        info.path = Wide(driver) + u":" + Wide(d->device_name);
+        const std::string name =
+            std::string(driver) == "video4linux2" ? StableCameraName(d->device_name) : d->device_name;
+        info.path = Wide(driver) + u":" + Wide(name.c_str());
         devices.push_back(std::move(info));
     }
     avdevice_free_list_devices(&list);

@@ -1,5 +1,6 @@
 // The devices present now, per kind, as the device enumerator lists them:
-//   video inputs    every Video4Linux2 capture device by its card name, and every
+//   video inputs    every Video4Linux2 capture device by its card name (its path
+//                   through the udev link that names it for good, where there is one), and every
 //                   screen of the X display ($DISPLAY) as a screen-capture device;
 //   audio inputs    the ALSA capture devices (by description, their ALSA name in
 //                   the path), and the PulseAudio default source when a server runs;

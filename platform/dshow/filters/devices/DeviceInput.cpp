@@ -23,7 +23,7 @@ HRESULT DeviceInput::Open(const DevicePath& path, const Options& options, std::u
         av_dict_free(&dict);
         return E_OUTOFMEMORY;
     }
-    format->flags |= AVFMT_FLAG_NONBLOCK;
+    if (path.driver != "x11grab") format->flags |= AVFMT_FLAG_NONBLOCK;
     int ret = avformat_open_input(&format, path.name.c_str(), driver, &dict);  // frees format on failure
     av_dict_free(&dict);
     if (ret < 0) return DeviceOpenError(ret);

@@ -1,7 +1,9 @@
 // One open device of the device library: a camera, an X screen or a sound input,
 // opened with the options of the format chosen, read one packet (a picture, a
-// block of sound) at a time. Reads never block: a device with nothing new
-// answers Again, so that a reader can be stopped at once whatever the device does.
+// block of sound) at a time. Reads of a device that may stall (a camera, a sound
+// card) never block: with nothing new it answers Again, so that a reader can be
+// stopped at once whatever the device does. The X screen is read when each picture
+// is due (a read waits at most one frame interval): no polling between pictures.
 #pragma once
 
 #include "platform/com/HResult.h"

@@ -7,6 +7,7 @@
 extern "C" {
 #include <libavcodec/codec_par.h>
 #include <libavcodec/packet.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/pixdesc.h>
 #include <libavutil/rational.h>
 }
@@ -126,11 +127,27 @@ DeviceInput::Options VideoCaptureSource::OpenOptions() const {
 
 bool VideoCaptureSource::Fill(const void* data, MediaSample& sample, REFERENCE_TIME* duration) {
     const auto* packet = static_cast<const AVPacket*>(data);
-    const std::size_t size = VideoCaptureImageSize(formats_[chosen_]);
+    const VideoCaptureFormat& f = formats_[chosen_];
+    const std::size_t size = VideoCaptureImageSize(f);
     // A picture of another size than agreed (the screen was resized) is not shown.
     if (size == 0 || static_cast<std::size_t>(packet->size) != size) return false;
-    sample.Assign(packet->data, size);
     *duration = interval_;
+    // The sample shares the packet's memory: the renderer reads the picture in place.
+    std::shared_ptr<AVPacket> held(av_packet_alloc(), [](AVPacket* p) { av_packet_free(&p); });
+    if (!held || av_packet_ref(held.get(), packet) < 0) {
+        sample.Assign(packet->data, size);
+        return true;
+    }
+    SharedPlanes planes;
+    planes.pixelFormat = f.pixelFormat;
+    planes.width = f.width;
+    planes.height = f.height;
+    uint8_t* pointers[4] = {};
+    av_image_fill_arrays(pointers, planes.strides, held->data, static_cast<AVPixelFormat>(f.pixelFormat), f.width,
+                         f.height, 1);
+    for (int i = 0; i < 4; ++i) planes.data[i] = pointers[i];
+    planes.owner = held;
+    sample.SharePlanes(size, planes, [held, size](BYTE* out) { std::memcpy(out, held->data, size); });
     return true;
 }
 
