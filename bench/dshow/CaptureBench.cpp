@@ -4,7 +4,9 @@
 // into its null output. Each run lasts kSeconds; "cpu_ratio" is the processor time of
 // the graph's process over that of the command line (target <= 1.1), "ffmpeg_cpu_s"
 // and "graph_cpu_s" the two times, "capture_only_cpu_s" the graph's time with a sink
-// that drops every picture instead of the preview (the capture's own share). Needs a display ($DISPLAY)
+// that drops every picture instead of the preview (the capture's own share), and for
+// that run "fps" and "latency_mean_ms" / "latency_max_ms", how long after its capture
+// a picture reached the sink (target: at most two frame intervals, 66.7 ms). Needs a display ($DISPLAY)
 // for the preview window, and Xvfb and ffmpeg on the path.
 #include "platform/com/CoCreateInstance.h"
 #include "platform/dshow/base/FilterBase.h"
@@ -22,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -46,16 +49,30 @@ double CpuSeconds(int who) {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Takes every picture and drops it: the capture's own cost, without a preview.
+// Takes every picture and drops it: the capture's own cost, without a preview. It
+// notes how long after its capture each picture arrived (stream time now less the
+// picture's start).
 class NullSink : public FilterBase {
 public:
+    std::atomic<long long> pictures{0};
+    std::atomic<long long> latencySum{0};
+    std::atomic<long long> latencyMax{0};
+
     NullSink() : FilterBase(MakeGuid("{6A1E3B70-7C0D-4E8F-9A41-2B5D8C3F7E10}")) {
         AddPin(std::make_unique<InputPinBase>(this, u"In"));
     }
     HRESULT CheckPinType(PinBase*, const AM_MEDIA_TYPE& mt) override {
         return mt.majortype == MEDIATYPE_Video ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
     }
-    HRESULT ReceiveSample(InputPinBase*, const SamplePtr&) override { return S_OK; }
+    HRESULT ReceiveSample(InputPinBase*, const SamplePtr& sample) override {
+        REFERENCE_TIME now = 0;
+        if (!sample->HasTime() || !StreamTime(&now)) return S_OK;
+        const long long late = now - sample->Start();
+        ++pictures;
+        latencySum += late;
+        if (late > latencyMax) latencyMax = late;
+        return S_OK;
+    }
 };
 
 // An Xvfb of 1280×720 for the capture; its display (":N"), or "" when it did not start.
@@ -90,8 +107,15 @@ double FfmpegCpu(const std::string& display) {
     return CpuSeconds(RUSAGE_CHILDREN) - before;
 }
 
-// The graph's run, with preview or into a null sink; -1 when it could not be built.
-double GraphCpu(const std::string& display, bool preview) {
+struct Delivery {
+    double fps = 0;
+    double meanLatencyMs = 0;
+    double maxLatencyMs = 0;
+};
+
+// The graph's run, with preview or into a null sink (then *delivery says how the
+// pictures came); -1 when it could not be built.
+double GraphCpu(const std::string& display, bool preview, Delivery* delivery = nullptr) {
     ComPtr<IGraphBuilder> graph;
     ComPtr<ICaptureGraphBuilder2> builder;
     CoCreateInstanceAs(CLSID_FilterGraph, graph.Put());
@@ -105,12 +129,13 @@ double GraphCpu(const std::string& display, bool preview) {
         FAILED(moniker->BindToObject(nullptr, nullptr, IBaseFilter::iid, source.PutVoid())) ||
         FAILED(graph->AddFilter(source.Get(), u"Screen")))
         return -1;
-    ComPtr<IBaseFilter> sink;
+    ComPtr<NullSink> sink;
     if (!preview) {
         sink = MakeFilter<NullSink>();
         graph->AddFilter(sink.Get(), u"Null");
     }
-    if (FAILED(builder->RenderStream(&PIN_CATEGORY_PREVIEW, &MEDIATYPE_Video, source.Get(), nullptr, sink.Get())))
+    IBaseFilter* renderer = sink ? static_cast<IBaseFilter*>(sink.Get()) : nullptr;
+    if (FAILED(builder->RenderStream(&PIN_CATEGORY_PREVIEW, &MEDIATYPE_Video, source.Get(), nullptr, renderer)))
         return -1;
     ComPtr<IMediaControl> control;
     QueryInterfaceAs(graph.Get(), control.Put());
@@ -125,7 +150,13 @@ double GraphCpu(const std::string& display, bool preview) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     control->Stop();
-    return CpuSeconds(RUSAGE_SELF) - before;
+    const double cpu = CpuSeconds(RUSAGE_SELF) - before;
+    if (sink && delivery && sink->pictures > 0) {
+        delivery->fps = static_cast<double>(sink->pictures) / kSeconds;
+        delivery->meanLatencyMs = static_cast<double>(sink->latencySum) / static_cast<double>(sink->pictures) / 1e4;
+        delivery->maxLatencyMs = static_cast<double>(sink->latencyMax) / 1e4;
+    }
+    return cpu;
 }
 
 void BM_ScreenCaptureWithPreview(benchmark::State& state) {
@@ -136,10 +167,11 @@ void BM_ScreenCaptureWithPreview(benchmark::State& state) {
         return;
     }
     double ffmpeg = 0, ours = 0, alone = 0;
+    Delivery delivery;
     for (auto _ : state) {
         ffmpeg = FfmpegCpu(display);
         ours = GraphCpu(display, true);
-        alone = GraphCpu(display, false);
+        alone = GraphCpu(display, false, &delivery);
     }
     kill(server, SIGKILL);
     waitpid(server, nullptr, 0);
@@ -151,6 +183,9 @@ void BM_ScreenCaptureWithPreview(benchmark::State& state) {
     state.counters["graph_cpu_s"] = ours;
     state.counters["cpu_ratio"] = ours / ffmpeg;
     state.counters["capture_only_cpu_s"] = alone;
+    state.counters["fps"] = delivery.fps;
+    state.counters["latency_mean_ms"] = delivery.meanLatencyMs;
+    state.counters["latency_max_ms"] = delivery.maxLatencyMs;
 }
 BENCHMARK(BM_ScreenCaptureWithPreview)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
