@@ -1,7 +1,9 @@
 // The capture graph builder: helps build graphs around capture sources on top of
-// a filter graph manager it is bound to.
+// a filter graph manager it is bound to. The device enumerator, pin categories and
+// stream configuration it works with come along (CaptureInterfaces.h).
 #pragma once
 
+#include "platform/dshow/interfaces/CaptureInterfaces.h"
 #include "platform/dshow/interfaces/GraphInterfaces.h"
 
 namespace vantaro {
