@@ -11,6 +11,7 @@ extern "C" {
 #include <chrono>
 #include <limits>
 #include <thread>
+#include <vector>
 
 namespace vantaro {
 
@@ -50,18 +51,21 @@ HRESULT CaptureSourceBase::GetState(DWORD dwMilliSecsTimeout, FILTER_STATE* Stat
 
 HRESULT CaptureSourceBase::CheckPinType(PinBase*, const AM_MEDIA_TYPE& mt) {
     if (!path_) return VFW_E_NOT_CONNECTED;
-    AM_MEDIA_TYPE current{};
-    HRESULT hr = CurrentType(&current);
-    if (FAILED(hr)) return hr;
-    const bool same = SameLayout(current, mt);
-    FreeMediaType(current);
-    return same ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+    return SUCCEEDED(MatchType(mt, false)) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
 HRESULT CaptureSourceBase::GetPinType(PinBase*, int index, AM_MEDIA_TYPE* mt) {
-    if (!path_) return VFW_S_NO_MORE_ITEMS;
+    if (!path_ || index < 0 || index > CapabilityCount()) return VFW_S_NO_MORE_ITEMS;
     if (index == 0) return CurrentType(mt);
-    return VFW_S_NO_MORE_ITEMS;
+    std::vector<BYTE> caps(static_cast<std::size_t>(CapabilitySize()));
+    return Capability(index - 1, mt, caps.data());
+}
+
+HRESULT CaptureSourceBase::ConnectPin(PinBase* pin, IPin* peer) {
+    // Connecting with one of the capabilities' types chooses that format.
+    HRESULT hr = MatchType(pin->MediaType(), true);
+    if (FAILED(hr)) return hr;
+    return PushSourceBase::ConnectPin(pin, peer);
 }
 
 HRESULT CaptureSourceBase::ChooseType(const AM_MEDIA_TYPE& mt) {

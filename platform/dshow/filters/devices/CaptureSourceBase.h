@@ -54,9 +54,11 @@ public:
     // VFW_S_CANT_CUE while paused: a live source gives nothing to pre-roll.
     HRESULT GetState(DWORD dwMilliSecsTimeout, FILTER_STATE* State) override;
 
-    // Pin hooks: the current type first, then each capability's type.
+    // Pin hooks: the current type first, then each capability's type; a type any
+    // capability covers is accepted, and connecting with it chooses it.
     HRESULT CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) override;
     HRESULT GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) override;
+    HRESULT ConnectPin(PinBase* pin, IPin* peer) override;
 
     // ---- stream configuration (the pin's IAMStreamConfig) ----
     virtual int CapabilityCount() const = 0;
