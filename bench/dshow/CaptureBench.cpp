@@ -22,7 +22,11 @@
 #include "platform/dshow/interfaces/VideoInterfaces.h"
 #include "platform/win/loop/Gui.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include <atomic>
 #include <csignal>
@@ -41,6 +45,7 @@ namespace vantaro {
 namespace {
 
 constexpr int kSeconds = 10;
+using Clock = std::chrono::steady_clock;
 
 double CpuSeconds(int who) {
     rusage usage{};
@@ -140,7 +145,7 @@ double GraphCpu(const std::string& display, bool preview, Delivery* delivery = n
     ComPtr<IMediaControl> control;
     QueryInterfaceAs(graph.Get(), control.Put());
     ComPtr<IVideoWindow> window;
-    QueryInterfaceAs(graph.Get(), window.Put());
+    builder->FindInterface(&LOOK_DOWNSTREAM_ONLY, nullptr, source.Get(), IVideoWindow::iid, window.PutVoid());
     if (window) window->SetWindowPosition(0, 0, 1280, 720);
     const double before = CpuSeconds(RUSAGE_SELF);
     control->Run();
@@ -158,6 +163,102 @@ double GraphCpu(const std::string& display, bool preview, Delivery* delivery = n
     }
     return cpu;
 }
+
+void Fill(::Display* x, unsigned colour) {
+    const Window root = DefaultRootWindow(x);
+    GC gc = XCreateGC(x, root, 0, nullptr);
+    XSetForeground(x, gc, colour);
+    XFillRectangle(x, root, gc, 0, 0, 1280, 720);
+    XFreeGC(x, gc);
+    XSync(x, False);
+}
+
+unsigned PixelAt(::Display* x, int px, int py) {
+    XImage* image = XGetImage(x, DefaultRootWindow(x), px, py, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0;
+    const unsigned pixel = static_cast<unsigned>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+    XDestroyImage(image);
+    return pixel;
+}
+
+// Whether two 0xRRGGBB colours differ by little in each channel (the preview converts).
+bool Near(unsigned a, unsigned b) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int d = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
+        if (d > 24 || d < -24) return false;
+    }
+    return true;
+}
+
+// From a change of the captured screen to the change showing in the preview window on
+// the display, over kChanges changes: "latency_mean_ms", "latency_max_ms" (target at
+// most two frame intervals, 66.7 ms at 30 fps; a change waits up to one interval for
+// the next capture).
+void BM_ScreenToPreviewLatency(benchmark::State& state) {
+    constexpr int kChanges = 20;
+    pid_t server = -1;
+    const std::string display = StartScreen(&server);
+    ::Display* captured = display.empty() ? nullptr : XOpenDisplay(display.c_str());
+    ::Display* shown = XOpenDisplay(nullptr);
+    ComPtr<IGraphBuilder> graph;
+    ComPtr<ICaptureGraphBuilder2> builder;
+    CoCreateInstanceAs(CLSID_FilterGraph, graph.Put());
+    CoCreateInstanceAs(CLSID_CaptureGraphBuilder2, builder.Put());
+    const std::string path = "x11grab:" + display + ".0";
+    const std::u16string wide(path.begin(), path.end());
+    ComPtr<IMoniker> moniker;
+    ComPtr<IBaseFilter> source;
+    if (!captured || !shown || !graph || !builder || FAILED(builder->SetFiltergraph(graph.Get())) ||
+        FAILED(CreateDeviceMoniker(CLSID_VideoInputDeviceCategory, wide.c_str(), moniker.Put())) ||
+        FAILED(moniker->BindToObject(nullptr, nullptr, IBaseFilter::iid, source.PutVoid())) ||
+        FAILED(graph->AddFilter(source.Get(), u"Screen")) ||
+        FAILED(builder->RenderStream(&PIN_CATEGORY_PREVIEW, &MEDIATYPE_Video, source.Get(), nullptr, nullptr))) {
+        state.SkipWithError("the capture graph could not be built");
+    } else {
+        ComPtr<IMediaControl> control;
+        QueryInterfaceAs(graph.Get(), control.Put());
+        ComPtr<IVideoWindow> window;
+        builder->FindInterface(&LOOK_DOWNSTREAM_ONLY, nullptr, source.Get(), IVideoWindow::iid, window.PutVoid());
+        if (window) window->SetWindowPosition(0, 0, 640, 360);
+        Fill(captured, 0x000000);
+        control->Run();
+        double sum = 0, worst = 0;
+        int seen = 0;
+        for (auto _ : state) {
+            for (int i = 0; i < kChanges; ++i) {
+                const unsigned colour = i % 2 ? 0x2040C0 : 0xC04020;
+                // Let the previous change settle and the next capture come at any phase.
+                for (auto until = Clock::now() + std::chrono::milliseconds(150 + 7 * i); Clock::now() < until;) {
+                    ProcessMessages();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                Fill(captured, colour);
+                const auto changed = Clock::now();
+                while (Clock::now() - changed < std::chrono::seconds(1)) {
+                    ProcessMessages();
+                    if (Near(PixelAt(shown, 100, 100), colour)) {  // away from the captured pointer
+                        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - changed).count();
+                        sum += ms;
+                        worst = std::max(worst, ms);
+                        ++seen;
+                        break;
+                    }
+                }
+            }
+        }
+        control->Stop();
+        state.counters["latency_mean_ms"] = seen ? sum / seen : 0;
+        state.counters["latency_max_ms"] = worst;
+        state.counters["changes_seen"] = seen;
+    }
+    if (captured) XCloseDisplay(captured);
+    if (shown) XCloseDisplay(shown);
+    if (server > 0) {
+        kill(server, SIGKILL);
+        waitpid(server, nullptr, 0);
+    }
+}
+BENCHMARK(BM_ScreenToPreviewLatency)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_ScreenCaptureWithPreview(benchmark::State& state) {
     pid_t server = -1;
