@@ -8,7 +8,8 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets DBus)
 # and the monitor list.
 find_package(X11 REQUIRED COMPONENTS Xss Xrandr Xinerama Xcomposite)
 
-set(VANTARO_FFMPEG_MODULES libavformat libavcodec libavutil libswscale libswresample)
+# libavdevice reaches the capture devices (cameras, the X screen, sound inputs).
+set(VANTARO_FFMPEG_MODULES libavformat libavcodec libavutil libswscale libswresample libavdevice)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET ${VANTARO_FFMPEG_MODULES})
 # The filter library is not linked: the video filters load it the first time a chain is
 # built (most files need none, and linking it costs every process about 20 MB). Its

@@ -5,6 +5,9 @@
 #include "platform/dshow/filters/audio_output/AudioRenderer.h"
 #include "platform/dshow/filters/decoders/FFmpegAudioDecoder.h"
 #include "platform/dshow/filters/decoders/FFmpegVideoDecoder.h"
+#include "platform/dshow/devices/SystemDeviceEnum.h"
+#include "platform/dshow/filters/devices/AudioCaptureSource.h"
+#include "platform/dshow/filters/devices/VideoCaptureSource.h"
 #include "platform/dshow/filters/dvd/DvdGraphBuilder.h"
 #include "platform/dshow/filters/dvd/DvdNavigator.h"
 #include "platform/dshow/filters/dvd/DvdState.h"
@@ -85,6 +88,12 @@ void RegisterMediaClasses() {
                            FilterFactoryOf<MediaFileWriter>()});
         registry.Register({CLSID_CaptureGraphBuilder2, "", u"Capture Graph Builder", 0,
                            FactoryOf<CaptureGraphBuilder>()});
+        // Capture: the device enumerator's monikers make the device sources and tell them their device.
+        registry.Register({CLSID_SystemDeviceEnum, "", u"System Device Enumerator", 0, FactoryOf<SystemDeviceEnum>()});
+        registry.Register({CLSID_VideoCaptureSource, "", u"Video Capture Source", 0,
+                           FilterFactoryOf<VideoCaptureSource>()});
+        registry.Register({CLSID_AudioCaptureSource, "", u"Audio Capture Source", 0,
+                           FilterFactoryOf<AudioCaptureSource>()});
         // DVD playback: the builder makes the navigator; the state object is what bookmarks hold.
         registry.Register({CLSID_DvdGraphBuilder, "", u"DVD Graph Builder", 0, FactoryOf<DvdGraphBuilder>()});
         registry.Register({CLSID_DvdNavigator, "", u"DVD Navigator", 0, FilterFactoryOf<DvdNavigator>()});

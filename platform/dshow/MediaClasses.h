@@ -4,7 +4,8 @@
 // the file source, the two decoders, the audio renderer, the video renderer and
 // mixing renderer, the overlay mixer (under both of its class ids, never chosen
 // by intelligent connect), the layer sources (DVD sub-picture and line-21
-// decoders), the capture graph builder, the DVD graph builder, navigator and
+// decoders), the capture graph builder, the system device enumerator and the
+// video and sound device sources it makes, the DVD graph builder, navigator and
 // saved navigator state, and the system clock.
 //
 // Idempotent and thread-safe. Whatever asks the registry for any of them calls it

@@ -1,36 +1,82 @@
 #include "platform/dshow/graph/CaptureGraphBuilder.h"
 
 #include "platform/com/CoCreateInstance.h"
-#include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/base/MediaType.h"
+#include "platform/dshow/graph/GraphTopology.h"
+#include "platform/dshow/interfaces/CaptureInterfaces.h"
+#include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/interfaces/Uuids.h"
+
+#include <set>
 
 namespace vantaro {
 
 namespace {
 
-// The first pin of filter in direction dir that is unconnected (and, for an
-// output with a type wish, offers that major type).
-ComPtr<IPin> FreePin(IBaseFilter* filter, PIN_DIRECTION dir, const GUID* majorType) {
-    ComPtr<IEnumPins> pins;
-    if (FAILED(filter->EnumPins(pins.Put())) || !pins) return nullptr;
-    ComPtr<IPin> pin;
-    while (pins->Next(1, pin.Put(), nullptr) == S_OK) {
-        PIN_DIRECTION d = PINDIR_INPUT;
-        ComPtr<IPin> peer;
-        if (FAILED(pin->QueryDirection(&d)) || d != dir || SUCCEEDED(pin->ConnectedTo(peer.Put()))) continue;
-        if (!majorType || *majorType == GUID_NULL) return pin;
-        ComPtr<IEnumMediaTypes> types;
-        if (FAILED(pin->EnumMediaTypes(types.Put())) || !types) continue;
-        AM_MEDIA_TYPE* mt = nullptr;
-        bool match = false;
-        while (!match && types->Next(1, &mt, nullptr) == S_OK) {
-            match = mt->majortype == *majorType;
-            DeleteMediaType(mt);
-        }
-        if (match) return pin;
+// The pin's category; GUID_NULL when it has none.
+GUID CategoryOf(IPin* pin) {
+    ComPtr<IKsPropertySet> properties;
+    GUID category = GUID_NULL;
+    DWORD returned = 0;
+    if (SUCCEEDED(QueryInterfaceAs(pin, properties.Put())) && properties)
+        if (FAILED(properties->Get(AMPROPSETID_Pin, AMPROPERTY_PIN_CATEGORY, nullptr, 0, &category, sizeof(category),
+                                   &returned)) ||
+            returned != sizeof(GUID))
+            category = GUID_NULL;
+    return category;
+}
+
+bool OffersMajorType(IPin* pin, const GUID* majorType) {
+    if (!majorType || *majorType == GUID_NULL) return true;
+    ComPtr<IEnumMediaTypes> types;
+    if (FAILED(pin->EnumMediaTypes(types.Put())) || !types) return false;
+    AM_MEDIA_TYPE* mt = nullptr;
+    bool match = false;
+    while (!match && types->Next(1, &mt, nullptr) == S_OK) {
+        match = mt->majortype == *majorType;
+        DeleteMediaType(mt);
+    }
+    return match;
+}
+
+// The num-th pin of filter in direction dir of the category (null: any) and major type.
+ComPtr<IPin> PinOf(IBaseFilter* filter, PIN_DIRECTION dir, const GUID* category, const GUID* majorType,
+                   bool unconnected, int num = 0) {
+    for (auto& pin : PinsOf(filter, dir)) {
+        if (unconnected && IsConnected(pin.Get())) continue;
+        if (category && *category != GUID_NULL && CategoryOf(pin.Get()) != *category) continue;
+        if (!OffersMajorType(pin.Get(), majorType)) continue;
+        if (num-- == 0) return pin;
     }
     return nullptr;
+}
+
+bool Found(IUnknown* object, REFIID riid, void** ppint) {
+    return object && SUCCEEDED(object->QueryInterface(riid, ppint)) && *ppint;
+}
+
+// Searches the filters reached from `from` through connected pins of direction dir
+// (outputs: downstream), each filter and its pins, nearest first.
+bool SearchChain(IBaseFilter* from, PIN_DIRECTION dir, REFIID riid, void** ppint) {
+    std::set<IBaseFilter*> seen{from};
+    std::vector<ComPtr<IBaseFilter>> level{ComPtr<IBaseFilter>(from)};
+    while (!level.empty()) {
+        std::vector<ComPtr<IBaseFilter>> next;
+        for (auto& filter : level)
+            for (auto& pin : PinsOf(filter.Get(), dir)) {
+                ComPtr<IPin> peer;
+                if (FAILED(pin->ConnectedTo(peer.Put())) || !peer) continue;
+                if (Found(peer.Get(), riid, ppint)) return true;
+                ComPtr<IBaseFilter> owner = OwnerOf(peer.Get());
+                if (!owner || !seen.insert(owner.Get()).second) continue;
+                if (Found(owner.Get(), riid, ppint)) return true;
+                for (auto& other : PinsOf(owner.Get()))
+                    if (Found(other.Get(), riid, ppint)) return true;
+                next.push_back(owner);
+            }
+        level = std::move(next);
+    }
+    return false;
 }
 
 }  // namespace
@@ -73,31 +119,80 @@ HRESULT CaptureGraphBuilder::SetOutputFileName(const GUID*, LPCWSTR lpstrFile, I
     return S_OK;
 }
 
-HRESULT CaptureGraphBuilder::RenderStream(const GUID*, const GUID* pType, IUnknown* pSource,
+HRESULT CaptureGraphBuilder::FindInterface(const GUID* pCategory, const GUID* pType, IBaseFilter* pf, REFIID riid,
+                                           void** ppint) {
+    if (!ppint) return E_POINTER;
+    *ppint = nullptr;
+    if (!pf) return E_POINTER;
+    if (pCategory && *pCategory == LOOK_UPSTREAM_ONLY)
+        return SearchChain(pf, PINDIR_INPUT, riid, ppint) ? S_OK : E_NOINTERFACE;
+    if (pCategory && *pCategory == LOOK_DOWNSTREAM_ONLY)
+        return SearchChain(pf, PINDIR_OUTPUT, riid, ppint) ? S_OK : E_NOINTERFACE;
+    if (pCategory && *pCategory != GUID_NULL) {
+        ComPtr<IPin> pin = PinOf(pf, PINDIR_OUTPUT, pCategory, pType, false);
+        if (!pin) return E_NOINTERFACE;
+        if (Found(pin.Get(), riid, ppint)) return S_OK;
+        ComPtr<IPin> peer;
+        if (FAILED(pin->ConnectedTo(peer.Put())) || !peer) return E_NOINTERFACE;
+        if (Found(peer.Get(), riid, ppint)) return S_OK;
+        ComPtr<IBaseFilter> owner = OwnerOf(peer.Get());
+        if (owner && (Found(owner.Get(), riid, ppint) || SearchChain(owner.Get(), PINDIR_OUTPUT, riid, ppint)))
+            return S_OK;
+        return E_NOINTERFACE;
+    }
+    if (Found(pf, riid, ppint)) return S_OK;
+    for (auto& pin : PinsOf(pf))
+        if (Found(pin.Get(), riid, ppint)) return S_OK;
+    if (SearchChain(pf, PINDIR_OUTPUT, riid, ppint) || SearchChain(pf, PINDIR_INPUT, riid, ppint)) return S_OK;
+    return E_NOINTERFACE;
+}
+
+HRESULT CaptureGraphBuilder::FindPin(IUnknown* pSource, PIN_DIRECTION pindir, const GUID* pCategory,
+                                     const GUID* pType, BOOL fUnconnected, int num, IPin** ppPin) {
+    if (!ppPin || !pSource) return E_POINTER;
+    *ppPin = nullptr;
+    ComPtr<IPin> pin;
+    if (SUCCEEDED(QueryInterfaceAs(pSource, pin.Put())) && pin) return pin.CopyTo(ppPin);
+    ComPtr<IBaseFilter> filter;
+    if (FAILED(QueryInterfaceAs(pSource, filter.Put())) || !filter) return E_INVALIDARG;
+    pin = PinOf(filter.Get(), pindir, pCategory, pType, fUnconnected != 0, num);
+    return pin ? pin.CopyTo(ppPin) : E_FAIL;
+}
+
+HRESULT CaptureGraphBuilder::RenderStream(const GUID* pCategory, const GUID* pType, IUnknown* pSource,
                                           IBaseFilter* pfCompressor, IBaseFilter* pfRenderer) {
     if (!pSource) return E_POINTER;
     if (!graph_) return E_UNEXPECTED;
+    HRESULT done = S_OK;
     ComPtr<IPin> out;
     ComPtr<IBaseFilter> sourceFilter;
     if (FAILED(QueryInterfaceAs(pSource, out.Put()))) {
         if (FAILED(QueryInterfaceAs(pSource, sourceFilter.Put()))) return E_INVALIDARG;
-        out = FreePin(sourceFilter.Get(), PINDIR_OUTPUT, pType);
+        out = PinOf(sourceFilter.Get(), PINDIR_OUTPUT, pCategory, pType, true);
+        if (!out && pCategory && *pCategory == PIN_CATEGORY_PREVIEW) {
+            // A device without a preview pin shows its capture stream.
+            out = PinOf(sourceFilter.Get(), PINDIR_OUTPUT, &PIN_CATEGORY_CAPTURE, pType, true);
+            if (out) done = VFW_S_NOPREVIEWPIN;
+        }
         if (!out) return VFW_E_NOT_FOUND;
     }
     if (pfCompressor) {
-        ComPtr<IPin> in = FreePin(pfCompressor, PINDIR_INPUT, nullptr);
+        ComPtr<IPin> in = PinOf(pfCompressor, PINDIR_INPUT, nullptr, nullptr, true);
         if (!in) return VFW_E_NOT_FOUND;
         HRESULT hr = graph_->Connect(out.Get(), in.Get());
         if (FAILED(hr)) return hr;
-        out = FreePin(pfCompressor, PINDIR_OUTPUT, nullptr);
-        if (!out) return pfRenderer ? VFW_E_NOT_FOUND : S_OK;
+        out = PinOf(pfCompressor, PINDIR_OUTPUT, nullptr, nullptr, true);
+        if (!out) return pfRenderer ? VFW_E_NOT_FOUND : done;
     }
+    HRESULT hr;
     if (pfRenderer) {
-        ComPtr<IPin> in = FreePin(pfRenderer, PINDIR_INPUT, nullptr);
+        ComPtr<IPin> in = PinOf(pfRenderer, PINDIR_INPUT, nullptr, nullptr, true);
         if (!in) return VFW_E_NOT_FOUND;
-        return graph_->Connect(out.Get(), in.Get());
+        hr = graph_->Connect(out.Get(), in.Get());
+    } else {
+        hr = graph_->Render(out.Get());
     }
-    return graph_->Render(out.Get());
+    return FAILED(hr) || hr != S_OK ? hr : done;
 }
 
 }  // namespace vantaro

@@ -95,6 +95,9 @@ void GraphStateControl::StopFilters() {
 HRESULT GraphStateControl::WaitFilters(LONG msTimeout) {
     using Clock = std::chrono::steady_clock;
     auto deadline = Clock::now() + std::chrono::milliseconds(msTimeout < 0 ? 0 : msTimeout);
+    // A live source gives nothing while paused: the renderers cannot pre-roll, so
+    // the graph is as paused as it gets and nothing is waited for.
+    if (HasLiveSource()) return VFW_S_CANT_CUE;
     HRESULT result = S_OK;
     for (auto& f : filters_()) {
         DWORD wait = 0xFFFFFFFFu;
@@ -111,6 +114,15 @@ HRESULT GraphStateControl::WaitFilters(LONG msTimeout) {
             result = VFW_S_CANT_CUE;
     }
     return result;
+}
+
+bool GraphStateControl::HasLiveSource() const {
+    if (target_ == State_Stopped) return false;
+    for (auto& f : filters_()) {
+        FILTER_STATE state;
+        if (f->GetState(0, &state) == VFW_S_CANT_CUE) return true;
+    }
+    return false;
 }
 
 HRESULT GraphStateControl::Pause() {
@@ -141,7 +153,8 @@ HRESULT GraphStateControl::Pause() {
         return hr;
     }
     target_ = State_Paused;
-    if (hr == S_OK && WaitFilters(0) == S_OK) {
+    const HRESULT settled = WaitFilters(0);
+    if ((hr == S_OK && settled == S_OK) || settled == VFW_S_CANT_CUE) {
         events_->Notify(EC_PAUSED, S_OK, 0);
         return S_OK;
     }

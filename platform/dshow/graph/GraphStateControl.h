@@ -69,8 +69,11 @@ private:
     HRESULT PauseFilters();
     HRESULT RunFilters(REFERENCE_TIME start);
     void StopFilters();
-    // Waits up to msTimeout (negative: no limit) for every filter to reach its state.
+    // Waits up to msTimeout (negative: no limit) for every filter to reach its state;
+    // VFW_S_CANT_CUE at once when paused with a live source.
     HRESULT WaitFilters(LONG msTimeout);
+    // Paused with a filter that answers VFW_S_CANT_CUE (a live source).
+    bool HasLiveSource() const;
     void UseClock(ComPtr<IReferenceClock> clock);
     ComPtr<IReferenceClock> DefaultClock();
     // Waits for every filter to finish its transition; then raises EC_PAUSED,

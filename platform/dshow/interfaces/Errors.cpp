@@ -57,6 +57,11 @@ const std::unordered_map<HRESULT, const char*>& Texts() {
         {HRESULT_FROM_WIN32(ERROR_NO_DATA), "The file holds no audio or video stream to play."},
         {HRESULT_FROM_WIN32(ERROR_BUSY), "The graph is busy opening a file; try again when the opening has finished."},
         {HRESULT_FROM_WIN32(ERROR_CANT_RESOLVE_FILENAME), "The file name cannot be resolved: its symbolic links form a loop."},
+        // devices
+        {HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED), "The device path names no device that is connected."},
+        {HRESULT_FROM_WIN32(ERROR_DEVICE_IN_USE), "The device is in use by another program."},
+        {E_PROP_SET_UNSUPPORTED, "The object has no such property set."},
+        {E_PROP_ID_UNSUPPORTED, "The property set has no such property."},
         // media graph failures
         {VFW_E_INVALIDMEDIATYPE, "The media type is not valid."},
         {VFW_E_INVALIDSUBTYPE, "The media subtype is not valid."},
@@ -175,6 +180,7 @@ const std::unordered_map<HRESULT, const char*>& Texts() {
         {VFW_S_STREAM_OFF, "The stream is turned off."},
         {VFW_S_CANT_CUE, "The graph is paused but a live source cannot deliver data while paused."},
         {VFW_S_NO_STOP_TIME, "The sample has no stop time."},
+        {VFW_S_NOPREVIEWPIN, "The device has no preview pin; its capture pin was used for the preview."},
         {VFW_S_DVD_NON_ONE_SEQUENTIAL, "The DVD title is not a one-sequential title."},
     };
     return texts;

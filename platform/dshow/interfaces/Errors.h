@@ -21,6 +21,10 @@ inline constexpr DWORD ERROR_FILE_TOO_LARGE = 223;          // a picture over th
 inline constexpr DWORD ERROR_NO_DATA = 232;                 // a file that holds no audio or video stream
 inline constexpr DWORD ERROR_BUSY = 170;                    // a graph still opening a file
 inline constexpr DWORD ERROR_CANT_RESOLVE_FILENAME = 1921;  // symbolic links that form a loop
+inline constexpr DWORD ERROR_DEVICE_NOT_CONNECTED = 1167;   // a device path that names no device (now)
+inline constexpr DWORD ERROR_DEVICE_IN_USE = 2404;          // a device another process holds
+inline constexpr DWORD ERROR_NOT_FOUND = 1168;
+inline constexpr DWORD ERROR_SET_NOT_FOUND = 1170;
 
 constexpr HRESULT HRESULT_FROM_WIN32(DWORD error) {
     return error == 0 ? S_OK : MakeHResult((error & 0xFFFF) | 0x80070000u);
@@ -107,6 +111,9 @@ inline constexpr HRESULT VFW_E_UNSUPPORTED_STREAM = MakeHResult(0x80040265);
 inline constexpr HRESULT VFW_E_NO_TRANSPORT = MakeHResult(0x80040266);
 inline constexpr HRESULT VFW_E_OUT_OF_VIDEO_MEMORY = MakeHResult(0x80040271);
 inline constexpr HRESULT VFW_E_NO_CAPTURE_HARDWARE = MakeHResult(0x80040275);
+// A property set, or a property of a set, that an object does not have (IKsPropertySet).
+inline constexpr HRESULT E_PROP_SET_UNSUPPORTED = MakeHResult(0x80070490);
+inline constexpr HRESULT E_PROP_ID_UNSUPPORTED = MakeHResult(0x80070492);
 inline constexpr HRESULT VFW_E_DVD_OPERATION_INHIBITED = MakeHResult(0x80040276);
 inline constexpr HRESULT VFW_E_DVD_INVALIDDOMAIN = MakeHResult(0x80040277);
 inline constexpr HRESULT VFW_E_DVD_NO_BUTTON = MakeHResult(0x80040278);
@@ -145,6 +152,7 @@ inline constexpr HRESULT VFW_S_ESTIMATED = MakeHResult(0x00040260);
 inline constexpr HRESULT VFW_S_STREAM_OFF = MakeHResult(0x00040267);
 inline constexpr HRESULT VFW_S_CANT_CUE = MakeHResult(0x00040268);
 inline constexpr HRESULT VFW_S_NO_STOP_TIME = MakeHResult(0x00040270);
+inline constexpr HRESULT VFW_S_NOPREVIEWPIN = MakeHResult(0x0004027E);  // the capture pin stands in for preview
 inline constexpr HRESULT VFW_S_DVD_NON_ONE_SEQUENTIAL = MakeHResult(0x00040280);
 
 // Whether hr says that a stream's data cannot be used (a damaged or unsupported

@@ -44,6 +44,10 @@ inline constexpr CLSID CLSID_FFmpegVideoDecoder = MakeGuid("{E1E03605-6D70-475A-
 inline constexpr CLSID CLSID_FFmpegAudioDecoder = MakeGuid("{2DC04FD6-F27B-48CA-AF48-3C4433EA2796}");
 inline constexpr CLSID CLSID_AudioRenderer = MakeGuid("{551FD53A-917C-4BB6-8224-8DAB93339B9D}");
 inline constexpr CLSID CLSID_DvdNavigator = MakeGuid("{9B8C4620-2C1A-11D0-8493-00A02438AD48}");
+// Device sources: a camera, capture card or X screen; a sound input (made by the
+// device enumerator's monikers, told their device through IDeviceSelect).
+inline constexpr CLSID CLSID_VideoCaptureSource = MakeGuid("{6A1E3B61-7C0D-4E8F-9A41-2B5D8C3F7E10}");
+inline constexpr CLSID CLSID_AudioCaptureSource = MakeGuid("{6A1E3B62-7C0D-4E8F-9A41-2B5D8C3F7E10}");
 // Draws DVD sub-picture units (palette, highlight) into pictures with alpha for a mixer.
 inline constexpr CLSID CLSID_DvdSubpictureDecoder = MakeGuid("{3C9E51A3-6B7D-4F0E-8D21-5A4C7B9E0F13}");
 // The navigator's saved state (IDvdState with IPersistStream), as bookmarks store it.

@@ -15,6 +15,13 @@ constexpr int kWaitSliceMs = 20;
 
 AlsaOutput::~AlsaOutput() { Close(); }
 
+int AlsaOutput::Probe(const std::string& device) {
+    snd_pcm_t* pcm = nullptr;
+    int ret = snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+    if (ret == 0) snd_pcm_close(pcm);
+    return ret;
+}
+
 bool AlsaOutput::Open(const std::string& device, unsigned rate, unsigned channels) {
     Close();
     if (snd_pcm_open(&pcm_, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {

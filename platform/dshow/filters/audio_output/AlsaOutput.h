@@ -26,6 +26,8 @@ public:
     // Opens device for rate and channels with about 200 ms of buffer; false
     // when there is no such device or it refuses the format.
     bool Open(const std::string& device, unsigned rate, unsigned channels) override;
+    // Whether device can be opened for playback now: 0, or the negative error number.
+    static int Probe(const std::string& device);
     void Close() override;
     bool IsOpen() const { return pcm_ != nullptr; }
     unsigned Rate() const { return rate_; }

@@ -2,6 +2,8 @@
 
 #include "platform/dshow/filters/audio_output/AlsaOutput.h"
 
+#include "platform/dshow/devices/DeviceErrors.h"
+#include "platform/dshow/devices/DevicePath.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/interfaces/EventCodes.h"
 #include "platform/dshow/base/InputPinBase.h"
@@ -52,7 +54,18 @@ AudioRenderer::~AudioRenderer() = default;
 void* AudioRenderer::QueryOther(REFIID riid) {
     if (IBasicAudio::Implements(riid)) return static_cast<IBasicAudio*>(this);
     if (IReferenceClock::Implements(riid)) return static_cast<IReferenceClock*>(this);
+    if (IDeviceSelect::Implements(riid)) return static_cast<IDeviceSelect*>(this);
     return nullptr;
+}
+
+HRESULT AudioRenderer::SelectDevice(LPCWSTR devicePath) {
+    auto path = ParseDevicePath(devicePath);
+    if (!path || path->driver != "alsa") return E_INVALIDARG;
+    if (State() != State_Stopped || !deviceName_.empty()) return VFW_E_WRONG_STATE;
+    if (int ret = AlsaOutput::Probe(path->name); ret < 0) return DeviceOpenError(ret);
+    std::lock_guard lock(renderMutex_);
+    deviceName_ = path->name;
+    return S_OK;
 }
 
 // ---- properties --------------------------------------------------------------
@@ -125,7 +138,7 @@ void AudioRenderer::OpenDevice(double rate) {
     if (device_) device_->Close();
     deviceRate_ = rate;
     const char* env = std::getenv("VANTARO_AUDIO_DEVICE");
-    std::string name = env && *env ? env : "default";
+    std::string name = !deviceName_.empty() ? deviceName_ : env && *env ? env : "default";
     if (!device_) device_ = MakeOutput(name);
     nullOutput_ = !device_ || !device_->Open(name, static_cast<unsigned>(std::lround(sampleRate_ * rate)),
                                              static_cast<unsigned>(channels_));

@@ -4,8 +4,9 @@
 // Input: MEDIATYPE_Audio / MEDIASUBTYPE_PCM / WAVEFORMATEX, 16-bit, mono or
 // stereo (what our audio decoder gives).
 //
-// Output goes to the ALSA device named by the environment variable
-// VANTARO_AUDIO_DEVICE ("default" when unset). When that is "null", or no device
+// Output goes to the ALSA device chosen through IDeviceSelect ("alsa:<name>", as
+// the device enumerator's audio renderer monikers do), else to the one named by
+// the environment variable VANTARO_AUDIO_DEVICE ("default" when unset). When that is "null", or no device
 // opens, a null output takes the sound at the pace of the clock, so playback
 // still runs. With no clock (SetSyncSource(nullptr)) the null output takes
 // samples as fast as they come; a real device takes them at its own speed.
@@ -30,6 +31,7 @@
 #include "platform/dshow/filters/audio_output/AudioClock.h"
 #include "platform/dshow/filters/audio_output/SoundOutput.h"
 #include "platform/dshow/base/RendererBase.h"
+#include "platform/dshow/interfaces/CaptureInterfaces.h"
 
 #include <atomic>
 #include <chrono>
@@ -41,7 +43,7 @@
 
 namespace vantaro {
 
-class AudioRenderer : public RendererBase, public IBasicAudio, public IReferenceClock {
+class AudioRenderer : public RendererBase, public IBasicAudio, public IReferenceClock, public IDeviceSelect {
 public:
     // Sees every block as it is played, after volume and balance.
     using CaptureHook = std::function<void(const std::int16_t* samples, std::size_t frames, int channels)>;
@@ -60,6 +62,10 @@ public:
     HRESULT get_Balance(LONG* plBalance) override;
     // IReferenceClock
     HRESULT GetTime(REFERENCE_TIME* pTime) override;
+    // IDeviceSelect: an ALSA playback device, "alsa:<name>", once, while stopped.
+    // E_INVALIDARG for another kind of path; the device is opened to see that it is
+    // there and free (DeviceErrors.h gives the codes).
+    HRESULT SelectDevice(LPCWSTR devicePath) override;
 
     // For tests: set before running.
     void SetCaptureHook(CaptureHook hook);
@@ -100,6 +106,7 @@ private:
     std::mutex renderMutex_;  // the device and the hook, used by one streaming call at a time
     std::unique_ptr<SoundOutput> device_;
     double deviceRate_ = 1.0;
+    std::string deviceName_;                               // chosen through IDeviceSelect; empty: the environment's
     std::atomic<bool> nullOutput_{true};                  // read unlocked for the due time
     bool deviceLost_ = false;                              // failed while playing; retried
     std::chrono::steady_clock::time_point lastTry_{};      // of the lost device
