@@ -1,8 +1,11 @@
 // TDSTrackBar on a form, bound to a graph playing a 10 s tone: disabled while there
-// is nothing to seek in; following the position (without seeking) while playing, on
+// is nothing to seek in (and in a graph that cannot seek); following the position (without seeking) while playing, on
 // pause, on stop and at the end; seeking when the user drags the thumb, clicks beside
 // it or presses keys, with real input; and a held thumb left to the user.
 #include "media/Vantaro.h"
+#include "platform/dshow/base/FilterBase.h"
+#include "platform/dshow/base/MakeFilter.h"
+#include "platform/com/ClassRegistry.h"
 #include "platform/com/Utf16.h"
 #include "platform/vcl/Form.h"
 #include "platform/win/windows/WindowPlacement.h"
@@ -26,6 +29,52 @@ namespace {
 constexpr LONGLONG kMillisecond = 10'000;
 
 std::u16string Tone() { return Utf8ToUtf16(std::string(VANTARO_FIXTURE_DIR) + "/tone_10s.wav").value(); }
+
+// A pinless filter that tells its duration and position but cannot be sought, so
+// that the graph it is in cannot be either.
+class Unseekable : public FilterBase, public IMediaSeeking {
+public:
+    static constexpr CLSID Class = MakeGuid("{5C0A7E11-0000-4000-8000-0000000005EE}");
+    Unseekable() : FilterBase(Class) {}
+    HRESULT QueryInterface(REFIID riid, void** ppv) override { return FilterBase::QueryInterface(riid, ppv); }
+    ULONG AddRef() override { return FilterBase::AddRef(); }
+    ULONG Release() override { return FilterBase::Release(); }
+    HRESULT CheckPinType(PinBase*, const AM_MEDIA_TYPE&) override { return E_FAIL; }
+
+    HRESULT GetCapabilities(DWORD* caps) override {
+        *caps = AM_SEEKING_CanGetCurrentPos | AM_SEEKING_CanGetStopPos | AM_SEEKING_CanGetDuration;
+        return S_OK;
+    }
+    HRESULT CheckCapabilities(DWORD*) override { return E_NOTIMPL; }
+    HRESULT IsFormatSupported(const GUID* format) override { return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : S_FALSE; }
+    HRESULT GetTimeFormat(GUID* format) override {
+        *format = TIME_FORMAT_MEDIA_TIME;
+        return S_OK;
+    }
+    HRESULT SetTimeFormat(const GUID*) override { return E_NOTIMPL; }
+    HRESULT GetDuration(LONGLONG* duration) override {
+        *duration = 10'000 * 10'000;
+        return S_OK;
+    }
+    HRESULT GetStopPosition(LONGLONG* stop) override { return GetDuration(stop); }
+    HRESULT GetCurrentPosition(LONGLONG* current) override {
+        *current = 0;
+        return S_OK;
+    }
+    HRESULT SetPositions(LONGLONG*, DWORD, LONGLONG*, DWORD) override { return E_NOTIMPL; }
+    HRESULT GetPositions(LONGLONG*, LONGLONG*) override { return E_NOTIMPL; }
+    HRESULT GetAvailable(LONGLONG*, LONGLONG*) override { return E_NOTIMPL; }
+    HRESULT SetRate(double) override { return S_OK; }
+    HRESULT GetRate(double* rate) override {
+        *rate = 1.0;
+        return S_OK;
+    }
+
+protected:
+    void* QueryOther(REFIID riid) override {
+        return riid == IMediaSeeking::iid ? static_cast<IMediaSeeking*>(this) : nullptr;
+    }
+};
 
 class SeekBar : public ::testing::Test {
 protected:
@@ -129,6 +178,17 @@ TEST_F(SeekBar, DisabledWhileThereIsNothingToSeekIn) {
     graph->SetActive(false);
     EXPECT_FALSE(bar->Enabled()) << "graph gone inactive";
     EXPECT_EQ(bar->Max(), 0);
+
+    ClassOverride unseekable(RegisteredClass{Unseekable::Class, "", u"Unseekable", 0, FilterFactoryOf<Unseekable>()});
+    TFilter filter(nullptr);
+    filter.SetClassId(Unseekable::Class);
+    filter.SetFilterGraph(graph);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_FALSE(bar->CanSeek());
+    EXPECT_FALSE(bar->Enabled()) << "a graph that cannot seek";
+    EXPECT_EQ(bar->Max(), 10000) << "the duration still shown";
+    graph->SetActive(false);
+    filter.SetFilterGraph(nullptr);
 }
 
 TEST_F(SeekBar, FollowsThePositionWithoutSeeking) {
