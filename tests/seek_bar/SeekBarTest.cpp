@@ -46,7 +46,9 @@ public:
         return S_OK;
     }
     HRESULT CheckCapabilities(DWORD*) override { return E_NOTIMPL; }
-    HRESULT IsFormatSupported(const GUID* format) override { return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : S_FALSE; }
+    HRESULT IsFormatSupported(const GUID* format) override {
+        return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : S_FALSE;
+    }
     HRESULT GetTimeFormat(GUID* format) override {
         *format = TIME_FORMAT_MEDIA_TIME;
         return S_OK;
