@@ -10,8 +10,9 @@
 // The bar is disabled while there is nothing it can seek in: no graph, no file
 // rendered, or a graph that cannot seek to absolute positions. It reads the
 // duration again after each ceFileRendered (and ceDVDRendered), shows where the
-// graph is on pause and stop, and the end on end of stream. OnChange is raised for
-// every change of Position, whether the user or the graph made it.
+// graph is on pause and stop, and the end on end of stream. Setting Position from
+// code seeks as the user's moves do. OnChange is raised for every change of
+// Position, whether the user, the program or the graph made it.
 #pragma once
 
 #include "ComponentProtocol.h"

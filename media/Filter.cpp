@@ -129,12 +129,14 @@ void TFilter::Replace(ComPtr<IBaseFilter> Filter, const CLSID& ClassId, std::str
                       ComPtr<IMoniker> Moniker) {
     ComPtr<IFilterGraph> graph;
     if (FInGraph && FFilterGraph) FFilterGraph->QueryInterface(IFilterGraph::iid, graph.PutVoid());
-    if (graph && FFilter) CheckDSError(graph->RemoveFilter(FFilter.Get()));
+    if (graph && FFilter) {
+        HRESULT hr = graph->RemoveFilter(FFilter.Get());
+        if (hr != VFW_E_NOT_FOUND) CheckDSError(hr);  // not found: the graph had refused it
+    }
     FFilter = std::move(Filter);
     FClassId = ClassId;
     FFriendlyName = std::move(FriendlyName);
     FMoniker = std::move(Moniker);
-    FInGraph = graph != nullptr;
     if (!graph || !FFilter) return;
     std::u16string name = Utf8ToUtf16(GetName()).value_or(std::u16string());
     CheckDSError(graph->AddFilter(FFilter.Get(), name.c_str()));

@@ -80,7 +80,7 @@ private:
     ComPtr<IMoniker> FMoniker;
     CLSID FClassId{};
     std::string FFriendlyName;
-    bool FInGraph = false;  // between foAdded and foRemoving
+    bool FInGraph = false;  // the graph is built with this component: foAdded to foRemoving
 };
 
 }  // namespace vantaro
