@@ -1,13 +1,16 @@
 // TDSTrackBar on a form, bound to a graph playing a 10 s tone: disabled while there
 // is nothing to seek in (and in a graph that cannot seek); following the position (without seeking) while playing, on
 // pause, on stop and at the end; seeking when the user drags the thumb, clicks beside
-// it or presses keys, with real input; and a held thumb left to the user.
+// it or presses keys, with real input; a held thumb left to the user; and its
+// published properties read from a form.
 #include "media/Vantaro.h"
 #include "platform/dshow/base/FilterBase.h"
 #include "platform/dshow/base/MakeFilter.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Utf16.h"
+#include "platform/vcl/ClassRegistration.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/FormResources.h"
 #include "platform/win/windows/WindowPlacement.h"
 #include "platform/win/windows/WindowWidgets.h"
 #include "tests/support/ScreenTestSupport.h"
@@ -280,6 +283,33 @@ TEST_F(SeekBar, AHeldThumbIsTheUsersWhilePlaying) {
     EXPECT_GE(GraphPosition() / kMillisecond, held) << "the graph plays on from where the thumb is";
     ASSERT_NO_FATAL_FAILURE(LetGo());
     ASSERT_TRUE(WaitUntil([&] { return bar->Position() >= held + 300; })) << "following again once let go";
+}
+
+class TSeekBarForm : public TForm {
+public:
+    using TForm::TForm;
+};
+
+TEST(SeekBarResource, PublishedPropertiesReadFromAForm) {
+    TRegisterClass<TSeekBarForm>("TSeekBarForm", "TForm");
+    TSeekBarForm form(nullptr);
+    ReadComponentResourceText(form, "TSeekBarForm", R"(object SeekBarForm: TSeekBarForm
+  object SeekBar: TDSTrackBar
+    FilterGraph = FilterGraph
+    TimerInterval = 100
+    PageSize = 5000
+  end
+  object FilterGraph: TFilterGraph
+  end
+end
+)",
+                              "seek bar form");
+    auto* bar = dynamic_cast<TDSTrackBar*>(form.FindComponent("SeekBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->FilterGraph(), form.FindComponent("FilterGraph")) << "a reference to a graph streamed later";
+    EXPECT_EQ(bar->TimerInterval(), 100u);
+    EXPECT_EQ(bar->PageSize(), 5000);
+    EXPECT_FALSE(bar->Enabled());
 }
 
 }  // namespace
