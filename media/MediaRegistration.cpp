@@ -2,7 +2,9 @@
 
 #include "ASFWriter.h"
 #include "ColorControl.h"
+#include "DSTrackBar.h"
 #include "DSVideoWindowEx2.h"
+#include "Filter.h"
 #include "FilterGraph.h"
 #include "SampleGrabber.h"
 
@@ -64,6 +66,15 @@ void RegisterMediaComponents() {
         .Property("FilterGraph", &TSampleGrabber::SetFilterGraph)
         .Property("NullRenderer", &TSampleGrabber::SetNullRenderer)
         .Property("OnBuffer", &TSampleGrabber::SetOnBuffer);
+
+    TRegisterClass<TFilter>("TFilter", "TComponent")
+        .Property("ClassId", &TFilter::SetClassIdText)
+        .Property("FilterGraph", &TFilter::SetFilterGraph)
+        .Property("FriendlyName", &TFilter::SetFriendlyName);
+
+    TRegisterClass<TDSTrackBar>("TDSTrackBar", "TTrackBar")
+        .Property("FilterGraph", &TDSTrackBar::SetFilterGraph)
+        .Property("TimerInterval", &TDSTrackBar::SetTimerInterval);
 }
 
 }  // namespace vantaro
