@@ -11,6 +11,8 @@
 #include "platform/dshow/filters/dvd/DvdSubpictureDecoder.h"
 #include "platform/dshow/filters/dvd/Line21Decoder.h"
 #include "platform/dshow/filters/source/FFmpegSource.h"
+#include "platform/dshow/filters/subtitles/SubtitleDecoder.h"
+#include "platform/dshow/filters/subtitles/SubtitleFileSource.h"
 #include "platform/dshow/filters/video_output/OverlayMixer.h"
 #include "platform/dshow/filters/video_output/VideoMixingRenderer.h"
 #include "platform/dshow/filters/video_output/VideoRenderer.h"
@@ -72,6 +74,13 @@ void RegisterMediaClasses() {
                            Line21DecoderAs(CLSID_Line21Decoder2)});
         registry.Register({CLSID_Line21Decoder, kFilterCategory, u"Line21 Decoder", MERIT_UNLIKELY,
                            Line21DecoderAs(CLSID_Line21Decoder)});
+        // Subtitle streams into a mixer's layer input; above the DVD sub-picture decoder,
+        // which would take a DVD sub-picture stream of a file without its navigator.
+        registry.Register({CLSID_SubtitleDecoder, kFilterCategory, u"Subtitle Decoder", MERIT_NORMAL + 1,
+                           FilterFactoryOf<SubtitleDecoder>()});
+        // The subtitle file beside a media file: added by RenderFile, never by file type.
+        registry.Register({CLSID_SubtitleFileSource, "", u"Subtitle File Source", 0,
+                           FilterFactoryOf<SubtitleFileSource>()});
         registry.Register({CLSID_CaptureGraphBuilder2, "", u"Capture Graph Builder", 0,
                            FactoryOf<CaptureGraphBuilder>()});
         // DVD playback: the builder makes the navigator; the state object is what bookmarks hold.

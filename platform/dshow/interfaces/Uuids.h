@@ -41,6 +41,10 @@ inline constexpr CLSID CLSID_AudioRenderer = MakeGuid("{551FD53A-917C-4BB6-8224-
 inline constexpr CLSID CLSID_DvdNavigator = MakeGuid("{9B8C4620-2C1A-11D0-8493-00A02438AD48}");
 // Draws DVD sub-picture units (palette, highlight) into pictures with alpha for a mixer.
 inline constexpr CLSID CLSID_DvdSubpictureDecoder = MakeGuid("{3C9E51A3-6B7D-4F0E-8D21-5A4C7B9E0F13}");
+// Subtitle streams drawn into pictures with alpha for a mixer, and the subtitle file
+// beside a media file as a source of its own.
+inline constexpr CLSID CLSID_SubtitleDecoder = MakeGuid("{5B0E7C61-2D4A-4F83-9C1E-7A3D6B8F2E41}");
+inline constexpr CLSID CLSID_SubtitleFileSource = MakeGuid("{5B0E7C62-2D4A-4F83-9C1E-7A3D6B8F2E41}");
 // The navigator's saved state (IDvdState with IPersistStream), as bookmarks store it.
 inline constexpr CLSID CLSID_DvdState = MakeGuid("{3C9E51A4-6B7D-4F0E-8D21-5A4C7B9E0F13}");
 
