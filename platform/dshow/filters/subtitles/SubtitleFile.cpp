@@ -3,6 +3,7 @@
 #include "platform/dshow/interfaces/Errors.h"
 
 extern "C" {
+#include <libavcodec/codec_desc.h>
 #include <libavformat/avformat.h>
 }
 
@@ -68,7 +69,6 @@ HRESULT ReadSubtitleFile(const std::string& path, SubtitleFile* file) {
     if (!file) return E_POINTER;
     *file = SubtitleFile{};
     const std::string name = SubtitleFormatOf(path);
-    if (name.empty()) return VFW_E_UNKNOWN_FILE_TYPE;
     std::error_code error;
     const auto bytes = std::filesystem::file_size(path, error);
     if (error) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
@@ -79,15 +79,24 @@ HRESULT ReadSubtitleFile(const std::string& path, SubtitleFile* file) {
 
     Input in;
     if (!in.packet) return E_OUTOFMEMORY;
-    const AVInputFormat* format = av_find_input_format(name.c_str());
-    if (!format) return VFW_E_UNSUPPORTED_STREAM;
+    const AVInputFormat* format = name.empty() ? nullptr : av_find_input_format(name.c_str());
+    if (!name.empty() && !format) return VFW_E_UNSUPPORTED_STREAM;
     if (avformat_open_input(&in.format, ("file:" + path).c_str(), format, nullptr) < 0) return VFW_E_INVALID_FILE_FORMAT;
+    if (!format && avformat_find_stream_info(in.format, nullptr) < 0) return VFW_E_INVALID_FILE_FORMAT;
     int index = -1;
-    for (unsigned i = 0; i < in.format->nb_streams; ++i)
+    for (unsigned i = 0; i < in.format->nb_streams && index < 0; ++i)
         if (in.format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE) index = static_cast<int>(i);
-    if (index < 0) return VFW_E_INVALID_FILE_FORMAT;
+    if (index < 0) {
+        file->notes.push_back("no subtitle stream");
+        return VFW_E_INVALID_FILE_FORMAT;
+    }
+    for (unsigned i = 0; i < in.format->nb_streams; ++i)
+        if (static_cast<int>(i) != index) in.format->streams[i]->discard = AVDISCARD_ALL;
     const AVStream* stream = in.format->streams[index];
     file->codecId = stream->codecpar->codec_id;
+    const AVCodecDescriptor* codec = avcodec_descriptor_get(stream->codecpar->codec_id);
+    const bool text = codec && (codec->props & AV_CODEC_PROP_TEXT_SUB);
+    const std::size_t maxLine = text ? SubtitleFile::kMaxLineBytes : SubtitleFile::kMaxPictureBytes;
     if (stream->codecpar->extradata_size > 0)
         file->header.assign(reinterpret_cast<const char*>(stream->codecpar->extradata), stream->codecpar->extradata_size);
 
@@ -104,12 +113,12 @@ HRESULT ReadSubtitleFile(const std::string& path, SubtitleFile* file) {
             while (!upUntil.empty() && upUntil.top() <= line.start) upUntil.pop();
             if (file->lines.size() >= SubtitleFile::kMaxLines) {
                 ++tooMany;
-            } else if (line.data.size() > SubtitleFile::kMaxLineBytes) {
+            } else if (line.data.size() > maxLine) {
                 ++tooLong;
             } else if (upUntil.size() >= SubtitleFile::kMaxAtOnce) {
                 ++crowded;
             } else {
-                if (!IsUtf8(line.data)) {
+                if (text && !IsUtf8(line.data)) {
                     line.data = FromWindows1252(line.data);
                     converted = true;
                 }
@@ -119,13 +128,13 @@ HRESULT ReadSubtitleFile(const std::string& path, SubtitleFile* file) {
         }
         av_packet_unref(p);
     }
-    if (!IsUtf8(file->header)) {
+    if (text && !IsUtf8(file->header)) {
         file->header = FromWindows1252(file->header);
         converted = true;
     }
     if (converted) file->notes.push_back("text read as Windows-1252 (not UTF-8)");
     if (tooMany) file->notes.push_back(std::to_string(tooMany) + " lines left out: more than " + std::to_string(SubtitleFile::kMaxLines));
-    if (tooLong) file->notes.push_back(std::to_string(tooLong) + " lines left out: longer than " + std::to_string(SubtitleFile::kMaxLineBytes) + " bytes");
+    if (tooLong) file->notes.push_back(std::to_string(tooLong) + " lines left out: longer than " + std::to_string(maxLine) + " bytes");
     if (crowded) file->notes.push_back(std::to_string(crowded) + " lines left out: more than " + std::to_string(SubtitleFile::kMaxAtOnce) + " at one time");
     if (file->lines.empty()) {
         file->notes.push_back("no subtitle line could be read");

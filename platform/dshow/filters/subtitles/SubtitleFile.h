@@ -1,13 +1,16 @@
-// Reading a subtitle file (SubRip, ASS/SSA, WebVTT) whole, with the decoding library's
-// subtitle demuxers, into the lines a subtitle decoder takes.
+// Reading a subtitle file (SubRip, ASS/SSA, WebVTT by their extensions; any other
+// file the decoding library recognises, for its first subtitle stream: a bitmap track
+// kept in a Matroska file, a PGS .sup) whole, with the decoding library's demuxers,
+// into the packets a subtitle decoder takes.
 //
 // A subtitle file is small, so it is read at once and kept; what would make it cost
 // without bound is refused or left out, and said in `notes`:
 //  - a file over kMaxFileBytes is refused (ERROR_FILE_TOO_LARGE);
 //  - a file with no line the demuxer can read (binary junk) is refused
 //    (VFW_E_INVALID_FILE_FORMAT);
-//  - lines beyond kMaxLines, lines of more than kMaxLineBytes and lines that would
-//    make more than kMaxAtOnce up at one time are left out;
+//  - lines beyond kMaxLines, lines of more than kMaxLineBytes of text (kMaxPictureBytes
+//    for a bitmap codec) and lines that would make more than kMaxAtOnce up at one time
+//    are left out;
 //  - text that is not UTF-8 is read as Windows-1252 (what such files mostly are).
 // A line lasting hours is kept as it is: it costs one picture like any other.
 #pragma once
@@ -31,6 +34,7 @@ struct SubtitleFile {
     static constexpr std::int64_t kMaxFileBytes = 16LL << 20;
     static constexpr std::size_t kMaxLines = 100000;
     static constexpr std::size_t kMaxLineBytes = 8 * 1024;
+    static constexpr std::size_t kMaxPictureBytes = 1u << 20;
     static constexpr std::size_t kMaxAtOnce = 16;
 
     int codecId = 0;           // the decoding library's id
@@ -39,7 +43,7 @@ struct SubtitleFile {
     std::vector<std::string> notes;   // what was left out and why
 };
 
-// The format the file's extension names ("srt", "ass", "webvtt"); empty when none.
+// The text format the file's extension names ("srt", "ass", "webvtt"); empty when none.
 std::string SubtitleFormatOf(const std::string& path);
 
 HRESULT ReadSubtitleFile(const std::string& path, SubtitleFile* file);
