@@ -143,7 +143,9 @@ bool SubtitleFileSource::Step() {
         return false;
     }
     REFERENCE_TIME now = 0;
-    if (StreamTime(&now)) {
+    if (!Clock()) {
+        horizon_ = INT64_MAX;  // the graph runs as fast as it can
+    } else if (StreamTime(&now)) {
         played_ = std::max<REFERENCE_TIME>(now, 0);
         horizon_ = std::max(horizon_, now + kLead);
     }

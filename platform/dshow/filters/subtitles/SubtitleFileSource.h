@@ -10,7 +10,7 @@
 //
 // A file of lines costs nothing to read ahead, but what is read ahead becomes
 // pictures held downstream; so lines go out only up to kLead ahead of the clock
-// (while paused, of where the clock stood). Seeking (IMediaSeeking, with the media
+// (while paused, of where the clock stood; without a clock, all at once). Seeking (IMediaSeeking, with the media
 // file's source, as the graph does for every source) starts a new segment with the
 // lines still up at the new place. The source has no length of its own (duration 0):
 // the media file's is the graph's.
