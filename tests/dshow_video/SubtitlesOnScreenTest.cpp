@@ -1,7 +1,8 @@
 // Subtitles drawn over a dark film on screen through the whole graph: a side-car
 // SubRip file found by RenderFile, a SubRip and a styled ASS track, and a DVD
 // sub-picture track (the tracks read from Matroska files by the subtitle file source).
-// Each shows at its time, is gone after its end, and shows again after seeking back.
+// Each shows at its time, is gone after its end, and shows again after seeking back;
+// text keeps its shape over a narrower picture.
 #include "VideoTestSupport.h"
 
 #include "platform/com/CoCreateInstance.h"
@@ -39,6 +40,8 @@ const Case kCases[] = {
     {"ass track in red", "subtitles/ass_track.mkv", "subtitles/ass_track.mkv", 640, 360, RECT{100, 250, 540, 360}, Red, 0.5, 1.5, 2.5},
     {"dvdsub track", "subtitles/bitmap.mkv", "subtitles/bitmap.mkv", 720, 480, RECT{110, 305, 290, 355}, Bright, 1.0, 2.0, 3.5},
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 std::u16string Wide(const std::string& s) { return Utf8ToUtf16(s).value_or(u""); }
 
@@ -153,6 +156,33 @@ TEST_P(SubtitlesOnScreen, ComesAndGoesWhilePlaying) {
     ASSERT_TRUE(SUCCEEDED(graph.As<IMediaControl>()->Run()));
     EXPECT_TRUE(ShowsWithin(c, 5000));
     EXPECT_TRUE(WaitUntil([&] { return Coloured(c) <= 20; }, 5000)) << "still up after its end";
+}
+
+TEST_F(SubtitlesOnScreen, TextKeepsItsShapeOverANarrowerPicture) {
+    // The same side-car line over a 16:9 and a 4:3 film shown 360 rows high: as wide on both.
+    auto textWidth = [&](const Case& c) {
+        Build(c);
+        if (HasFatalFailure()) return 0;
+        graph.As<IMediaControl>()->Pause();
+        PauseAt(c.during);
+        WaitUntil([&] { return Coloured(c) > 20; }, 3000);
+        POINT origin{0, 0};
+        ClientToScreen(host, &origin);
+        const QImage image = GrabScreen(RECT{origin.x, origin.y, origin.x + c.width, origin.y + c.height});
+        int left = image.width(), right = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (White(image.pixel(x, y))) left = std::min(left, x), right = std::max(right, x);
+        TearDown();  // and a new graph for the next film
+        window = nullptr;
+        host = nullptr;
+        SetUp();
+        return right - left;
+    };
+    const int wide = textWidth(kCases[0]);
+    const int narrow = textWidth(Case{"narrow", "subtitles/narrow.mp4", nullptr, 480, 360, RECT{60, 250, 420, 360}, White, 0.5, 1.5, 2.5});
+    ASSERT_GT(wide, 50);
+    EXPECT_NEAR(narrow, wide, wide / 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, SubtitlesOnScreen, ::testing::ValuesIn(kCases),

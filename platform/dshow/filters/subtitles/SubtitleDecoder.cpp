@@ -2,6 +2,7 @@
 
 #include "platform/dshow/filters/picture/PictureLayers.h"
 #include "platform/dshow/filters/picture/PictureLimit.h"
+#include "platform/dshow/filters/subtitles/PictureAspect.h"
 #include "platform/dshow/filters/subtitles/TextSubtitleFrames.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/interfaces/Uuids.h"
@@ -154,6 +155,15 @@ HRESULT SubtitleDecoder::SetInputType(const AM_MEDIA_TYPE& mt) {
 }
 
 void SubtitleDecoder::ClearInputType() { codec_.reset(); }
+
+HRESULT SubtitleDecoder::StartStreaming() {
+    if (codec_->kind == Kind::Text) {
+        ComPtr<IPin> layerInput;
+        Output()->ConnectedTo(layerInput.Put());
+        codec_->text.SetPictureAspect(PictureAspectBeside(layerInput.Get()));
+    }
+    return S_OK;
+}
 
 HRESULT SubtitleDecoder::ProcessSample(const SamplePtr& sample) {
     const std::size_t size = sample->GetSize();

@@ -11,7 +11,8 @@
 //    styles, on a canvas of the video's size when the format gives it, else 1920 × 1080;
 //    a canvas under 1080 rows is enlarged (aspect kept) so that text stays sharp on a
 //    full screen. A layer is stretched over the picture, so the text lands in place
-//    whatever size the video is shown at;
+//    whatever size the video is shown at; its glyphs are drawn for the shape of the
+//    picture the mixer shows (asked as the stream starts), so they keep theirs;
 //  - bitmap codecs (DVD sub-pictures, PGS, DVB) are decoded to their palette pictures
 //    and drawn at the size the format gives, else the codec's usual frame (720 × 480,
 //    1920 × 1080, 720 × 576).
@@ -41,6 +42,8 @@ protected:
     // decoded is left out while the graph is built; it lasts across runs.
     HRESULT SetInputType(const AM_MEDIA_TYPE& mt) override;
     void ClearInputType() override;
+    // Text is drawn for the shape of the picture the layer goes over (PictureAspect.h).
+    HRESULT StartStreaming() override;
     HRESULT ProcessSample(const SamplePtr& sample) override;
     void Flush() override;
 

@@ -97,6 +97,13 @@ bool TextSubtitleFrames::Add(const std::string& line, REFERENCE_TIME start, std:
     return true;
 }
 
+void TextSubtitleFrames::SetPictureAspect(std::optional<double> aspect) {
+    if (!library_) return;
+    // libass widens glyphs by this (0: the canvas's own shape): a canvas pixel shows
+    // aspect × height / width as wide as high, so glyphs are drawn the inverse wider.
+    ass_set_pixel_aspect(library_->renderer, aspect && *aspect > 0 ? width_ / (*aspect * height_) : 0.0);
+}
+
 void TextSubtitleFrames::Clear() { events_.clear(); }
 
 void TextSubtitleFrames::Draw(REFERENCE_TIME time, std::vector<std::uint32_t>& pixels) {

@@ -46,6 +46,9 @@ public:
     // brings to `out` in time order. False when the event was left out.
     bool Add(const std::string& line, REFERENCE_TIME start, std::optional<REFERENCE_TIME> stop,
              const std::function<void(Frame&&)>& out);
+    // The display aspect of the picture the canvas is stretched over (width over
+    // height): glyphs are drawn so that they keep their shape there. None: the canvas's.
+    void SetPictureAspect(std::optional<double> aspect);
     // Forgets every event (a flush).
     void Clear();
     std::size_t LeftOut() const { return leftOut_; }
