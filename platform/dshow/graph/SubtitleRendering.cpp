@@ -29,11 +29,15 @@ bool IsSubtitleExtension(std::string ext) {
     return ext == ".srt" || ext == ".ass" || ext == ".ssa" || ext == ".vtt";
 }
 
-bool IsVideoOutput(IBaseFilter* filter) {
+CLSID ClassOf(IBaseFilter* filter) {
     CLSID clsid{};
     filter->GetClassID(&clsid);
-    return clsid == CLSID_VideoRenderer || clsid == CLSID_VideoMixingRenderer || clsid == CLSID_OverlayMixer ||
-           clsid == CLSID_OverlayMixer2;
+    return clsid;
+}
+
+bool HasLayers(IBaseFilter* filter) {
+    const CLSID clsid = ClassOf(filter);
+    return clsid == CLSID_VideoMixingRenderer || clsid == CLSID_OverlayMixer || clsid == CLSID_OverlayMixer2;
 }
 
 bool AnyConnected(IBaseFilter* filter) {
@@ -109,8 +113,14 @@ void SubtitleRendering::Prepare() {
     }
     if (SubtitlePins().empty()) return;
     const auto filters = host_.Filters();
-    if (std::any_of(filters.begin(), filters.end(), [](const ComPtr<IBaseFilter>& f) { return IsVideoOutput(f.Get()); }))
+    if (std::any_of(filters.begin(), filters.end(), [](const ComPtr<IBaseFilter>& f) { return HasLayers(f.Get()); }))
         return;
+    if (std::any_of(filters.begin(), filters.end(),
+                    [](const ComPtr<IBaseFilter>& f) { return ClassOf(f.Get()) == CLSID_VideoRenderer; })) {
+        host_.Log().Write("The graph's renderer has no layers: subtitles wait for a mixer");
+        waiting_ = true;
+        return;
+    }
     ComPtr<IBaseFilter> mixing;
     if (FAILED(CoCreateInstance(CLSID_VideoMixingRenderer, nullptr, CLSCTX_INPROC_SERVER, IBaseFilter::iid,
                                 mixing.PutVoid())) ||
@@ -123,6 +133,7 @@ void SubtitleRendering::Prepare() {
 
 std::vector<ComPtr<IPin>> SubtitleRendering::SubtitlePins() const {
     std::vector<ComPtr<IPin>> pins;
+    if (waiting_) return pins;
     for (auto& pin : PinsOf(source_.Get(), PINDIR_OUTPUT))
         if (IsSubtitlePin(pin.Get())) pins.push_back(pin);
     for (auto& sideCar : sideCars_)
@@ -131,6 +142,7 @@ std::vector<ComPtr<IPin>> SubtitleRendering::SubtitlePins() const {
 }
 
 void SubtitleRendering::Finish() {
+    if (waiting_) return;
     for (auto& sideCar : sideCars_)
         if (!AnyConnected(sideCar.Get())) host_.RemoveFilter(sideCar.Get());
     if (mixing_ && !AnyConnected(mixing_.Get())) host_.RemoveFilter(mixing_.Get());

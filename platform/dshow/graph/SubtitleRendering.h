@@ -10,9 +10,12 @@
 //    read is left out, the build log saying why (and what a loaded one left out).
 //  - When there is something to show and the graph has no video renderer yet, the
 //    video mixing renderer is added before the streams are rendered, so the picture
-//    goes into its main input and the subtitles into its layer inputs. A graph that
-//    brings its own renderer keeps it (a plain renderer has no layers: subtitles are
-//    then left out). A mixing renderer that ends up unused is taken out again.
+//    goes into its main input and the subtitles into its layer inputs. A mixing
+//    renderer that ends up unused is taken out again.
+//  - A graph that brings its own plain renderer (the video window control's) keeps it;
+//    that renderer has no layers, so the subtitle streams are left unrendered for the
+//    overlay mixer the control puts before it (which renders them into its layer
+//    inputs), and count as neither rendered nor failed. Side-car sources stay for it.
 //  - Subtitle streams are rendered after the others, so that the picture is in place.
 #pragma once
 
@@ -36,7 +39,8 @@ public:
     // Loads and adds the side-car sources; their pins join SubtitlePins. Call before
     // rendering the source's streams.
     void Prepare();
-    // The subtitle pins to render last: the media file's and the side-car sources'.
+    // The subtitle pins to render last: the media file's and the side-car sources';
+    // none while they wait for a mixer.
     std::vector<ComPtr<IPin>> SubtitlePins() const;
     // Side-car sources whose streams all failed, and an unused mixing renderer, leave.
     void Finish();
@@ -47,6 +51,7 @@ private:
     ComPtr<IBaseFilter> source_;
     std::vector<ComPtr<IBaseFilter>> sideCars_;
     ComPtr<IBaseFilter> mixing_;  // the mixing renderer added here
+    bool waiting_ = false;        // for a mixer: the graph's renderer has no layers
 };
 
 }  // namespace vantaro
