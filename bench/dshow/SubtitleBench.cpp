@@ -1,9 +1,10 @@
 // What subtitles cost during real-time playback: the 10 s 1080p clip rendered by
-// RenderFile and played on the clock into a 960 × 540 window, without subtitles, with
-// a side-car line always up (a new one every 2 s) and with a side-car whose only line
-// comes after the end (an idle track). Reports each case's processor time of the whole
-// process (`cpu_s`, median of the turns) and `cpu_ratio` over the case without
-// subtitles. Needs a display.
+// RenderFile and played on the clock into a 960 × 540 window, without subtitles (as
+// RenderFile builds it: the plain renderer; and into the mixing renderer, which
+// subtitles use), with a side-car line always up (a new one every 2 s) and with a
+// side-car whose only line comes after the end (an idle track). Reports each case's
+// processor time of the whole process (`cpu_s`, median of the turns) and `cpu_ratio`
+// over the case without subtitles. Needs a display.
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/Utf16.h"
 #include "platform/dshow/MediaClasses.h"
@@ -34,10 +35,17 @@ double CpuNow() {
 }
 
 // Processor seconds of playing `clip` to its end; negative when it did not play.
-double PlayOnce(const std::string& clip) {
+double PlayOnce(const std::string& clip, bool mixing) {
     RegisterMediaClasses();
     ComPtr<IGraphBuilder> graph;
     if (FAILED(CoCreateInstanceAs(CLSID_FilterGraph, graph.Put()))) return -1;
+    if (mixing) {
+        ComPtr<IBaseFilter> renderer;
+        if (FAILED(CoCreateInstance(CLSID_VideoMixingRenderer, nullptr, CLSCTX_INPROC_SERVER, IBaseFilter::iid,
+                                    renderer.PutVoid())) ||
+            FAILED(graph->AddFilter(renderer.Get(), u"Video Mixing Renderer")))
+            return -1;
+    }
     const std::u16string path = Utf8ToUtf16(clip).value_or(u"");
     if (FAILED(graph->RenderFile(path.c_str(), nullptr))) return -1;
     ComPtr<IVideoWindow> window;
@@ -63,10 +71,12 @@ std::map<std::string, double>& Medians() {
 }
 
 void BM_SubtitleCost(benchmark::State& state, const std::string& name) {
-    const std::string clip = std::string(VANTARO_FIXTURE_DIR) + "/subtitles/bench_1080p_" + name + ".mp4";
+    const bool mixing = name == "none_mixing";
+    const std::string clip =
+        std::string(VANTARO_FIXTURE_DIR) + "/subtitles/bench_1080p_" + (mixing ? "none" : name) + ".mp4";
     for (auto _ : state) {
         std::vector<double> turns;
-        for (int i = 0; i < kTurns; ++i) turns.push_back(PlayOnce(clip));
+        for (int i = 0; i < kTurns; ++i) turns.push_back(PlayOnce(clip, mixing));
         std::sort(turns.begin(), turns.end());
         if (turns.front() < 0) {
             state.SkipWithError("the clip did not play to its end");
@@ -80,6 +90,7 @@ void BM_SubtitleCost(benchmark::State& state, const std::string& name) {
 }
 
 BENCHMARK_CAPTURE(BM_SubtitleCost, none, std::string("none"))->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_SubtitleCost, none_mixing, std::string("none_mixing"))->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_SubtitleCost, shown, std::string("shown"))->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_SubtitleCost, idle, std::string("idle"))->Iterations(1)->Unit(benchmark::kSecond);
 

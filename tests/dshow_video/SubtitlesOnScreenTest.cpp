@@ -1,5 +1,5 @@
-// Subtitles drawn over a dark film on screen through the whole graph: a side-car
-// SubRip file found by RenderFile, a SubRip and a styled ASS track, and a DVD
+// Subtitles drawn over a dark film on screen through the whole graph: side-car SubRip,
+// WebVTT and styled ASS files found by RenderFile, a SubRip and a styled ASS track, and a DVD
 // sub-picture track (the tracks read from Matroska files by the subtitle file source).
 // Each shows at its time, is gone after its end, and shows again after seeking back;
 // text keeps its shape over a narrower picture.
@@ -36,6 +36,8 @@ bool Bright(QRgb c) { return qRed(c) > 100 || qGreen(c) > 100 || qBlue(c) > 100;
 
 const Case kCases[] = {
     {"side-car srt", "subtitles/film.mp4", nullptr, 640, 360, RECT{100, 250, 540, 360}, White, 0.5, 1.5, 2.5},
+    {"side-car vtt", "subtitles/webvtt.mp4", nullptr, 640, 360, RECT{100, 250, 540, 360}, White, 0.5, 1.5, 2.5},
+    {"side-car ass in red", "subtitles/styled.mp4", nullptr, 640, 360, RECT{100, 250, 540, 360}, Red, 0.5, 1.5, 2.5},
     {"srt track", "subtitles/srt_track.mkv", "subtitles/srt_track.mkv", 640, 360, RECT{100, 250, 540, 360}, White, 0.5, 1.5, 2.5},
     {"ass track in red", "subtitles/ass_track.mkv", "subtitles/ass_track.mkv", 640, 360, RECT{100, 250, 540, 360}, Red, 0.5, 1.5, 2.5},
     {"dvdsub track", "subtitles/bitmap.mkv", "subtitles/bitmap.mkv", 720, 480, RECT{110, 305, 290, 355}, Bright, 1.0, 2.0, 3.5},

@@ -21,7 +21,7 @@ namespace vantaro {
 namespace {
 
 constexpr std::size_t kQueue = 8;
-constexpr auto kIdle = std::chrono::milliseconds(10);  // a step's nap while nothing is due
+constexpr auto kIdle = std::chrono::milliseconds(40);  // a step's nap while nothing is due (lines go 2 s ahead)
 
 }  // namespace
 
