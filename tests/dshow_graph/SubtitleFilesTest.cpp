@@ -92,7 +92,7 @@ TEST(SideCarSubtitles, RenderFileDrawsThemIntoALayerOfTheMixingRenderer) {
     // Without a side-car nothing changes: the plain renderer shows the picture.
     ComPtr<IGraphBuilder> plain;
     ASSERT_EQ(CoCreateInstanceAs(CLSID_FilterGraph, plain.Put()), S_OK);
-    ASSERT_EQ(plain->RenderFile(Wide(Fixture("subtitles/srt_track.mkv")).c_str(), nullptr), S_OK);
+    ASSERT_EQ(plain->RenderFile(Wide(Fixture("video.mp4")).c_str(), nullptr), S_OK);
     EXPECT_EQ(FiltersOf(plain.Get(), CLSID_SubtitleFileSource).size(), 0u);
     EXPECT_EQ(FiltersOf(plain.Get(), CLSID_VideoRenderer).size(), 1u);
 }

@@ -22,8 +22,8 @@ constexpr REFERENCE_TIME kSecond = 10000000;
 
 struct Case {
     const char* what;
-    const char* film;   // played by the file source (its picture only)
-    const char* track;  // read by a subtitle file source; null: the film's side-car
+    const char* film;   // played by the file source
+    const char* track;  // read by a subtitle file source; null: the film's side-car or own track
     int width, height;  // the film's, and the window's
     RECT area;          // where the subtitle lands, in the window
     bool (*colour)(QRgb);
@@ -38,6 +38,9 @@ const Case kCases[] = {
     {"side-car srt", "subtitles/film.mp4", nullptr, 640, 360, RECT{100, 250, 540, 360}, White, 0.5, 1.5, 2.5},
     {"side-car vtt", "subtitles/webvtt.mp4", nullptr, 640, 360, RECT{100, 250, 540, 360}, White, 0.5, 1.5, 2.5},
     {"side-car ass in red", "subtitles/styled.mp4", nullptr, 640, 360, RECT{100, 250, 540, 360}, Red, 0.5, 1.5, 2.5},
+    // The file source's own subtitle pin, once it has one.
+    {"embedded srt", "subtitles/srt_track.mkv", nullptr, 640, 360, RECT{100, 250, 540, 360}, White, 0.5, 1.5, 2.5},
+    {"embedded dvdsub", "subtitles/bitmap.mkv", nullptr, 720, 480, RECT{110, 305, 290, 355}, Bright, 1.0, 2.0, 3.5},
     {"srt track", "subtitles/srt_track.mkv", "subtitles/srt_track.mkv", 640, 360, RECT{100, 250, 540, 360}, White, 0.5, 1.5, 2.5},
     {"ass track in red", "subtitles/ass_track.mkv", "subtitles/ass_track.mkv", 640, 360, RECT{100, 250, 540, 360}, Red, 0.5, 1.5, 2.5},
     {"dvdsub track", "subtitles/bitmap.mkv", "subtitles/bitmap.mkv", 720, 480, RECT{110, 305, 290, 355}, Bright, 1.0, 2.0, 3.5},
@@ -90,6 +93,8 @@ protected:
             ASSERT_EQ(graph->RenderFile(Wide(FixturePath(c.film)).c_str(), nullptr), S_OK);
         }
         auto renderer = FindFilter(graph.Get(), CLSID_VideoMixingRenderer);
+        if (!renderer && !c.track && std::string(c.film).find(".mkv") != std::string::npos)
+            GTEST_SKIP() << "the file source gives no subtitle pin";
         ASSERT_TRUE(renderer);
         ASSERT_TRUE(IsConnected(renderer.Get(), u"VMR Input1"));
         host = CreateWindowEx(0, "Host", "host", WS_POPUP | WS_VISIBLE, 40, 40, c.width, c.height, nullptr, {});
@@ -139,7 +144,7 @@ protected:
 TEST_P(SubtitlesOnScreen, ShowsAtItsTimesAndAfterASeek) {
     const Case& c = GetParam();
     Build(c);
-    if (HasFatalFailure()) return;
+    if (HasFatalFailure() || IsSkipped()) return;
     ASSERT_TRUE(SUCCEEDED(graph.As<IMediaControl>()->Pause()));
     PauseAt(c.before);
     EXPECT_TRUE(StaysAway(c)) << "before its start";
@@ -154,7 +159,7 @@ TEST_P(SubtitlesOnScreen, ShowsAtItsTimesAndAfterASeek) {
 TEST_P(SubtitlesOnScreen, ComesAndGoesWhilePlaying) {
     const Case& c = GetParam();
     Build(c);
-    if (HasFatalFailure()) return;
+    if (HasFatalFailure() || IsSkipped()) return;
     ASSERT_TRUE(SUCCEEDED(graph.As<IMediaControl>()->Run()));
     EXPECT_TRUE(ShowsWithin(c, 5000));
     EXPECT_TRUE(WaitUntil([&] { return Coloured(c) <= 20; }, 5000)) << "still up after its end";
