@@ -1,5 +1,6 @@
 #include "platform/dshow/filters/subtitles/SubtitleFileSource.h"
 
+#include "platform/dshow/base/MediaFileCheck.h"
 #include "platform/dshow/base/MediaType.h"
 #include "platform/dshow/base/OutputPinBase.h"
 #include "platform/dshow/interfaces/Errors.h"
@@ -42,11 +43,13 @@ HRESULT SubtitleFileSource::Load(LPCWSTR pszFileName, const AM_MEDIA_TYPE*) {
     if (!pszFileName) return E_POINTER;
     if (pin_) return E_UNEXPECTED;
     if (State() != State_Stopped) return VFW_E_WRONG_STATE;
+    HRESULT hr = CheckMediaFile(pszFileName);
+    if (FAILED(hr)) return hr;
     const std::u16string name(WideView(pszFileName));
     const std::optional<std::string> path = Utf16ToUtf8(name);
     if (!path) return E_INVALIDARG;
     SubtitleFile file;
-    HRESULT hr = ReadSubtitleFile(*path, &file);
+    hr = ReadSubtitleFile(*path, &file);
     file_.notes = file.notes;
     if (FAILED(hr)) return hr;
 
