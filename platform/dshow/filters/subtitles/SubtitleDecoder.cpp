@@ -96,6 +96,7 @@ struct SubtitleDecoder::Codec {
     AVCodecContext* context = nullptr;
     AVPacket* packet = nullptr;
     TextSubtitleFrames text;
+    int width = 0, height = 0;  // the canvas pictures are sent at now
     ~Codec() {
         av_packet_free(&packet);
         avcodec_free_context(&context);
@@ -150,6 +151,8 @@ HRESULT SubtitleDecoder::SetInputType(const AM_MEDIA_TYPE& mt) {
             header.assign(reinterpret_cast<const char*>(c->subtitle_header), c->subtitle_header_size);
         if (!codec->text.Open(header, width_, height_)) return E_OUTOFMEMORY;
     }
+    codec->width = width_;
+    codec->height = height_;
     codec_ = std::move(codec);
     return S_OK;
 }
@@ -199,17 +202,36 @@ HRESULT SubtitleDecoder::ProcessSample(const SamplePtr& sample) {
             });
         }
     } else {
-        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
-        ComposeBitmaps(subtitle, width_, height_, pixels);
-        hr = Send(std::move(pixels), start, stop.value_or(kLayerUntilReplaced));
+        // The decoder learns the stream's own frame from the data (PGS, DVB): the
+        // pictures follow it, with the new type on the first sample of the new size.
+        const AVCodecContext* c = codec_->context;
+        bool resized = false;
+        if (c->width > 0 && c->height > 0 && !PictureTooLarge(c->width, c->height) &&
+            (c->width != codec_->width || c->height != codec_->height)) {
+            codec_->width = c->width;
+            codec_->height = c->height;
+            resized = true;
+        }
+        const int w = codec_->width, h = codec_->height;
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+        ComposeBitmaps(subtitle, w, h, pixels);
+        hr = Send(std::move(pixels), start, stop.value_or(kLayerUntilReplaced), resized);
     }
     avsubtitle_free(&subtitle);
     return hr;
 }
 
-HRESULT SubtitleDecoder::Send(std::vector<std::uint32_t>&& pixels, REFERENCE_TIME start, REFERENCE_TIME stop) {
+HRESULT SubtitleDecoder::Send(std::vector<std::uint32_t>&& pixels, REFERENCE_TIME start, REFERENCE_TIME stop,
+                              bool resized) {
     if (!Output()->IsConnected()) return S_OK;
     auto sample = std::make_shared<MediaSample>();
+    if (resized) {
+        AM_MEDIA_TYPE type{};
+        HRESULT hr = MakeLayerType(codec_->width, codec_->height, &type);
+        if (SUCCEEDED(hr)) hr = sample->SetMediaType(type);
+        FreeMediaType(type);
+        if (FAILED(hr)) return hr;
+    }
     sample->Assign(reinterpret_cast<const BYTE*>(pixels.data()), pixels.size() * sizeof(std::uint32_t));
     sample->SetTime(start, stop);
     sample->SetSyncPoint(true);

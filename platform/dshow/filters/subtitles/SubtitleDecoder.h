@@ -15,7 +15,8 @@
 //    picture the mixer shows (asked as the stream starts), so they keep theirs;
 //  - bitmap codecs (DVD sub-pictures, PGS, DVB) are decoded to their palette pictures
 //    and drawn at the size the format gives, else the codec's usual frame (720 × 480,
-//    1920 × 1080, 720 × 576).
+//    1920 × 1080, 720 × 576); a stream that states its own frame (PGS, DVB) is drawn
+//    at that, the sample of the new size carrying the new type.
 // Output "Output": MEDIASUBTYPE_ARGB32 at the canvas size. Each picture starts at its
 // time and ends at its stop (a bitmap without an end lasts until the next; an empty
 // one clears). A packet the decoder refuses is skipped; the stream plays on.
@@ -49,7 +50,8 @@ protected:
 
 private:
     struct Codec;
-    HRESULT Send(std::vector<std::uint32_t>&& pixels, REFERENCE_TIME start, REFERENCE_TIME stop);
+    // A picture at the current canvas; `resized`: the first at a new canvas size.
+    HRESULT Send(std::vector<std::uint32_t>&& pixels, REFERENCE_TIME start, REFERENCE_TIME stop, bool resized = false);
 
     int width_ = 1920;
     int height_ = 1080;
