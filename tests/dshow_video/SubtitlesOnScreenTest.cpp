@@ -1,6 +1,6 @@
 // Subtitles drawn over a dark film on screen through the whole graph: side-car SubRip,
 // WebVTT and styled ASS files found by RenderFile, a SubRip and a styled ASS track, and a DVD
-// sub-picture track (the tracks read from Matroska files by the subtitle file source).
+// sub-picture and a DVB subtitle track (the tracks read by the subtitle file source).
 // Each shows at its time, is gone after its end, and shows again after seeking back;
 // text keeps its shape over a narrower picture.
 #include "VideoTestSupport.h"
@@ -43,6 +43,7 @@ const Case kCases[] = {
     {"embedded dvdsub", "subtitles/bitmap.mkv", nullptr, 720, 480, RECT{110, 305, 290, 355}, Bright, 1.0, 2.0, 3.5},
     {"srt track", "subtitles/srt_track.mkv", "subtitles/srt_track.mkv", 640, 360, RECT{100, 250, 540, 360}, White, 0.5, 1.5, 2.5},
     {"ass track in red", "subtitles/ass_track.mkv", "subtitles/ass_track.mkv", 640, 360, RECT{100, 250, 540, 360}, Red, 0.5, 1.5, 2.5},
+    {"dvbsub track", "subtitles/dvb.mkv", "subtitles/dvb.mkv", 720, 480, RECT{110, 305, 290, 355}, Bright, 1.0, 2.0, 3.5},
     {"dvdsub track", "subtitles/bitmap.mkv", "subtitles/bitmap.mkv", 720, 480, RECT{110, 305, 290, 355}, Bright, 1.0, 2.0, 3.5},
 };
 

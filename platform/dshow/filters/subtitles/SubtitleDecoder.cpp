@@ -97,6 +97,7 @@ struct SubtitleDecoder::Codec {
     AVPacket* packet = nullptr;
     TextSubtitleFrames text;
     int width = 0, height = 0;  // the canvas pictures are sent at now
+    bool announce = false;      // the next picture carries its type (a new size, or one a flush may have lost)
     ~Codec() {
         av_packet_free(&packet);
         avcodec_free_context(&context);
@@ -205,27 +206,26 @@ HRESULT SubtitleDecoder::ProcessSample(const SamplePtr& sample) {
         // The decoder learns the stream's own frame from the data (PGS, DVB): the
         // pictures follow it, with the new type on the first sample of the new size.
         const AVCodecContext* c = codec_->context;
-        bool resized = false;
         if (c->width > 0 && c->height > 0 && !PictureTooLarge(c->width, c->height) &&
             (c->width != codec_->width || c->height != codec_->height)) {
             codec_->width = c->width;
             codec_->height = c->height;
-            resized = true;
+            codec_->announce = true;
         }
         const int w = codec_->width, h = codec_->height;
         std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
         ComposeBitmaps(subtitle, w, h, pixels);
-        hr = Send(std::move(pixels), start, stop.value_or(kLayerUntilReplaced), resized);
+        hr = Send(std::move(pixels), start, stop.value_or(kLayerUntilReplaced));
     }
     avsubtitle_free(&subtitle);
     return hr;
 }
 
-HRESULT SubtitleDecoder::Send(std::vector<std::uint32_t>&& pixels, REFERENCE_TIME start, REFERENCE_TIME stop,
-                              bool resized) {
+HRESULT SubtitleDecoder::Send(std::vector<std::uint32_t>&& pixels, REFERENCE_TIME start, REFERENCE_TIME stop) {
     if (!Output()->IsConnected()) return S_OK;
     auto sample = std::make_shared<MediaSample>();
-    if (resized) {
+    if (codec_->announce) {
+        codec_->announce = false;
         AM_MEDIA_TYPE type{};
         HRESULT hr = MakeLayerType(codec_->width, codec_->height, &type);
         if (SUCCEEDED(hr)) hr = sample->SetMediaType(type);
@@ -242,6 +242,8 @@ HRESULT SubtitleDecoder::Send(std::vector<std::uint32_t>&& pixels, REFERENCE_TIM
 void SubtitleDecoder::Flush() {
     avcodec_flush_buffers(codec_->context);
     codec_->text.Clear();
+    // The picture that told downstream of a new size may be among those flushed.
+    codec_->announce = codec_->width != width_ || codec_->height != height_;
 }
 
 }  // namespace vantaro

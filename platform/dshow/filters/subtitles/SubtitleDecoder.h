@@ -50,8 +50,8 @@ protected:
 
 private:
     struct Codec;
-    // A picture at the current canvas; `resized`: the first at a new canvas size.
-    HRESULT Send(std::vector<std::uint32_t>&& pixels, REFERENCE_TIME start, REFERENCE_TIME stop, bool resized = false);
+    // A picture at the current canvas (with its type when it has to be told again).
+    HRESULT Send(std::vector<std::uint32_t>&& pixels, REFERENCE_TIME start, REFERENCE_TIME stop);
 
     int width_ = 1920;
     int height_ = 1080;

@@ -97,6 +97,9 @@ HRESULT ReadSubtitleFile(const std::string& path, SubtitleFile* file) {
     const AVCodecDescriptor* codec = avcodec_descriptor_get(stream->codecpar->codec_id);
     const bool text = codec && (codec->props & AV_CODEC_PROP_TEXT_SUB);
     const std::size_t maxLine = text ? SubtitleFile::kMaxLineBytes : SubtitleFile::kMaxPictureBytes;
+    // A container's times count from its start, as the file source counts them; a
+    // subtitle file's from zero.
+    const REFERENCE_TIME offset = !format && in.format->start_time != AV_NOPTS_VALUE ? in.format->start_time * 10 : 0;
     if (stream->codecpar->extradata_size > 0)
         file->header.assign(reinterpret_cast<const char*>(stream->codecpar->extradata), stream->codecpar->extradata_size);
 
@@ -107,7 +110,7 @@ HRESULT ReadSubtitleFile(const std::string& path, SubtitleFile* file) {
         AVPacket* p = in.packet;
         if (p->stream_index == index && p->pts != AV_NOPTS_VALUE && p->size > 0) {
             SubtitleLine line;
-            line.start = ToTime(p->pts, stream->time_base);
+            line.start = ToTime(p->pts, stream->time_base) - offset;
             line.stop = p->duration > 0 ? line.start + ToTime(p->duration, stream->time_base) : line.start;
             line.data.assign(reinterpret_cast<const char*>(p->data), p->size);
             while (!upUntil.empty() && upUntil.top() <= line.start) upUntil.pop();

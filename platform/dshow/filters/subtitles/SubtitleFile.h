@@ -25,7 +25,7 @@
 namespace vantaro {
 
 struct SubtitleLine {
-    REFERENCE_TIME start = 0;  // media time
+    REFERENCE_TIME start = 0;  // media time (in a container, from the container's start)
     REFERENCE_TIME stop = 0;   // at or before start: until the next line
     std::string data;          // the packet as the demuxer gave it
 };
