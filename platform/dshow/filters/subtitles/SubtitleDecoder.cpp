@@ -204,7 +204,8 @@ HRESULT SubtitleDecoder::ProcessSample(const SamplePtr& sample) {
         }
     } else {
         // The decoder learns the stream's own frame from the data (PGS, DVB): the
-        // pictures follow it, with the new type on the first sample of the new size.
+        // pictures follow it, with the type on the first sample of the new size (and
+        // on the first after a flush, which may have taken that one).
         const AVCodecContext* c = codec_->context;
         if (c->width > 0 && c->height > 0 && !PictureTooLarge(c->width, c->height) &&
             (c->width != codec_->width || c->height != codec_->height)) {
