@@ -2,9 +2,9 @@
 # vantaro_<version>_<arch>.deb with the player, vantaro-graphs, the shared library,
 # the headers and CMake/pkg-config files, the desktop entry, icon and manual pages.
 # Its dependencies are the runtime packages the binaries link, as dpkg-shlibdeps finds them,
-# and the filter library, which the programs load only when a picture needs filtering, so
+# the filter library, which the programs load only when a picture needs filtering, so
 # that dpkg-shlibdeps does not see it: named here by the package that holds its versioned
-# file on the build machine, with the version its shlibs entry asks for.
+# file on the build machine, with the version its shlibs entry asks for; and the fonts.
 set(CPACK_PACKAGE_NAME vantaro)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Vantaro developers")
@@ -40,7 +40,14 @@ endif()
 # The shared library's own folder, so dpkg-shlibdeps finds it while it looks at the programs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/library)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-# Captions are drawn with a monospace font that fontconfig finds; without any font they stay blank.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
+# Subtitles and captions are drawn with the faces fontconfig finds (sans-serif for subtitles,
+# monospace for captions); without a font they stay blank, so a font family with both is a
+# dependency, DejaVu first (what the tests are drawn with).
+set(_font_depends "fonts-dejavu-core | fonts-liberation2 | fonts-freefont-ttf")
+if(CPACK_DEBIAN_PACKAGE_DEPENDS)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${_font_depends}")
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${_font_depends}")
+endif()
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -14,6 +14,8 @@
 //     "Line21 Decoder" replacing the other kind), and on success that renderer and
 //     the replaced decoder leave the graph. If such a build fails, the control
 //     gives up its own renderer and drives the Video Mixing Renderer's window.
+// A build that succeeds renders the subtitle streams the graph left waiting for a
+// mixer into the mixer's layer inputs.
 #include "DSVideoWindowEx2.h"
 
 #include "FilterGraph.h"
@@ -21,6 +23,7 @@
 #include "OverlayUndoLog.h"
 
 #include "platform/com/CoCreateInstance.h"
+#include "platform/dshow/graph/SubtitleRendering.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/MediaClasses.h"
 #include "platform/dshow/interfaces/Uuids.h"
@@ -86,6 +89,20 @@ ComPtr<IPin> FirstFreeInput(IBaseFilter* mixer) {
         pins.Update();
     }
     return nullptr;
+}
+
+// Subtitle streams the graph left for a mixer (its renderer had no layers) go to the
+// mixer's layer inputs; one that cannot is left out, as the graph's log says.
+void RenderWaitingSubtitles(IGraphBuilder* builder, IFilterGraph* graph) {
+    std::vector<ComPtr<IPin>> waiting;
+    TFilterList filters(graph);
+    for (int i = 0; i < filters.Count(); ++i) {
+        TPinList pins(filters[i]);
+        for (int j = 0; j < pins.Count(); ++j)
+            if (DirectionOf(pins[j]) == PINDIR_OUTPUT && !IsConnected(pins[j]) && IsSubtitlePin(pins[j]))
+                waiting.emplace_back(pins[j]);
+    }
+    for (ComPtr<IPin>& pin : waiting) builder->Render(pin.Get());
 }
 
 // What one build holds besides the control's fields.
@@ -269,6 +286,7 @@ HRESULT TDSVideoWindowEx2::UpdateGraph() {
     if (FAILED(hr)) return rollBack(hr);
     FOverlayCallback = callback.Get();  // the mixer's reference keeps it
 
+    RenderWaitingSubtitles(builder, graph.Get());
     if (build.oldCaptions) builder->RemoveFilter(build.oldCaptions.Get());
     if (build.mixingRenderer) builder->RemoveFilter(build.mixingRenderer.Get());
     return hr;

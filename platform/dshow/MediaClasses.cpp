@@ -16,6 +16,8 @@
 #include "platform/dshow/filters/grabber/NullRenderer.h"
 #include "platform/dshow/filters/grabber/SampleGrabber.h"
 #include "platform/dshow/filters/source/FFmpegSource.h"
+#include "platform/dshow/filters/subtitles/SubtitleDecoder.h"
+#include "platform/dshow/filters/subtitles/SubtitleFileSource.h"
 #include "platform/dshow/filters/video_output/OverlayMixer.h"
 #include "platform/dshow/filters/video_output/VideoMixingRenderer.h"
 #include "platform/dshow/filters/video_output/VideoRenderer.h"
@@ -86,6 +88,13 @@ void RegisterMediaClasses() {
         // The file writer is made on purpose (SetOutputFileName, a writer component), never picked to end a chain.
         registry.Register({CLSID_WMAsfWriter, kFilterCategory, u"File Writer", MERIT_DO_NOT_USE,
                            FilterFactoryOf<MediaFileWriter>()});
+        // Subtitle streams into a mixer's layer input; above the DVD sub-picture decoder,
+        // which would take a DVD sub-picture stream of a file without its navigator.
+        registry.Register({CLSID_SubtitleDecoder, kFilterCategory, u"Subtitle Decoder", MERIT_NORMAL + 1,
+                           FilterFactoryOf<SubtitleDecoder>()});
+        // The subtitle file beside a media file: added by RenderFile, never by file type.
+        registry.Register({CLSID_SubtitleFileSource, "", u"Subtitle File Source", 0,
+                           FilterFactoryOf<SubtitleFileSource>()});
         registry.Register({CLSID_CaptureGraphBuilder2, "", u"Capture Graph Builder", 0,
                            FactoryOf<CaptureGraphBuilder>()});
         // Capture: the device enumerator's monikers make the device sources and tell them their device.

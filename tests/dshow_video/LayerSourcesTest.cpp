@@ -1,7 +1,8 @@
 // The filters that make layers: the DVD sub-picture decoder (palette colours where
 // the unit has pixels, the highlight inside the button area, forced units shown
 // when sub-pictures are hidden, the end of display as the stop time) and the line-21
-// decoder (caption text drawn low in the picture, gone after an erase).
+// decoder (caption text drawn low in the picture, gone after an erase); the subtitle
+// decoder (overlapping lines, what it cannot decode skipped).
 #include "LayerTestFilters.h"
 #include "VideoTestSupport.h"
 
@@ -11,6 +12,7 @@
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/interfaces/Uuids.h"
 #include "platform/dshow/filters/picture/PictureLayers.h"
+#include "platform/dshow/filters/subtitles/SubtitleFile.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +215,107 @@ TEST(Line21Decoder, CaptionsOfTheVideoReachItFromTheDecoder) {
         ComPtr<IPin> pin;
         while (pins->Next(1, pin.Put(), nullptr) == S_OK) pin->Disconnect();
         f->JoinFilterGraph(nullptr, nullptr);
+    }
+}
+
+constexpr REFERENCE_TIME kSecond = 10000000;
+
+// A subtitle stream's type for codec `codecId` with a canvas of width × height.
+AM_MEDIA_TYPE SubtitleType(int codecId, int width = 0, int height = 0) {
+    AM_MEDIA_TYPE mt{};
+    mt.majortype = MEDIATYPE_Subtitle;
+    mt.subtype = MEDIASUBTYPE_CodecPacket;
+    mt.formattype = FORMAT_CodecParameters;
+    auto* f = reinterpret_cast<CODEC_FORMAT*>(AllocFormatBuffer(mt, sizeof(CODEC_FORMAT)));
+    *f = CODEC_FORMAT{};
+    f->codecId = codecId;
+    f->mediaKind = 3;
+    f->width = width;
+    f->height = height;
+    return mt;
+}
+
+int SubRipCodec() {
+    SubtitleFile file;
+    return SUCCEEDED(ReadSubtitleFile(FixturePath("subtitles/film.srt"), &file)) ? file.codecId : 0;
+}
+
+Packet TextPacket(const std::string& text, double start, double stop) {
+    return Packet{std::vector<BYTE>(text.begin(), text.end()), static_cast<REFERENCE_TIME>(start * kSecond),
+                  static_cast<REFERENCE_TIME>(stop * kSecond)};
+}
+
+// Rows of a layer picture with any pixel that shows.
+int RowsShown(const MediaSample& sample, int width, int height) {
+    int rows = 0;
+    for (int y = 0; y < height; ++y) {
+        bool any = false;
+        for (int x = 0; x < width && !any; ++x) any = (PixelAt(sample, width, x, y) >> 24) != 0;
+        rows += any ? 1 : 0;
+    }
+    return rows;
+}
+
+TEST(SubtitleDecoder, OverlappingLinesMakeOnePictureAStretch) {
+    AM_MEDIA_TYPE type = SubtitleType(SubRipCodec());
+    LayerChain chain(CLSID_SubtitleDecoder, type, {TextPacket("First", 1, 3), TextPacket("Second", 2, 4)});
+    FreeMediaType(type);
+    ASSERT_TRUE(chain.connected);
+    EXPECT_EQ(chain.sink->Width(), 1920);
+    EXPECT_EQ(chain.sink->Height(), 1080);
+    chain.Start();
+    ASSERT_TRUE(chain.sink->WaitForSamples(3));
+    auto samples = chain.sink->Samples();
+    ASSERT_EQ(samples.size(), 3u);
+    const REFERENCE_TIME expected[3][2] = {{1 * kSecond, 3 * kSecond}, {2 * kSecond, 3 * kSecond}, {3 * kSecond, 4 * kSecond}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(samples[i]->Start(), expected[i][0]) << i;
+        EXPECT_EQ(samples[i]->Stop(), expected[i][1]) << i;
+    }
+    const int one = RowsShown(*samples[0], 1920, 1080);
+    EXPECT_GT(one, 10);
+    EXPECT_GT(RowsShown(*samples[1], 1920, 1080), one * 3 / 2) << "both lines up from 2 s to 3 s";
+    EXPECT_GT(RowsShown(*samples[2], 1920, 1080), 10);
+}
+
+TEST(SubtitleDecoder, SkipsWhatItCannotDecodeAndRefusesWhatIsNoSubtitle) {
+    // Each stream ends with a good packet at 1 s: the only picture that comes out.
+    const std::vector<BYTE> huge(5u << 20, 'a');
+    std::vector<Packet> units = FixtureSubpictures();
+    ASSERT_FALSE(units.empty());
+    units.resize(1);
+    units[0].time = kSecond;
+    struct Case {
+        const char* what;
+        AM_MEDIA_TYPE type;
+        std::vector<Packet> packets;
+    };
+    Case cases[] = {
+        {"text", SubtitleType(SubRipCodec()),
+         {Packet{{0xC3, 0x28, 0xFF}, kSecond / 5}, Packet{huge, kSecond / 4}, Packet{{}, kSecond / 3},
+          TextPacket("Good", 1, 2)}},
+        {"bitmap", SubtitleType(94208 /* DVD sub-pictures */, 720, 480),
+         {Packet{{0x00, 0x08, 0xFF, 0xFF, 0x12, 0x34, 0x56, 0x78}, kSecond / 5}, units[0]}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LayerChain chain(CLSID_SubtitleDecoder, c.type, c.packets);
+        FreeMediaType(c.type);
+        ASSERT_TRUE(chain.connected);
+        chain.Start();
+        ASSERT_TRUE(chain.sink->WaitForSamples(1));
+        Settle(100);
+        auto samples = chain.sink->Samples();
+        ASSERT_EQ(samples.size(), 1u);
+        EXPECT_EQ(samples[0]->Start(), kSecond);
+        EXPECT_GT(RowsShown(*samples[0], chain.sink->Width(), chain.sink->Height()), 10);
+    }
+    // No subtitle codec, or none at all: the input refuses it.
+    for (int codec : {0, 27 /* a video codec */}) {
+        AM_MEDIA_TYPE type = SubtitleType(codec);
+        LayerChain chain(CLSID_SubtitleDecoder, type, {});
+        FreeMediaType(type);
+        EXPECT_FALSE(chain.connected) << codec;
     }
 }
 

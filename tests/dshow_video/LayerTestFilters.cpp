@@ -46,7 +46,7 @@ HRESULT PacketSource::OnActive() {
     for (const Packet& p : packets_) {
         auto sample = std::make_shared<MediaSample>();
         sample->Assign(p.bytes.data(), p.bytes.size());
-        if (p.time) sample->SetTime(*p.time, *p.time + kFrame);
+        if (p.time) sample->SetTime(*p.time, p.stop.value_or(*p.time + kFrame));
         sample->SetSyncPoint(true);
         output_->Deliver(std::move(sample));
     }

@@ -16,7 +16,8 @@ namespace vantaro::test {
 
 struct Packet {
     std::vector<BYTE> bytes;
-    std::optional<REFERENCE_TIME> time;  // start; the stop is one frame later
+    std::optional<REFERENCE_TIME> time;  // start
+    std::optional<REFERENCE_TIME> stop;  // none: one frame after the start
 };
 
 // "Output", offering `type`; sends the packets on the way from stopped to paused.

@@ -56,6 +56,25 @@ TEST(LayerTimeline, ThePictureDueIsTheLatestStartedAndEndsAtItsStop) {
     EXPECT_EQ(cleared.At(10 * k), nullptr) << "a transparent picture clears the layer";
 }
 
+TEST(LayerTimeline, LetsGoOfPicturesThatCanNoLongerShow) {
+    constexpr REFERENCE_TIME s = 10000000;
+    LayerTimeline timeline;
+    std::weak_ptr<const LayerPicture> ended, takenOver, current, coming;
+    {
+        auto e = Picture(1 * s, 2 * s), t = Picture(3 * s, {}), c = Picture(4 * s, {}), f = Picture(20 * s, {});
+        ended = e, takenOver = t, current = c, coming = f;
+        for (const auto& p : {e, t, c, f}) timeline.Add(p);
+    }
+    EXPECT_EQ(timeline.At(10 * s), current.lock());
+    timeline.Add(Picture(30 * s, {}));  // the next arrival lets go of the past
+    EXPECT_TRUE(ended.expired());
+    EXPECT_TRUE(takenOver.expired());
+    EXPECT_FALSE(current.expired()) << "still up";
+    EXPECT_FALSE(coming.expired());
+    EXPECT_EQ(timeline.At(10 * s), current.lock());
+    EXPECT_EQ(timeline.At(20 * s), coming.lock());
+}
+
 TEST(LayerBlender, BlendsStraightAlphaWhereThePictureLands) {
     // A 4 × 2 layer over a 4 × 2 frame: opaque red at (0, 0), half-transparent white
     // at (1, 0), nothing elsewhere.

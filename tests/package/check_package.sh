@@ -111,7 +111,7 @@ step "making the Debian package"
 deb=$(ls "$build"/vantaro_"$version"_*.deb 2>/dev/null | head -n1)
 [ -n "$deb" ] || fail "no vantaro_${version}_<arch>.deb"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libavcodec libavformat libavdevice libavfilter libswscale libasound2 libgsf-1 libicu libass libc6; do
+for lib in libqt6widgets6 libavcodec libavformat libavdevice libavfilter libswscale libasound2 libgsf-1 libicu libass libc6 fonts-dejavu-core; do
     grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 root="$scratch/root"

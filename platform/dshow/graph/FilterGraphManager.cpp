@@ -8,6 +8,7 @@
 #include "platform/dshow/graph/IntelligentConnect.h"
 #include "platform/dshow/base/MediaType.h"
 #include "platform/dshow/graph/SourceLoading.h"
+#include "platform/dshow/graph/SubtitleRendering.h"
 #include "platform/dshow/interfaces/Uuids.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Utf16.h"
@@ -289,19 +290,25 @@ HRESULT FilterGraphManager::RenderFile(LPCWSTR lpcwstrFile, LPCWSTR lpwstrPlayLi
     }
 
     IntelligentConnect builder(*this);
+    SubtitleRendering subtitles(*this, WideView(lpcwstrFile), source.Get());
+    subtitles.Prepare();
+    auto pins = PinsOf(source.Get(), PINDIR_OUTPUT);
+    std::erase_if(pins, [](const ComPtr<IPin>& pin) { return IsSubtitlePin(pin.Get()); });
+    for (auto& pin : subtitles.SubtitlePins()) pins.push_back(pin);
     int rendered = 0, videoFailed = 0, audioFailed = 0, otherFailed = 0;
     HRESULT streamFault = S_OK;  // why a stream was left out, when its data is at fault
-    for (auto& out : PinsOf(source.Get(), PINDIR_OUTPUT)) {
+    for (auto& out : pins) {
         if (IsConnected(out.Get())) continue;
+        const bool sideCar = OwnerOf(out.Get()).Get() != source.Get();  // counts for nothing either way
         HRESULT pinResult = builder.Render(out.Get(), 0);
         if (SUCCEEDED(pinResult)) {
-            ++rendered;
+            if (!sideCar) ++rendered;
             continue;
         }
         log_.Write("Stream " + Narrow(NameOf(out.Get())) + " left out: " + HResultText(pinResult));
         const StreamKind kind = StreamKindOf(out.Get());
-        // Subtitles show only where a subtitle filter takes them; the file plays without.
-        if (kind == StreamKind::Subtitle) continue;
+        // A side-car, or subtitles no filter takes: the file plays without them.
+        if (sideCar || kind == StreamKind::Subtitle) continue;
         if (IsStreamFault(pinResult) && SUCCEEDED(streamFault)) streamFault = pinResult;
         switch (kind) {
             case StreamKind::Video: ++videoFailed; break;
@@ -310,6 +317,7 @@ HRESULT FilterGraphManager::RenderFile(LPCWSTR lpcwstrFile, LPCWSTR lpwstrPlayLi
             case StreamKind::Other: ++otherFailed; break;
         }
     }
+    subtitles.Finish();
     if (rendered == 0 || aborted_) {
         // Nothing rendered, or the build was called off part way: leave the graph
         // as it was.

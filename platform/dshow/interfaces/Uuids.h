@@ -50,6 +50,10 @@ inline constexpr CLSID CLSID_VideoCaptureSource = MakeGuid("{6A1E3B61-7C0D-4E8F-
 inline constexpr CLSID CLSID_AudioCaptureSource = MakeGuid("{6A1E3B62-7C0D-4E8F-9A41-2B5D8C3F7E10}");
 // Draws DVD sub-picture units (palette, highlight) into pictures with alpha for a mixer.
 inline constexpr CLSID CLSID_DvdSubpictureDecoder = MakeGuid("{3C9E51A3-6B7D-4F0E-8D21-5A4C7B9E0F13}");
+// Subtitle streams drawn into pictures with alpha for a mixer, and the subtitle file
+// beside a media file as a source of its own.
+inline constexpr CLSID CLSID_SubtitleDecoder = MakeGuid("{5B0E7C61-2D4A-4F83-9C1E-7A3D6B8F2E41}");
+inline constexpr CLSID CLSID_SubtitleFileSource = MakeGuid("{5B0E7C62-2D4A-4F83-9C1E-7A3D6B8F2E41}");
 // The navigator's saved state (IDvdState with IPersistStream), as bookmarks store it.
 inline constexpr CLSID CLSID_DvdState = MakeGuid("{3C9E51A4-6B7D-4F0E-8D21-5A4C7B9E0F13}");
 

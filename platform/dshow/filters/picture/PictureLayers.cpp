@@ -21,6 +21,9 @@ constexpr std::size_t kKeptPictures = 32;  // per input; older ones are long pas
 // Times of streams with different clocks round differently (90 kHz, milliseconds,
 // 100 ns): a picture this close before its start counts as at it.
 constexpr REFERENCE_TIME kDueSlack = 10000;
+// How far behind the latest time asked a redraw may still ask (the picture on screen
+// drawn again while the next one is being mixed).
+constexpr REFERENCE_TIME kPastMargin = 10000000;
 
 std::atomic<std::uint64_t> nextSerial{1};
 
@@ -144,16 +147,32 @@ void LayerTimeline::Add(std::shared_ptr<const LayerPicture> picture) {
     if (!picture) return;
     std::lock_guard lock(mutex_);
     pictures_.push_back(std::move(picture));
+    LetGoOfPastLocked();
     if (pictures_.size() > kKeptPictures) pictures_.erase(pictures_.begin());
+}
+
+void LayerTimeline::LetGoOfPastLocked() {
+    if (!latest_) return;
+    const REFERENCE_TIME past = *latest_ - kPastMargin;
+    // The picture up at `past` has the latest start at or before it; earlier starts
+    // never come back, and neither does what ended by then.
+    std::optional<REFERENCE_TIME> current;
+    for (const auto& p : pictures_)
+        if (p->start && *p->start <= past) current = std::max(current.value_or(*p->start), *p->start);
+    std::erase_if(pictures_, [&](const std::shared_ptr<const LayerPicture>& p) {
+        return p->start && ((p->stop && *p->stop <= past) || (current && *p->start < *current));
+    });
 }
 
 void LayerTimeline::Clear() {
     std::lock_guard lock(mutex_);
     pictures_.clear();
+    latest_.reset();
 }
 
 std::shared_ptr<const LayerPicture> LayerTimeline::At(std::optional<REFERENCE_TIME> time) const {
     std::lock_guard lock(mutex_);
+    if (time) latest_ = std::max(latest_.value_or(*time), *time);
     const LayerPicture* best = nullptr;
     std::shared_ptr<const LayerPicture> chosen;
     for (const auto& p : pictures_) {  // in arrival order: a later one wins a tie

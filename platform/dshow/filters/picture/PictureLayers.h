@@ -15,7 +15,10 @@
 // later arrival over an earlier one with the same start (a redraw, such as a new
 // button highlight). Untimed pictures are due at once; a picture counts as due up to
 // a millisecond before its start (time stamps of different clocks round apart). A
-// flush clears an input.
+// flush clears an input. Between flushes the times asked only go forward, so a
+// picture that ended, or that a later start took over from, a second before the latest
+// time asked is let go: an input holds what is up and what is still to come, not
+// what has been (subtitles send a full-frame picture per line).
 #pragma once
 
 #include "platform/com/Types.h"
@@ -79,8 +82,11 @@ public:
     std::shared_ptr<const LayerPicture> At(std::optional<REFERENCE_TIME> time) const;
 
 private:
+    void LetGoOfPastLocked();
+
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<const LayerPicture>> pictures_;
+    mutable std::optional<REFERENCE_TIME> latest_;  // the latest time asked since the last flush
 };
 
 // Of the layer inputs (anything with `pin` and `timeline`; unconnected ones are left
