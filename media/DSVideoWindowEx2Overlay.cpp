@@ -28,6 +28,7 @@
 #include "platform/dshow/MediaClasses.h"
 #include "platform/dshow/interfaces/Uuids.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vantaro {
@@ -92,8 +93,8 @@ ComPtr<IPin> FirstFreeInput(IBaseFilter* mixer) {
 }
 
 // Subtitle streams the graph left for a mixer (its renderer had no layers) go to the
-// mixer's layer inputs; one that cannot is left out, as the graph's log says.
-void RenderWaitingSubtitles(IGraphBuilder* builder, IFilterGraph* graph) {
+// mixer's free layer inputs; one that cannot is left out with nothing it brought in.
+void RenderWaitingSubtitles(IGraphBuilder* builder, IFilterGraph* graph, IBaseFilter* mixer) {
     std::vector<ComPtr<IPin>> waiting;
     TFilterList filters(graph);
     for (int i = 0; i < filters.Count(); ++i) {
@@ -102,7 +103,19 @@ void RenderWaitingSubtitles(IGraphBuilder* builder, IFilterGraph* graph) {
             if (DirectionOf(pins[j]) == PINDIR_OUTPUT && !IsConnected(pins[j]) && IsSubtitlePin(pins[j]))
                 waiting.emplace_back(pins[j]);
     }
-    for (ComPtr<IPin>& pin : waiting) builder->Render(pin.Get());
+    for (ComPtr<IPin>& pin : waiting) {
+        if (!FirstFreeInput(mixer)) return;
+        std::vector<ComPtr<IBaseFilter>> before;
+        TFilterList present(graph);
+        for (int i = 0; i < present.Count(); ++i) before.emplace_back(present[i]);
+        if (SUCCEEDED(builder->Render(pin.Get()))) continue;
+        TFilterList after(graph);
+        std::vector<ComPtr<IBaseFilter>> added;
+        for (int i = 0; i < after.Count(); ++i)
+            if (std::none_of(before.begin(), before.end(), [&](const ComPtr<IBaseFilter>& f) { return f.Get() == after[i]; }))
+                added.emplace_back(after[i]);
+        for (ComPtr<IBaseFilter>& f : added) builder->RemoveFilter(f.Get());
+    }
 }
 
 // What one build holds besides the control's fields.
@@ -286,7 +299,7 @@ HRESULT TDSVideoWindowEx2::UpdateGraph() {
     if (FAILED(hr)) return rollBack(hr);
     FOverlayCallback = callback.Get();  // the mixer's reference keeps it
 
-    RenderWaitingSubtitles(builder, graph.Get());
+    RenderWaitingSubtitles(builder, graph.Get(), FOverlayMixer.Get());
     if (build.oldCaptions) builder->RemoveFilter(build.oldCaptions.Get());
     if (build.mixingRenderer) builder->RemoveFilter(build.mixingRenderer.Get());
     return hr;

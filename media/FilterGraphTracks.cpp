@@ -15,9 +15,6 @@ namespace vantaro {
 
 namespace {
 
-constexpr DWORD kAudioGroup = 1;
-constexpr DWORD kSubtitleGroup = 2;
-
 bool SameLanguage(DWORD a, DWORD b) { return a && b && PRIMARYLANGID(a) == PRIMARYLANGID(b); }
 
 }  // namespace
@@ -34,7 +31,7 @@ std::vector<TTrack> TFilterGraph::Tracks() {
         if (FAILED(select->Info(static_cast<long>(i), nullptr, &flags, &lcid, &group, &name, nullptr, nullptr))) continue;
         TTrack track;
         track.Index = static_cast<int>(i);
-        track.Kind = group == kAudioGroup ? tkAudio : group == kSubtitleGroup ? tkSubtitle : tkVideo;
+        track.Kind = group == kAudioStreamGroup ? tkAudio : group == kSubtitleStreamGroup ? tkSubtitle : tkVideo;
         if (name) track.Name = name;
         CoTaskMemFree(name);
         track.Lcid = lcid;

@@ -7,6 +7,7 @@
 
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/Utf16.h"
+#include "platform/dshow/interfaces/StreamSelectInterfaces.h"
 #include "platform/dshow/MediaClasses.h"
 #include "platform/dshow/interfaces/Uuids.h"
 #include "platform/win/windows/Window.h"
@@ -92,10 +93,10 @@ protected:
             ASSERT_EQ(graph->Render(PinNamed(track.Get(), u"Subtitle").Get()), S_OK);
         } else {
             ASSERT_EQ(graph->RenderFile(Wide(FixturePath(c.film)).c_str(), nullptr), S_OK);
+            // A film's own track that it does not mark as default shows once chosen.
+            if (std::string(c.film).find(".mkv") != std::string::npos) ShowFirstSubtitleTrack();
         }
         auto renderer = FindFilter(graph.Get(), CLSID_VideoMixingRenderer);
-        if (!renderer && !c.track && std::string(c.film).find(".mkv") != std::string::npos)
-            GTEST_SKIP() << "the file source gives no subtitle pin";
         ASSERT_TRUE(renderer);
         ASSERT_TRUE(IsConnected(renderer.Get(), u"VMR Input1"));
         host = CreateWindowEx(0, "Host", "host", WS_POPUP | WS_VISIBLE, 40, 40, c.width, c.height, nullptr, {});
@@ -103,6 +104,22 @@ protected:
         window->put_Owner(reinterpret_cast<OAHWND>(host));
         window->put_WindowStyle(static_cast<LONG>(WS_CHILD | WS_CLIPSIBLINGS));
         window->SetWindowPosition(0, 0, c.width, c.height);
+    }
+    void ShowFirstSubtitleTrack() {
+        auto select = graph.As<IAMStreamSelect>();
+        ASSERT_TRUE(select);
+        DWORD count = 0;
+        ASSERT_EQ(select->Count(&count), S_OK);
+        for (DWORD i = 0; i < count; ++i) {
+            DWORD group = 0;
+            ASSERT_EQ(select->Info(static_cast<LONG>(i), nullptr, nullptr, nullptr, &group, nullptr, nullptr, nullptr),
+                      S_OK);
+            if (group == kSubtitleStreamGroup) {
+                ASSERT_EQ(select->Enable(static_cast<LONG>(i), AMSTREAMSELECTENABLE_ENABLE), S_OK);
+                return;
+            }
+        }
+        FAIL() << "no subtitle track";
     }
     static bool IsConnected(IBaseFilter* filter, const std::u16string& pin) {
         ComPtr<IPin> peer;

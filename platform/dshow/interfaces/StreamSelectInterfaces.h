@@ -21,6 +21,11 @@ inline constexpr DWORD AMSTREAMSELECTINFO_EXCLUSIVE = 0x2;
 inline constexpr DWORD AMSTREAMSELECTENABLE_ENABLE = 0x1;
 inline constexpr DWORD AMSTREAMSELECTENABLE_ENABLEALL = 0x2;
 
+// The groups of the file source's streams, as Info gives them.
+inline constexpr unsigned long kVideoStreamGroup = 0;
+inline constexpr unsigned long kAudioStreamGroup = 1;
+inline constexpr unsigned long kSubtitleStreamGroup = 2;
+
 struct IAMStreamSelect : IUnknown {
     VANTARO_INTERFACE("{C1960960-17F5-11D1-ABE1-00A0C905F375}", IUnknown)
     virtual HRESULT Count(DWORD* pcStreams) = 0;
