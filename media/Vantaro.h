@@ -1,7 +1,8 @@
 // The component library: the filter graph component, the protocol by which other
 // components attach to it, the overlay video window with its colour controls and
-// capabilities, the video window of the mixing renderer, the frame grabber, the file writer, and the registration of all of them for
-// form resources. DSUtil.h holds the shared types and helpers.
+// capabilities, the video window of the mixing renderer, the frame grabber, the file
+// writer, and the registration of all of them for form resources. DSUtil.h holds the
+// shared types and helpers.
 #pragma once
 
 #include "ASFWriter.h"

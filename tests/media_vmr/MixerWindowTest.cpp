@@ -5,7 +5,9 @@
 #include "media/Vantaro.h"
 #include "platform/com/Utf16.h"
 #include "platform/vcl/Bitmap.h"
+#include "platform/vcl/ClassRegistration.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/FormResources.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +194,37 @@ TEST_F(MixerWindow, TheMixerPlacesAndFadesThePicture) {
     EXPECT_EQ(mixer->SetAlpha(3, 1), E_INVALIDARG) << "no such stream";
     const NORMALIZEDRECT empty{0.5f, 0, 0.5f, 1};
     EXPECT_EQ(mixer->SetOutputRect(0, &empty), E_INVALIDARG);
+}
+
+class TOverlayForm : public TForm {
+public:
+    using TForm::TForm;
+    TDSVideoWindowVMR* VideoWindow = nullptr;
+};
+
+TEST(MixerWindowResource, AFormResourceSetsTheOverlay) {
+    TRegisterClass<TOverlayForm>("TOverlayForm", "TForm").Field("VideoWindow", &TOverlayForm::VideoWindow);
+    TOverlayForm form(nullptr);
+    ReadComponentResourceText(form, "TOverlayForm",
+                              "object OverlayForm: TOverlayForm\n"
+                              "  object VideoWindow: TDSVideoWindowVMR\n"
+                              "    AspectRatio = rmCrop\n"
+                              "    BitmapFile = '" + Fixture("mixer/square.png") + "'\n"
+                              "    BitmapLeft = 0.5\n"
+                              "    BitmapTop = 0.25\n"
+                              "    BitmapAlpha = 0.75\n"
+                              "    BitmapColorKey = clRed\n"
+                              "  end\n"
+                              "end\n",
+                              "overlay form");
+    ASSERT_NE(form.VideoWindow, nullptr);
+    EXPECT_EQ(form.VideoWindow->AspectRatio(), rmCrop);
+    EXPECT_TRUE(form.VideoWindow->HasBitmap());
+    EXPECT_EQ(form.VideoWindow->BitmapLeft(), 0.5);
+    EXPECT_EQ(form.VideoWindow->BitmapTop(), 0.25);
+    EXPECT_EQ(form.VideoWindow->BitmapRight(), 1);
+    EXPECT_EQ(form.VideoWindow->BitmapAlpha(), 0.75);
+    EXPECT_EQ(form.VideoWindow->BitmapColorKey(), clRed);
 }
 
 }  // namespace
