@@ -130,6 +130,19 @@ TEST_F(MixerWindow, TheBitmapShowsInTheSlotAfterAMoveAndInFullScreen) {
     EXPECT_EQ(graph->GetState(), gsPlaying) << "the moves did not stop the file";
 }
 
+TEST_F(MixerWindow, AControlDestroyedInFullScreenTakesItsHostAlong) {
+    window->StartFullScreen();
+    ASSERT_TRUE(window->FullScreen());
+    ASSERT_TRUE(Near(Shows(0.75, 0.75, kFlat), kFlat));
+    const POINT middle = At(0.75, 0.75);
+    mainForm.reset();  // the control goes with its owner, still attached and full screen
+    EXPECT_TRUE(WaitUntil([&] { return !Near(ScreenPixel(middle.x, middle.y), kFlat); }))
+        << "the host and the picture are gone from the screen";
+    graph->Stop();
+    graph->ClearGraph();  // nothing of the control is left in the graph's lists
+    graph->SetActive(false);
+}
+
 TEST_F(MixerWindow, TheBitmapIsKeptForTheRendererOfARebuiltGraph) {
     ExpectSquare("first graph");
     graph->Stop();
