@@ -16,7 +16,7 @@ namespace vantaro {
 // (bitCount 32, planes 1 only). 0 for other formats, a non-positive size or null bits.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits);
 
-// The picture of an image file (PNG, BMP, JPEG, … with its alpha where it has one);
+// The picture of an image file (PNG, BMP, ..., with its alpha where it has one);
 // 0 when the file cannot be read as an image.
 HBITMAP LoadBitmapFromFile(const std::string& path);
 
