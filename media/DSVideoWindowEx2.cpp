@@ -3,6 +3,7 @@
 
 #include "FilterGraph.h"
 #include "OverlayCallback.h"
+#include "VideoWindowHost.h"
 
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/Utf16.h"
@@ -90,19 +91,7 @@ void TDSVideoWindowEx2::SetFilterGraph(TFilterGraph* Value) {
 
 void TDSVideoWindowEx2::SetFilterGraphEx(TFilterGraph* Value) { Attach(Value); }
 
-void TDSVideoWindowEx2::Attach(TFilterGraph* Value) {
-    if (FFilterGraph) {
-        FFilterGraph->RemoveFilter(this);
-        FFilterGraph->RemoveEventNotifier(this);
-        FFilterGraph->RemoveFreeNotification(this);
-    }
-    if (Value) {
-        Value->InsertFilter(this);
-        Value->InsertEventNotifier(this);
-        Value->FreeNotification(this);  // told when the graph goes, whoever owns it
-    }
-    FFilterGraph = Value;
-}
+void TDSVideoWindowEx2::Attach(TFilterGraph* Value) { AttachVideoComponent(FFilterGraph, Value, this, this, this); }
 
 // ---- object model ----------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 // and should the program die meanwhile, the next program that makes such a control
 // restores the desktop from the record.
 #include "DSVideoWindowEx2.h"
+#include "VideoWindowHost.h"
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Colors.h"
@@ -33,18 +34,6 @@ namespace vantaro {
 namespace {
 
 constexpr const char* kDesktopKey = "\\Control Panel\\Desktop";
-
-TRect MonitorRect(TMonitor* Monitor) {
-    return Bounds(Monitor->Left(), Monitor->Top(), Monitor->Width(), Monitor->Height());
-}
-
-// The primary monitor stands in for a missing one.
-TMonitor* OrPrimary(TMonitor* Monitor) {
-    if (Monitor) return Monitor;
-    for (int i = 0; i < Screen->MonitorCount(); ++i)
-        if (Screen->Monitors(i)->Primary()) return Screen->Monitors(i);
-    return Screen->MonitorCount() > 0 ? Screen->Monitors(0) : nullptr;
-}
 
 // Marks a mode operation in progress for as long as it runs (nested ones keep it).
 class SwitchScope {
@@ -83,12 +72,9 @@ std::unique_ptr<TForm> TDSVideoWindowEx2::CreateFullScreenForm() {
     // A desktop left changed by a program that died is put back first.
     static const bool recovered = (DesktopRecovery::RecoverAbandoned(), true);
     (void)recovered;
-    auto form = std::make_unique<TForm>(nullptr);
-    form->SetColor(Color());
-    form->SetDefaultMonitor(dmDesktop);
-    form->SetBorderStyle(bsNone);
-    form->SetOnCloseQuery([this](TObject* Sender, bool& CanClose) { FullScreenCloseQuery(Sender, CanClose); });
-    return form;
+    return CreateFullScreenHost(Color(), [this](TObject* Sender, bool& CanClose) {
+        FullScreenCloseQuery(Sender, CanClose);
+    });
 }
 
 void TDSVideoWindowEx2::PrepareFullScreenForm() {
@@ -96,9 +82,7 @@ void TDSVideoWindowEx2::PrepareFullScreenForm() {
     // first switch to full screen or the desktop only sizes and maps them. Covering a
     // monitor, the form paints straight onto the screen: the toolkit's back buffer
     // would be new memory of the monitor's size at the first switch.
-    if (!FFullScreenForm) return;
-    FFullScreenForm->HandleNeeded();
-    SetPaintsDirectly(FFullScreenForm->FrameHandle(), true);
+    PrepareFullScreenHost(FFullScreenForm.get());
 }
 
 void TDSVideoWindowEx2::ReleaseFullScreenForm() {
@@ -107,12 +91,7 @@ void TDSVideoWindowEx2::ReleaseFullScreenForm() {
     FFullScreenForm.reset();
 }
 
-TMonitor* TDSVideoWindowEx2::NearestMonitor() {
-    HMONITOR nearest = vantaro::MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST);
-    for (int i = 0; i < Screen->MonitorCount(); ++i)
-        if (Screen->Monitors(i)->Handle() == nearest) return Screen->Monitors(i);
-    return nullptr;
-}
+TMonitor* TDSVideoWindowEx2::NearestMonitor() { return MonitorNearest(Handle()); }
 
 void TDSVideoWindowEx2::StartFullScreen() { StartFullScreen(NearestMonitor()); }
 

@@ -4,6 +4,7 @@
 #include "ColorControl.h"
 #include "DSTrackBar.h"
 #include "DSVideoWindowEx2.h"
+#include "DSVideoWindowVMR.h"
 #include "Filter.h"
 #include "FilterGraph.h"
 #include "SampleGrabber.h"
@@ -61,6 +62,18 @@ void RegisterMediaComponents() {
         .Property("OnOverlayVisible", &TDSVideoWindowEx2::SetOnOverlayVisible)
         .Property("OnPaint", &TDSVideoWindowEx2::SetOnPaint)
         .Property("OnCursorShowHide", &TDSVideoWindowEx2::SetOnCursorShowHide);
+
+    TRegisterClass<TDSVideoWindowVMR>("TDSVideoWindowVMR", "TCustomControl")
+        .Property("AspectRatio", &TDSVideoWindowVMR::SetAspectMode)
+        .Property("FilterGraph", &TDSVideoWindowVMR::SetFilterGraph)
+        .Property("FullScreenTopMost", &TDSVideoWindowVMR::SetTopMost)
+        .Property("BitmapFile", &TDSVideoWindowVMR::SetBitmapFile)
+        .Property("BitmapLeft", &TDSVideoWindowVMR::SetBitmapLeft)
+        .Property("BitmapTop", &TDSVideoWindowVMR::SetBitmapTop)
+        .Property("BitmapRight", &TDSVideoWindowVMR::SetBitmapRight)
+        .Property("BitmapBottom", &TDSVideoWindowVMR::SetBitmapBottom)
+        .Property("BitmapAlpha", &TDSVideoWindowVMR::SetBitmapAlpha)
+        .Mapped("BitmapColorKey", &TDSVideoWindowVMR::SetBitmapColorKey, ColorIdents());
 
     TRegisterClass<TSampleGrabber>("TSampleGrabber", "TComponent")
         .Property("FilterGraph", &TSampleGrabber::SetFilterGraph)

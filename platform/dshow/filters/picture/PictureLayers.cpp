@@ -52,6 +52,12 @@ inline std::uint32_t Over(std::uint32_t s, std::uint32_t d) {
     return 0xFF000000u | channel(16) | channel(8) | channel(0);
 }
 
+// Premultiplied p times fade / 256.
+inline std::uint32_t Fade(std::uint32_t p, std::uint32_t fade) {
+    return (((p >> 24) * fade >> 8) << 24) | ((((p >> 16) & 0xFF) * fade >> 8) << 16) |
+           ((((p >> 8) & 0xFF) * fade >> 8) << 8) | ((p & 0xFF) * fade >> 8);
+}
+
 bool Due(const LayerPicture& p, std::optional<REFERENCE_TIME> time) {
     return !time || !p.start || *p.start <= *time + kDueSlack;
 }
@@ -269,21 +275,38 @@ const LayerBlender::Scaled* LayerBlender::Scale(std::size_t slot, const std::sha
 void LayerBlender::Draw(const std::vector<std::shared_ptr<const LayerPicture>>& layers, int videoWidth,
                         int videoHeight, const RECT& crop, const RECT& into, std::uint32_t* pixels,
                         std::ptrdiff_t strideBytes) {
+    Draw(layers, std::vector<LayerPlacement>(layers.size()), videoWidth, videoHeight, crop, into, pixels, strideBytes);
+}
+
+void LayerBlender::Draw(const std::vector<std::shared_ptr<const LayerPicture>>& layers,
+                        const std::vector<LayerPlacement>& places, int videoWidth, int videoHeight, const RECT& crop,
+                        const RECT& into, std::uint32_t* pixels, std::ptrdiff_t strideBytes) {
     const int width = into.right - into.left;
     const int height = into.bottom - into.top;
     if (width <= 0 || height <= 0 || videoWidth <= 0 || videoHeight <= 0 || crop.right <= crop.left ||
         crop.bottom <= crop.top)
         return;
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-        if (!layers[i] || layers[i]->Empty()) continue;
-        const Scaled* s = Scale(i, layers[i], videoWidth, videoHeight, crop, width, height);
+    for (std::size_t i = 0; i < layers.size() && i < places.size(); ++i) {
+        const LayerPicture* layer = layers[i].get();
+        const LayerPlacement& at = places[i];
+        if (!layer || layer->Empty() || !(at.alpha > 0)) continue;
+        // The layer's box in the destination.
+        const LONG x0 = std::lround(at.place.left * width), x1 = std::lround(at.place.right * width);
+        const LONG y0 = std::lround(at.place.top * height), y1 = std::lround(at.place.bottom * height);
+        if (x1 <= x0 || y1 <= y0 || PictureTooLarge(x1 - x0, y1 - y0)) continue;
+        const Scaled* s = at.whole ? Scale(i, layers[i], layer->width, layer->height,
+                                           RECT{0, 0, layer->width, layer->height}, x1 - x0, y1 - y0)
+                                   : Scale(i, layers[i], videoWidth, videoHeight, crop, x1 - x0, y1 - y0);
         if (!s || s->visible.right <= s->visible.left) continue;
-        for (LONG y = s->visible.top; y < s->visible.bottom; ++y) {
+        const std::uint32_t fade = at.alpha >= 1 ? 256 : static_cast<std::uint32_t>(std::lround(at.alpha * 256));
+        const LONG top = std::max<LONG>(s->visible.top, -y0), bottom = std::min<LONG>(s->visible.bottom, height - y0);
+        const LONG left = std::max<LONG>(s->visible.left, -x0), right = std::min<LONG>(s->visible.right, width - x0);
+        for (LONG y = top; y < bottom; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<BYTE*>(pixels) +
-                                                         static_cast<std::ptrdiff_t>(into.top + y) * strideBytes) +
-                        into.left;
-            const std::uint32_t* src = s->pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-            for (LONG x = s->visible.left; x < s->visible.right; ++x) row[x] = Over(src[x], row[x]);
+                                                         static_cast<std::ptrdiff_t>(into.top + y0 + y) * strideBytes) +
+                        into.left + x0;
+            const std::uint32_t* src = s->pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(s->width);
+            for (LONG x = left; x < right; ++x) row[x] = Over(fade == 256 ? src[x] : Fade(src[x], fade), row[x]);
         }
     }
 }

@@ -23,6 +23,7 @@
 
 #include "platform/com/Types.h"
 #include "platform/dshow/interfaces/FilterInterfaces.h"
+#include "platform/dshow/interfaces/MixerInterfaces.h"
 #include "platform/dshow/base/MediaSample.h"
 
 #include <cstdint>
@@ -106,6 +107,16 @@ bool DueLayers(const MediaSample& sample, Inputs& inputs, std::vector<std::share
     return any;
 }
 
+// Where a layer goes: `place` of the destination (normalised, (0, 0, 1, 1) all of it;
+// what falls outside is cut off), with a constant alpha (0 … 1) over its own. A layer
+// over the frame (`whole` false) shows the crop's part of it, as the picture does; a
+// picture of its own (`whole` true: the picture itself, a bitmap) shows all of it.
+struct LayerPlacement {
+    NORMALIZEDRECT place{0, 0, 1, 1};
+    float alpha = 1;
+    bool whole = false;
+};
+
 // Draws layers over a converted picture. One blender belongs to one thread: it keeps
 // each layer's scaled pixels for the next frame.
 class LayerBlender {
@@ -121,6 +132,10 @@ public:
     // empty ones are skipped.
     void Draw(const std::vector<std::shared_ptr<const LayerPicture>>& layers, int videoWidth, int videoHeight,
               const RECT& crop, const RECT& into, std::uint32_t* pixels, std::ptrdiff_t strideBytes);
+    // The same with a placement per layer (`places` as long as `layers`).
+    void Draw(const std::vector<std::shared_ptr<const LayerPicture>>& layers, const std::vector<LayerPlacement>& places,
+              int videoWidth, int videoHeight, const RECT& crop, const RECT& into, std::uint32_t* pixels,
+              std::ptrdiff_t strideBytes);
 
 private:
     struct Scaled;

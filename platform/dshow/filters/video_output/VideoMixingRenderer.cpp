@@ -7,6 +7,9 @@
 #include "platform/win/handles/Messages.h"
 #include "platform/win/windows/Window.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vantaro {
 
 namespace {
@@ -14,6 +17,13 @@ namespace {
 constexpr UINT kLayerChanged = WM_APP + 0x321;
 // A picture older than this while running counts as a still.
 constexpr std::chrono::milliseconds kStill{250};
+
+bool ValidRect(const NORMALIZEDRECT& r) {
+    return std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.right) && std::isfinite(r.bottom) &&
+           r.right > r.left && r.bottom > r.top;
+}
+
+bool Full(const NORMALIZEDRECT& r) { return r.left == 0 && r.top == 0 && r.right == 1 && r.bottom == 1; }
 
 std::int64_t Now() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -28,6 +38,8 @@ VideoMixingRenderer::VideoMixingRenderer() : VideoRenderer(CLSID_VideoMixingRend
         layers_[i].pin = pin.get();
         AddPin(std::move(pin));
     }
+    // Larger lies further back: the picture behind the layers, the layers in input order.
+    for (std::size_t i = 0; i < kStreams; ++i) mix_.streams[i].z = static_cast<DWORD>(kStreams - 1 - i);
     notify_ = AllocateHWnd([this](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
         if (msg != kLayerChanged) return DefWindowProc(hwnd, msg, wParam, lParam);
         Rescale();
@@ -124,11 +136,187 @@ HRESULT VideoMixingRenderer::ReceiveNewSegment(InputPinBase* pin, REFERENCE_TIME
     return LayerOf(pin) ? S_OK : VideoRenderer::ReceiveNewSegment(pin, start, stop, rate);
 }
 
+void* VideoMixingRenderer::QueryOther(REFIID riid) {
+    if (IVMRMixerControl::Implements(riid)) return static_cast<IVMRMixerControl*>(this);
+    if (IVMRMixerBitmap::Implements(riid)) return static_cast<IVMRMixerBitmap*>(this);
+    return VideoRenderer::QueryOther(riid);
+}
+
+void VideoMixingRenderer::MixChanged() {
+    if (State() != State_Running || Now() - lastPicture_.load() > std::chrono::nanoseconds(kStill).count())
+        PostMessage(notify_, kLayerChanged, 0, 0);
+}
+
+// ---- IVMRMixerControl ------------------------------------------------------------------
+
+HRESULT VideoMixingRenderer::SetAlpha(DWORD dwStreamID, float Alpha) {
+    if (dwStreamID >= kStreams || !(Alpha >= 0.0f && Alpha <= 1.0f)) return E_INVALIDARG;
+    {
+        std::lock_guard lock(mixMutex_);
+        mix_.streams[dwStreamID].alpha = Alpha;
+    }
+    MixChanged();
+    return S_OK;
+}
+
+HRESULT VideoMixingRenderer::GetAlpha(DWORD dwStreamID, float* pAlpha) {
+    if (!pAlpha) return E_POINTER;
+    if (dwStreamID >= kStreams) return E_INVALIDARG;
+    std::lock_guard lock(mixMutex_);
+    *pAlpha = mix_.streams[dwStreamID].alpha;
+    return S_OK;
+}
+
+HRESULT VideoMixingRenderer::SetZOrder(DWORD dwStreamID, DWORD dwZ) {
+    if (dwStreamID >= kStreams) return E_INVALIDARG;
+    {
+        std::lock_guard lock(mixMutex_);
+        mix_.streams[dwStreamID].z = dwZ;
+    }
+    MixChanged();
+    return S_OK;
+}
+
+HRESULT VideoMixingRenderer::GetZOrder(DWORD dwStreamID, DWORD* pZ) {
+    if (!pZ) return E_POINTER;
+    if (dwStreamID >= kStreams) return E_INVALIDARG;
+    std::lock_guard lock(mixMutex_);
+    *pZ = mix_.streams[dwStreamID].z;
+    return S_OK;
+}
+
+HRESULT VideoMixingRenderer::SetOutputRect(DWORD dwStreamID, const NORMALIZEDRECT* pRect) {
+    if (!pRect) return E_POINTER;
+    if (dwStreamID >= kStreams || !ValidRect(*pRect)) return E_INVALIDARG;
+    {
+        std::lock_guard lock(mixMutex_);
+        mix_.streams[dwStreamID].place = *pRect;
+    }
+    MixChanged();
+    return S_OK;
+}
+
+HRESULT VideoMixingRenderer::GetOutputRect(DWORD dwStreamID, NORMALIZEDRECT* pRect) {
+    if (!pRect) return E_POINTER;
+    if (dwStreamID >= kStreams) return E_INVALIDARG;
+    std::lock_guard lock(mixMutex_);
+    *pRect = mix_.streams[dwStreamID].place;
+    return S_OK;
+}
+
+HRESULT VideoMixingRenderer::SetBackgroundClr(COLORREF ClrBkg) {
+    {
+        std::lock_guard lock(mixMutex_);
+        mix_.background = ClrBkg & 0x00FFFFFFu;
+    }
+    MixChanged();
+    return S_OK;
+}
+
+HRESULT VideoMixingRenderer::GetBackgroundClr(COLORREF* lpClrBkg) {
+    if (!lpClrBkg) return E_POINTER;
+    std::lock_guard lock(mixMutex_);
+    *lpClrBkg = mix_.background;
+    return S_OK;
+}
+
+HRESULT VideoMixingRenderer::SetMixingPrefs(DWORD dwMixerPrefs) {
+    std::lock_guard lock(mixMutex_);
+    mix_.prefs = dwMixerPrefs;
+    return S_OK;
+}
+
+HRESULT VideoMixingRenderer::GetMixingPrefs(DWORD* pdwMixerPrefs) {
+    if (!pdwMixerPrefs) return E_POINTER;
+    std::lock_guard lock(mixMutex_);
+    *pdwMixerPrefs = mix_.prefs;
+    return S_OK;
+}
+
+// ---- IVMRMixerBitmap -------------------------------------------------------------------
+
+HRESULT VideoMixingRenderer::SetAlphaBitmap(const VMRALPHABITMAP* pBmpParms) {
+    HRESULT hr = bitmap_.Set(pBmpParms);
+    if (FAILED(hr)) return hr;
+    {
+        std::lock_guard lock(mixMutex_);
+        mix_.bitmap = bitmap_.Picture();
+        mix_.bitmapPlace = bitmap_.Place();
+    }
+    MixChanged();
+    return hr;
+}
+
+HRESULT VideoMixingRenderer::UpdateAlphaBitmapParameters(const VMRALPHABITMAP* pBmpParms) {
+    HRESULT hr = bitmap_.Update(pBmpParms);
+    if (FAILED(hr)) return hr;
+    {
+        std::lock_guard lock(mixMutex_);
+        mix_.bitmap = bitmap_.Picture();
+        mix_.bitmapPlace = bitmap_.Place();
+    }
+    MixChanged();
+    return hr;
+}
+
+HRESULT VideoMixingRenderer::GetAlphaBitmapParameters(VMRALPHABITMAP* pBmpParms) { return bitmap_.Get(pBmpParms); }
+
+// ---- mixing ----------------------------------------------------------------------------
+
 void VideoMixingRenderer::DrawOver(const MediaSample& sample, int videoWidth, int videoHeight, const RECT& crop,
                                    std::uint32_t* pixels, std::ptrdiff_t strideBytes, int width, int height, bool gui) {
     Blending& b = gui ? gui_ : stream_;
-    if (DueLayers(sample, layers_, b.due))
-        b.blender.Draw(b.due, videoWidth, videoHeight, crop, RECT{0, 0, width, height}, pixels, strideBytes);
+    Mix mix;
+    {
+        std::lock_guard lock(mixMutex_);
+        mix = mix_;
+    }
+    REFERENCE_TIME start = 0, stop = 0;
+    const std::optional<REFERENCE_TIME> time =
+        sample.GetTime(&start, &stop) ? std::optional<REFERENCE_TIME>(start) : std::nullopt;
+    std::array<std::shared_ptr<const LayerPicture>, kStreams> due;
+    for (std::size_t i = 0; i < kLayers; ++i)
+        if (layers_[i].pin->IsConnected()) due[i + 1] = layers_[i].timeline.At(time);
+
+    const StreamMix& picture = mix.streams[0];
+    bool pictureAsItCame = Full(picture.place) && picture.alpha >= 1;
+    for (std::size_t i = 1; i < kStreams; ++i)
+        if (due[i] && mix.streams[i].z > picture.z) pictureAsItCame = false;
+    if (!pictureAsItCame) {
+        // The picture becomes a stream like the others, laid over the background.
+        b.picture.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        const COLORREF bg = mix.background;
+        const std::uint32_t fill = 0xFF000000u | ((bg & 0xFF) << 16) | (bg & 0xFF00) | ((bg >> 16) & 0xFF);
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<BYTE*>(pixels) + y * strideBytes);
+            std::uint32_t* kept = b.picture.data() + static_cast<std::size_t>(y) * width;
+            for (int x = 0; x < width; ++x) {
+                kept[x] = row[x] | 0xFF000000u;
+                row[x] = fill;
+            }
+        }
+        due[0] = MakeLayerPicture(reinterpret_cast<const BYTE*>(b.picture.data()), width, height,
+                                  static_cast<std::ptrdiff_t>(width) * 4);
+    }
+
+    std::array<std::size_t, kStreams> order{};
+    for (std::size_t i = 0; i < kStreams; ++i) order[i] = i;
+    // Furthest back first; equal values in input order.
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t c) { return mix.streams[a].z > mix.streams[c].z; });
+    b.due.clear();
+    b.places.clear();
+    for (std::size_t i : order) {
+        if (!due[i]) continue;
+        b.due.push_back(due[i]);
+        b.places.push_back(LayerPlacement{mix.streams[i].place, mix.streams[i].alpha, i == 0});
+    }
+    if (mix.bitmap) {
+        b.due.push_back(mix.bitmap);
+        b.places.push_back(LayerPlacement{mix.bitmapPlace, 1, true});
+    }
+    if (!b.due.empty())
+        b.blender.Draw(b.due, b.places, videoWidth, videoHeight, crop, RECT{0, 0, width, height}, pixels, strideBytes);
 }
 
 }  // namespace vantaro
