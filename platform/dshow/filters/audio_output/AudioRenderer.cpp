@@ -1,5 +1,6 @@
 #include "platform/dshow/filters/audio_output/AudioRenderer.h"
 
+#include "platform/dshow/filters/audio_output/AudioRendererPage.h"
 #include "platform/dshow/filters/audio_output/AlsaOutput.h"
 
 #include "platform/dshow/interfaces/Errors.h"
@@ -52,8 +53,11 @@ AudioRenderer::~AudioRenderer() = default;
 void* AudioRenderer::QueryOther(REFIID riid) {
     if (IBasicAudio::Implements(riid)) return static_cast<IBasicAudio*>(this);
     if (IReferenceClock::Implements(riid)) return static_cast<IReferenceClock*>(this);
+    if (ISpecifyPropertyPages::Implements(riid)) return static_cast<ISpecifyPropertyPages*>(this);
     return nullptr;
 }
+
+HRESULT AudioRenderer::GetPages(CAUUID* pPages) { return FillPages(pPages, {CLSID_AudioRendererPropertyPage}); }
 
 // ---- properties --------------------------------------------------------------
 

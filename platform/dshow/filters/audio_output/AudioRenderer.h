@@ -30,6 +30,7 @@
 #include "platform/dshow/filters/audio_output/AudioClock.h"
 #include "platform/dshow/filters/audio_output/SoundOutput.h"
 #include "platform/dshow/base/RendererBase.h"
+#include "platform/com/PropertyPages.h"
 
 #include <atomic>
 #include <chrono>
@@ -41,7 +42,7 @@
 
 namespace vantaro {
 
-class AudioRenderer : public RendererBase, public IBasicAudio, public IReferenceClock {
+class AudioRenderer : public RendererBase, public IBasicAudio, public IReferenceClock, public ISpecifyPropertyPages {
 public:
     // Sees every block as it is played, after volume and balance.
     using CaptureHook = std::function<void(const std::int16_t* samples, std::size_t frames, int channels)>;
@@ -60,6 +61,8 @@ public:
     HRESULT get_Balance(LONG* plBalance) override;
     // IReferenceClock
     HRESULT GetTime(REFERENCE_TIME* pTime) override;
+    // ISpecifyPropertyPages: the audio page (AudioRendererPage.h).
+    HRESULT GetPages(CAUUID* pPages) override;
 
     // For tests: set before running.
     void SetCaptureHook(CaptureHook hook);

@@ -1,5 +1,6 @@
 #include "platform/dshow/filters/video_output/VideoMixingRenderer.h"
 
+#include "platform/dshow/filters/video_output/MixerPages.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/base/InputPinBase.h"
 #include "platform/dshow/interfaces/Uuids.h"
@@ -130,5 +131,12 @@ void VideoMixingRenderer::DrawOver(const MediaSample& sample, int videoWidth, in
     if (DueLayers(sample, layers_, b.due))
         b.blender.Draw(b.due, videoWidth, videoHeight, crop, RECT{0, 0, width, height}, pixels, strideBytes);
 }
+
+void* VideoMixingRenderer::QueryOther(REFIID riid) {
+    if (ISpecifyPropertyPages::Implements(riid)) return static_cast<ISpecifyPropertyPages*>(this);
+    return VideoRenderer::QueryOther(riid);
+}
+
+HRESULT VideoMixingRenderer::GetPages(CAUUID* pPages) { return FillPages(pPages, {CLSID_VideoMixingRendererPropertyPage}); }
 
 }  // namespace vantaro

@@ -11,15 +11,22 @@
 
 #include "platform/dshow/filters/picture/PictureLayers.h"
 #include "platform/dshow/filters/video_output/VideoRenderer.h"
+#include "platform/com/PropertyPages.h"
 
 #include <chrono>
 
 namespace vantaro {
 
-class VideoMixingRenderer : public VideoRenderer {
+class VideoMixingRenderer : public VideoRenderer, public ISpecifyPropertyPages {
 public:
     VideoMixingRenderer();
     ~VideoMixingRenderer() override;
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override { return VideoRenderer::QueryInterface(riid, ppv); }
+    ULONG AddRef() override { return VideoRenderer::AddRef(); }
+    ULONG Release() override { return VideoRenderer::Release(); }
+    // ISpecifyPropertyPages: the layers page (MixerPages.h).
+    HRESULT GetPages(CAUUID* pPages) override;
 
     HRESULT CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) override;
     HRESULT ConnectPin(PinBase* pin, IPin* peer) override;
@@ -31,6 +38,7 @@ public:
     HRESULT ReceiveNewSegment(InputPinBase* pin, REFERENCE_TIME start, REFERENCE_TIME stop, double rate) override;
 
 protected:
+    void* QueryOther(REFIID riid) override;
     void DrawOver(const MediaSample& sample, int videoWidth, int videoHeight, const RECT& crop, std::uint32_t* pixels,
                   std::ptrdiff_t strideBytes, int width, int height, bool gui) override;
 
