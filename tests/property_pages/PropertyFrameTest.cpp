@@ -2,6 +2,8 @@
 // audio renderer's page reaches the renderer when OK is pressed, not before.
 #include "PagesGraph.h"
 
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/PropertyPageBase.h"
 #include "platform/dshow/interfaces/Uuids.h"
 #include "platform/vcl/PropertyFrame.h"
 
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -76,6 +79,48 @@ TEST(PropertyFrame, ShowsNothingForAFilterWithoutPages) {
     PagesGraph g;
     ASSERT_EQ(g.rendered, S_OK);
     EXPECT_EQ(ShowPropertyPages(nullptr, g.Find(CLSID_VideoRenderer).Get(), u"Video Renderer"), E_NOINTERFACE);
+}
+
+// A page whose object refuses every value.
+constexpr CLSID kRefusingPageId = MakeGuid("{7E57C0A0-0000-4000-8000-000000000000}");
+class RefusingPage : public PropertyPageBase {
+public:
+    RefusingPage()
+        : PropertyPageBase(u"Refusing", {{{"Value", PropertyField::Kind::Number, 0, 10},
+                                          [](IUnknown*, PropertyValue* value) {
+                                              value->number = 0;
+                                              return S_OK;
+                                          },
+                                          [](IUnknown*, const PropertyValue&) { return E_FAIL; }}}) {}
+};
+
+TEST(PropertyFrame, AValueTheObjectRefusesKeepsTheFrameOpenAndSaysSo) {
+    ClassOverride page{RegisteredClass{kRefusingPageId, "", u"Refusing", 0, FactoryOf<RefusingPage>()}};
+    PagesGraph g;
+    ComPtr<IBaseFilter> object = g.Find(CLSID_AudioRenderer);
+    ASSERT_TRUE(object);
+    bool stayedOpen = false;
+    QString said;
+    QTimer::singleShot(0, [&] {
+        QDialog* frame = nullptr;
+        WaitUntil([&] { return (frame = qobject_cast<QDialog*>(QApplication::activeModalWidget())) != nullptr; });
+        if (!frame) return;
+        auto* spin = frame->findChild<QSpinBox*>(QStringLiteral("Value"));
+        auto* buttons = frame->findChild<QDialogButtonBox*>();
+        if (spin && buttons) {
+            spin->setValue(5);
+            buttons->button(QDialogButtonBox::Ok)->click();
+            Settle(50);
+            stayedOpen = frame->isVisible();
+            said = frame->findChild<QLabel*>(QStringLiteral("error"))->text();
+        }
+        frame->reject();
+    });
+    IUnknown* objects[] = {object.Get()};
+    EXPECT_EQ(OleCreatePropertyFrame(nullptr, 0, 0, u"Refusing", 1, objects, 1, &kRefusingPageId, 0, 0, nullptr), S_OK);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(said.contains(QStringLiteral("\"Refusing\""))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("0x80004005"))) << said.toStdString();
 }
 
 }  // namespace
