@@ -29,7 +29,8 @@ set(VANTARO_PUBLIC_HEADER_ROOTS
   platform/vcl/Application.h platform/vcl/Form.h platform/vcl/Panel.h platform/vcl/Screen.h
   platform/vcl/Monitor.h platform/vcl/Mouse.h platform/vcl/MainMenu.h platform/vcl/PopupMenu.h
   platform/vcl/MenuItem.h platform/vcl/Button.h platform/vcl/TrackBar.h platform/vcl/OpenDialog.h
-  platform/vcl/ToolBar.h platform/vcl/ToolButton.h platform/vcl/Exception.h platform/com/Utf16.h)
+  platform/vcl/ToolBar.h platform/vcl/ToolButton.h platform/vcl/Exception.h platform/vcl/PropertyFrame.h
+  platform/com/Utf16.h)
 install(CODE "
   set(VANTARO_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")
   set(VANTARO_COMPILER \"${CMAKE_CXX_COMPILER}\")

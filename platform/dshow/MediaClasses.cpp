@@ -3,6 +3,8 @@
 #include "platform/dshow/base/MakeFilter.h"
 #include "platform/dshow/base/SystemClock.h"
 #include "platform/dshow/filters/audio_output/AudioRenderer.h"
+#include "platform/dshow/filters/audio_output/AudioRendererPage.h"
+#include "platform/dshow/filters/decoders/DecoderPage.h"
 #include "platform/dshow/filters/decoders/FFmpegAudioDecoder.h"
 #include "platform/dshow/filters/decoders/FFmpegVideoDecoder.h"
 #include "platform/dshow/devices/SystemDeviceEnum.h"
@@ -18,11 +20,13 @@
 #include "platform/dshow/filters/source/FFmpegSource.h"
 #include "platform/dshow/filters/subtitles/SubtitleDecoder.h"
 #include "platform/dshow/filters/subtitles/SubtitleFileSource.h"
+#include "platform/dshow/filters/video_output/MixerPages.h"
 #include "platform/dshow/filters/video_output/OverlayMixer.h"
 #include "platform/dshow/filters/video_output/VideoMixingRenderer.h"
 #include "platform/dshow/filters/video_output/VideoRenderer.h"
 #include "platform/dshow/filters/video_output/WindowingForGraph.h"
 #include "platform/dshow/filters/writers/MediaFileWriter.h"
+#include "platform/dshow/filters/writers/WriterPage.h"
 #include "platform/dshow/graph/CaptureGraphBuilder.h"
 #include "platform/dshow/graph/FilterGraphManager.h"
 #include "platform/dshow/interfaces/Uuids.h"
@@ -108,6 +112,15 @@ void RegisterMediaClasses() {
         registry.Register({CLSID_DvdNavigator, "", u"DVD Navigator", 0, FilterFactoryOf<DvdNavigator>()});
         registry.Register({CLSID_DvdState, "", u"DVD State", 0, FactoryOf<DvdState>()});
         registry.Register({CLSID_SystemClock, "", u"System Clock", 0, FactoryOf<SystemClock>()});
+        // Property pages, made by a property frame from the class ids the filters give.
+        registry.Register({CLSID_DecoderPropertyPage, "", u"Decoder Properties", 0, FactoryOf<DecoderPage>()});
+        registry.Register({CLSID_AudioRendererPropertyPage, "", u"Audio Renderer Properties", 0,
+                           FactoryOf<AudioRendererPage>()});
+        registry.Register({CLSID_OverlayMixerPropertyPage, "", u"Overlay Mixer Properties", 0,
+                           FactoryOf<OverlayMixerPage>()});
+        registry.Register({CLSID_VideoMixingRendererPropertyPage, "", u"Video Mixing Renderer Properties", 0,
+                           FactoryOf<VideoMixingRendererPage>()});
+        registry.Register({CLSID_WriterPropertyPage, "", u"File Writer Properties", 0, FactoryOf<WriterPage>()});
     });
 }
 

@@ -1,5 +1,6 @@
 #include "platform/dshow/filters/audio_output/AudioRenderer.h"
 
+#include "platform/dshow/filters/audio_output/AudioRendererPage.h"
 #include "platform/dshow/filters/audio_output/AlsaOutput.h"
 
 #include "platform/dshow/devices/DeviceErrors.h"
@@ -55,6 +56,7 @@ void* AudioRenderer::QueryOther(REFIID riid) {
     if (IBasicAudio::Implements(riid)) return static_cast<IBasicAudio*>(this);
     if (IReferenceClock::Implements(riid)) return static_cast<IReferenceClock*>(this);
     if (IDeviceSelect::Implements(riid)) return static_cast<IDeviceSelect*>(this);
+    if (ISpecifyPropertyPages::Implements(riid)) return static_cast<ISpecifyPropertyPages*>(this);
     return nullptr;
 }
 
@@ -67,6 +69,8 @@ HRESULT AudioRenderer::SelectDevice(LPCWSTR devicePath) {
     deviceName_ = path->name;
     return S_OK;
 }
+
+HRESULT AudioRenderer::GetPages(CAUUID* pPages) { return FillPages(pPages, {CLSID_AudioRendererPropertyPage}); }
 
 // ---- properties --------------------------------------------------------------
 

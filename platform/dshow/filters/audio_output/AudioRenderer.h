@@ -31,6 +31,7 @@
 #include "platform/dshow/filters/audio_output/AudioClock.h"
 #include "platform/dshow/filters/audio_output/SoundOutput.h"
 #include "platform/dshow/base/RendererBase.h"
+#include "platform/com/PropertyPages.h"
 #include "platform/dshow/interfaces/CaptureInterfaces.h"
 
 #include <atomic>
@@ -43,7 +44,11 @@
 
 namespace vantaro {
 
-class AudioRenderer : public RendererBase, public IBasicAudio, public IReferenceClock, public IDeviceSelect {
+class AudioRenderer : public RendererBase,
+                      public IBasicAudio,
+                      public IReferenceClock,
+                      public IDeviceSelect,
+                      public ISpecifyPropertyPages {
 public:
     // Sees every block as it is played, after volume and balance.
     using CaptureHook = std::function<void(const std::int16_t* samples, std::size_t frames, int channels)>;
@@ -66,6 +71,8 @@ public:
     // E_INVALIDARG for another kind of path; the device is opened to see that it is
     // there and free (DeviceErrors.h gives the codes).
     HRESULT SelectDevice(LPCWSTR devicePath) override;
+    // ISpecifyPropertyPages: the audio page (AudioRendererPage.h).
+    HRESULT GetPages(CAUUID* pPages) override;
 
     // For tests: set before running.
     void SetCaptureHook(CaptureHook hook);

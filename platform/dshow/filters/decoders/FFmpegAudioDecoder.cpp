@@ -1,5 +1,6 @@
 #include "platform/dshow/filters/decoders/FFmpegAudioDecoder.h"
 
+#include "platform/dshow/filters/decoders/DecoderPage.h"
 #include "platform/dshow/filters/decoders/DecoderSession.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/base/MediaType.h"
@@ -198,5 +199,11 @@ void FFmpegAudioDecoder::Flush() {
     codec_->discontinuity = true;
     codec_->haveTime = false;
 }
+
+void* FFmpegAudioDecoder::QueryOther(REFIID riid) {
+    return ISpecifyPropertyPages::Implements(riid) ? static_cast<ISpecifyPropertyPages*>(this) : nullptr;
+}
+
+HRESULT FFmpegAudioDecoder::GetPages(CAUUID* pPages) { return FillPages(pPages, {CLSID_DecoderPropertyPage}); }
 
 }  // namespace vantaro

@@ -12,18 +12,26 @@
 #pragma once
 
 #include "platform/dshow/base/TransformBase.h"
+#include "platform/com/PropertyPages.h"
 
 #include <memory>
 #include <vector>
 
 namespace vantaro {
 
-class FFmpegAudioDecoder : public TransformBase {
+class FFmpegAudioDecoder : public TransformBase, public ISpecifyPropertyPages {
 public:
     FFmpegAudioDecoder();
     ~FFmpegAudioDecoder() override;
 
+    HRESULT QueryInterface(REFIID riid, void** ppv) override { return TransformBase::QueryInterface(riid, ppv); }
+    ULONG AddRef() override { return TransformBase::AddRef(); }
+    ULONG Release() override { return TransformBase::Release(); }
+    // ISpecifyPropertyPages: the decoder page (DecoderPage.h).
+    HRESULT GetPages(CAUUID* pPages) override;
+
 protected:
+    void* QueryOther(REFIID riid) override;
     HRESULT CheckInputType(const AM_MEDIA_TYPE& mt) override;
     HRESULT CheckOutputType(OutputPinBase* pin, const AM_MEDIA_TYPE& mt) override;
     HRESULT GetOutputType(OutputPinBase* pin, int index, AM_MEDIA_TYPE* mt) override;

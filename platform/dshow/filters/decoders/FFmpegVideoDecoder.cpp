@@ -1,6 +1,8 @@
 #include "platform/dshow/filters/decoders/FFmpegVideoDecoder.h"
 
+#include "platform/dshow/filters/decoders/DecoderPage.h"
 #include "platform/dshow/filters/decoders/DecoderSession.h"
+#include "platform/dshow/filters/decoders/DecodingThreads.h"
 #include "platform/dshow/filters/picture/VideoScaler.h"
 #include "platform/dshow/filters/decoders/VideoStreamFilters.h"
 #include "platform/dshow/interfaces/Errors.h"
@@ -299,7 +301,7 @@ HRESULT FFmpegVideoDecoder::StartStreaming() {
         // picture after another: paused seeks then took a quarter longer. The library's
         // own choice, one more than the cores, keeps one more thread's pictures (about
         // 4 MB at 1280×720, 33 MB at 3840×2160) for no faster decoding on a busy machine.
-        ctx.thread_count = std::clamp(av_cpu_count(), 1, 16);
+        ctx.thread_count = VideoDecodingThreads();
         ctx.thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     });
     if (hr != S_OK) return hr;
@@ -462,5 +464,11 @@ void FFmpegVideoDecoder::Flush() {
     codec_->filters.Reset();
     codec_->discontinuity = true;
 }
+
+void* FFmpegVideoDecoder::QueryOther(REFIID riid) {
+    return ISpecifyPropertyPages::Implements(riid) ? static_cast<ISpecifyPropertyPages*>(this) : nullptr;
+}
+
+HRESULT FFmpegVideoDecoder::GetPages(CAUUID* pPages) { return FillPages(pPages, {CLSID_DecoderPropertyPage}); }
 
 }  // namespace vantaro

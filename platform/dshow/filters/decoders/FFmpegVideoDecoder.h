@@ -38,6 +38,7 @@
 
 #include "platform/dshow/filters/picture/VideoFormat.h"
 #include "platform/dshow/base/TransformBase.h"
+#include "platform/com/PropertyPages.h"
 
 #include <memory>
 #include <vector>
@@ -46,12 +47,19 @@ struct AVFrame;
 
 namespace vantaro {
 
-class FFmpegVideoDecoder : public TransformBase {
+class FFmpegVideoDecoder : public TransformBase, public ISpecifyPropertyPages {
 public:
     FFmpegVideoDecoder();
     ~FFmpegVideoDecoder() override;
 
+    HRESULT QueryInterface(REFIID riid, void** ppv) override { return TransformBase::QueryInterface(riid, ppv); }
+    ULONG AddRef() override { return TransformBase::AddRef(); }
+    ULONG Release() override { return TransformBase::Release(); }
+    // ISpecifyPropertyPages: the decoder page (DecoderPage.h).
+    HRESULT GetPages(CAUUID* pPages) override;
+
 protected:
+    void* QueryOther(REFIID riid) override;
     HRESULT CheckInputType(const AM_MEDIA_TYPE& mt) override;
     HRESULT CheckOutputType(OutputPinBase* pin, const AM_MEDIA_TYPE& mt) override;
     HRESULT GetOutputType(OutputPinBase* pin, int index, AM_MEDIA_TYPE* mt) override;

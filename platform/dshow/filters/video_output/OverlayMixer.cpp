@@ -1,5 +1,6 @@
 #include "platform/dshow/filters/video_output/OverlayMixer.h"
 
+#include "platform/dshow/filters/video_output/MixerPages.h"
 #include "platform/dshow/filters/video_output/OverlayMixerPin.h"
 #include "platform/dshow/filters/picture/VideoPictureFit.h"
 #include "platform/dshow/interfaces/Errors.h"
@@ -85,8 +86,11 @@ OverlayMixer::~OverlayMixer() {
 void* OverlayMixer::QueryOther(REFIID riid) {
     if (IDDrawExclModeVideo::Implements(riid)) return static_cast<IDDrawExclModeVideo*>(this);
     if (IOverlayPresenter::Implements(riid)) return static_cast<IOverlayPresenter*>(this);
+    if (ISpecifyPropertyPages::Implements(riid)) return static_cast<ISpecifyPropertyPages*>(this);
     return nullptr;
 }
+
+HRESULT OverlayMixer::GetPages(CAUUID* pPages) { return FillPages(pPages, {CLSID_OverlayMixerPropertyPage}); }
 
 // ---- reports ------------------------------------------------------------------------------
 

@@ -36,6 +36,7 @@
 #include "platform/dshow/base/FilterBase.h"
 #include "platform/dshow/base/SamplePool.h"
 #include "platform/win/overlay/OverlaySurface.h"
+#include "platform/com/PropertyPages.h"
 
 #include <atomic>
 #include <deque>
@@ -46,7 +47,7 @@ namespace vantaro {
 class OverlayMixerPin;
 class OutputPinBase;
 
-class OverlayMixer : public FilterBase, public IDDrawExclModeVideo, public IOverlayPresenter {
+class OverlayMixer : public FilterBase, public IDDrawExclModeVideo, public IOverlayPresenter, public ISpecifyPropertyPages {
 public:
     OverlayMixer();
     ~OverlayMixer() override;
@@ -68,6 +69,9 @@ public:
     HRESULT Present(const MediaSample& sample) override;
     void PassOver(const MediaSample& sample) override;
     bool FramePending() override { return surface_.RepaintPending(); }
+
+    // ISpecifyPropertyPages: the mixer page (MixerPages.h).
+    HRESULT GetPages(CAUUID* pPages) override;
 
     // Settings shared by the input pins (IMixerPinConfig2).
     void SetKey(COLORREF key);

@@ -1,5 +1,6 @@
 #include "platform/dshow/filters/video_output/VideoMixingRenderer.h"
 
+#include "platform/dshow/filters/video_output/MixerPages.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/base/InputPinBase.h"
 #include "platform/dshow/interfaces/Uuids.h"
@@ -139,6 +140,7 @@ HRESULT VideoMixingRenderer::ReceiveNewSegment(InputPinBase* pin, REFERENCE_TIME
 void* VideoMixingRenderer::QueryOther(REFIID riid) {
     if (IVMRMixerControl::Implements(riid)) return static_cast<IVMRMixerControl*>(this);
     if (IVMRMixerBitmap::Implements(riid)) return static_cast<IVMRMixerBitmap*>(this);
+    if (ISpecifyPropertyPages::Implements(riid)) return static_cast<ISpecifyPropertyPages*>(this);
     return VideoRenderer::QueryOther(riid);
 }
 
@@ -318,5 +320,7 @@ void VideoMixingRenderer::DrawOver(const MediaSample& sample, int videoWidth, in
     if (!b.due.empty())
         b.blender.Draw(b.due, b.places, videoWidth, videoHeight, crop, RECT{0, 0, width, height}, pixels, strideBytes);
 }
+
+HRESULT VideoMixingRenderer::GetPages(CAUUID* pPages) { return FillPages(pPages, {CLSID_VideoMixingRendererPropertyPage}); }
 
 }  // namespace vantaro

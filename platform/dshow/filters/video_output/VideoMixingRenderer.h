@@ -19,6 +19,7 @@
 #include "platform/dshow/filters/picture/PictureLayers.h"
 #include "platform/dshow/filters/video_output/MixerBitmap.h"
 #include "platform/dshow/filters/video_output/VideoRenderer.h"
+#include "platform/com/PropertyPages.h"
 #include "platform/dshow/interfaces/MixerInterfaces.h"
 
 #include <array>
@@ -27,7 +28,10 @@
 
 namespace vantaro {
 
-class VideoMixingRenderer : public VideoRenderer, public IVMRMixerControl, public IVMRMixerBitmap {
+class VideoMixingRenderer : public VideoRenderer,
+                            public IVMRMixerControl,
+                            public IVMRMixerBitmap,
+                            public ISpecifyPropertyPages {
 public:
     VideoMixingRenderer();
     ~VideoMixingRenderer() override;
@@ -53,6 +57,9 @@ public:
     HRESULT SetAlphaBitmap(const VMRALPHABITMAP* pBmpParms) override;
     HRESULT UpdateAlphaBitmapParameters(const VMRALPHABITMAP* pBmpParms) override;
     HRESULT GetAlphaBitmapParameters(VMRALPHABITMAP* pBmpParms) override;
+
+    // ISpecifyPropertyPages: the layers page (MixerPages.h).
+    HRESULT GetPages(CAUUID* pPages) override;
 
     HRESULT CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) override;
     HRESULT ConnectPin(PinBase* pin, IPin* peer) override;

@@ -1,5 +1,6 @@
 #include "platform/dshow/filters/writers/MediaFileWriter.h"
 
+#include "platform/dshow/filters/writers/WriterPage.h"
 #include "platform/dshow/base/InputPinBase.h"
 #include "platform/dshow/filters/picture/VideoFormat.h"
 #include "platform/dshow/interfaces/Errors.h"
@@ -21,8 +22,11 @@ MediaFileWriter::MediaFileWriter() : FilterBase(CLSID_WMAsfWriter) {
 
 void* MediaFileWriter::QueryOther(REFIID riid) {
     if (IFileSinkFilter::Implements(riid)) return static_cast<IFileSinkFilter*>(this);
+    if (ISpecifyPropertyPages::Implements(riid)) return static_cast<ISpecifyPropertyPages*>(this);
     return nullptr;
 }
+
+HRESULT MediaFileWriter::GetPages(CAUUID* pPages) { return FillPages(pPages, {CLSID_WriterPropertyPage}); }
 
 HRESULT MediaFileWriter::SetFileName(LPCWSTR pszFileName, const AM_MEDIA_TYPE*) {
     if (!pszFileName) return E_POINTER;

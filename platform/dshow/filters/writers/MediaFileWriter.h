@@ -31,6 +31,7 @@
 #include "platform/dshow/filters/writers/VideoEncoder.h"
 #include "platform/dshow/filters/writers/WriterProfile.h"
 #include "platform/dshow/interfaces/FileSinkFilter.h"
+#include "platform/com/PropertyPages.h"
 
 #include <memory>
 #include <mutex>
@@ -38,7 +39,7 @@
 
 namespace vantaro {
 
-class MediaFileWriter : public FilterBase, public IFileSinkFilter {
+class MediaFileWriter : public FilterBase, public IFileSinkFilter, public ISpecifyPropertyPages {
 public:
     MediaFileWriter();
 
@@ -50,6 +51,8 @@ public:
     // extension. pmt is not used: the extension says what to write.
     HRESULT SetFileName(LPCWSTR pszFileName, const AM_MEDIA_TYPE* pmt) override;
     HRESULT GetCurFile(LPWSTR* ppszFileName, AM_MEDIA_TYPE* pmt) override;
+    // ISpecifyPropertyPages: the writer page (WriterPage.h).
+    HRESULT GetPages(CAUUID* pPages) override;
 
     // While stopped (VFW_E_NOT_STOPPED otherwise); used from the next run on.
     HRESULT SetSettings(const WriterSettings& settings);
