@@ -55,6 +55,10 @@ pin=()
 if [ -n "${CORES:-}" ]; then
     cpus=${CPUS:-0-$((CORES - 1))}
     pin=(taskset -c "$cpus")
+    if [ "$("${pin[@]}" nproc)" != "$CORES" ]; then
+        echo "CORES=$CORES but taskset -c $cpus gives $("${pin[@]}" nproc) cores" >&2
+        exit 1
+    fi
     echo "machine: $(nproc --all) cores; measured on $CORES (taskset -c $cpus)"
 else
     echo "machine: $(nproc --all) cores; measured on all $(nproc) the script may use"
