@@ -11,6 +11,12 @@
 // costs once is reported apart: "start_ms" from Run until the first picture is on its
 // way to the screen, and "short_ratio" the ratio on the 10 s clip (0.1 s of decoding),
 // where the start and end of a run are a large part of it.
+//
+// Without a clock the renderer passes over every picture it could not show yet (the
+// window still waiting for the one before, or sooner than a usual frame interval after
+// it), so a run draws only a few of the pictures it decodes: "drawn" is how many the
+// window got per run, and "drawn_per_cpu_s" those pictures per second of the process's
+// processor time, the figure that still measures drawing.
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Utf16.h"
@@ -23,6 +29,7 @@
 #include "platform/win/loop/Gui.h"
 #include "platform/win/windows/Window.h"
 #include "platform/win/windows/WindowStyles.h"
+#include "support/Fixture.h"
 #include "support/LibraryDecode.h"
 
 #include <benchmark/benchmark.h>
@@ -31,6 +38,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,8 +46,14 @@
 namespace vantaro {
 namespace {
 
-const std::string kShortClip = std::string(VANTARO_FIXTURE_DIR) + "/bench_640x480.mp4";
-const std::string kLongClip = std::string(VANTARO_FIXTURE_DIR) + "/bench_640x480_long.mp4";
+const std::string& ShortClip() {
+    static const std::string path = bench::Fixture("bench_640x480.mp4", "make_fixtures.sh");
+    return path;
+}
+const std::string& LongClip() {
+    static const std::string path = bench::Fixture("bench_640x480_long.mp4", "make_render_fixtures.sh");
+    return path;
+}
 using Clock = std::chrono::steady_clock;
 
 class Sink : public ComObject<IFilterGraph, IMediaEventSink> {
@@ -90,6 +104,7 @@ struct Run {
     double fps = 0;      // pictures per second over the whole run
     double cpu = 0;      // processor seconds of the whole process during the run
     double startMs = 0;  // through the graph: Run until the renderer passed the first picture on
+    double drawn = 0;    // through the graph: pictures the renderer passed on to be drawn
 };
 
 // Decoding alone.
@@ -156,6 +171,7 @@ Run RenderThrough(const std::string& clip, int frames, bool overlay, int w, int 
     run.fps = frames / Seconds(start, sink->completeAt);
     run.cpu = CpuNow() - cpu;
     run.startMs = 1000 * Seconds(start, first);
+    run.drawn = shown ? static_cast<double>(shown->FramesShown()) : 0;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Stop();
     for (auto* f : chain) {
         ComPtr<IEnumPins> pins;
@@ -183,17 +199,19 @@ void BM_RenderVsDecode(benchmark::State& state) {
     const bool overlay = state.range(0) != 0;
     const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
     double decodeFps = 0, renderFps = 0, startMs = 1e9;
-    std::vector<double> ratios, cpuRatios, shortRatios;
+    std::vector<double> ratios, cpuRatios, shortRatios, drawn, drawnPerCpu;
     for (auto _ : state) {
-        const Run d = DecodeOnly(kLongClip);
-        const Run r = RenderThrough(kLongClip, d.frames, overlay, w, h);
+        const Run d = DecodeOnly(LongClip());
+        const Run r = RenderThrough(LongClip(), d.frames, overlay, w, h);
         decodeFps = std::max(decodeFps, d.fps);
         renderFps = std::max(renderFps, r.fps);
         startMs = std::min(startMs, r.startMs);
         if (d.fps > 0) ratios.push_back(r.fps / d.fps);
         if (d.cpu > 0) cpuRatios.push_back(r.cpu / d.cpu);
-        const Run shortDecode = DecodeOnly(kShortClip);
-        const Run shortRender = RenderThrough(kShortClip, shortDecode.frames, overlay, w, h);
+        drawn.push_back(r.drawn);
+        if (r.cpu > 0) drawnPerCpu.push_back(r.drawn / r.cpu);
+        const Run shortDecode = DecodeOnly(ShortClip());
+        const Run shortRender = RenderThrough(ShortClip(), shortDecode.frames, overlay, w, h);
         if (shortDecode.fps > 0) shortRatios.push_back(shortRender.fps / shortDecode.fps);
     }
     state.counters["decode_fps"] = decodeFps;
@@ -202,6 +220,8 @@ void BM_RenderVsDecode(benchmark::State& state) {
     state.counters["cpu_ratio"] = Median(cpuRatios);
     state.counters["start_ms"] = startMs;
     state.counters["short_ratio"] = Median(shortRatios);
+    state.counters["drawn"] = Median(drawn);
+    state.counters["drawn_per_cpu_s"] = Median(drawnPerCpu);
 }
 BENCHMARK(BM_RenderVsDecode)
     ->ArgNames({"overlay", "w", "h"})
@@ -215,12 +235,18 @@ BENCHMARK(BM_RenderVsDecode)
 
 void BM_Overlay(benchmark::State& state) {
     double fps = 0;
-    const int frames = DecodeOnly(kLongClip).frames;
-    for (auto _ : state)
-        fps = std::max(fps, RenderThrough(kLongClip, frames, true, static_cast<int>(state.range(0)),
-                                          static_cast<int>(state.range(1)))
-                                .fps);
+    std::vector<double> drawn, drawnPerCpu;
+    const int frames = DecodeOnly(LongClip()).frames;
+    for (auto _ : state) {
+        const Run r =
+            RenderThrough(LongClip(), frames, true, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+        fps = std::max(fps, r.fps);
+        drawn.push_back(r.drawn);
+        if (r.cpu > 0) drawnPerCpu.push_back(r.drawn / r.cpu);
+    }
     state.counters["fps"] = fps;
+    state.counters["drawn"] = Median(drawn);
+    state.counters["drawn_per_cpu_s"] = Median(drawnPerCpu);
 }
 BENCHMARK(BM_Overlay)->Args({182, 129})->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
@@ -229,6 +255,13 @@ BENCHMARK(BM_Overlay)->Args({182, 129})->Unit(benchmark::kMillisecond)->Iteratio
 
 int main(int argc, char** argv) {
     vantaro::InitGui(argc, argv);
+    std::printf(
+        "No clock: the renderer passes over the pictures it cannot show yet, so the rates count pictures\n"
+        "decoded and passed through; drawn = pictures drawn per run, drawn_per_cpu_s = those per second of\n"
+        "processor time.\n");
+    std::fflush(stdout);
+    vantaro::LongClip();  // the clips are made, if missing, before anything is timed
+    vantaro::ShortClip();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

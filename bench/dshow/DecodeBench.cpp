@@ -13,6 +13,7 @@
 #include "platform/dshow/base/MediaType.h"
 #include "platform/dshow/filters/source/FFmpegSource.h"
 #include "platform/dshow/filters/decoders/FFmpegVideoDecoder.h"
+#include "support/Fixture.h"
 #include "support/LibraryDecode.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +29,10 @@
 namespace vantaro {
 namespace {
 
-const std::string kClip = std::string(VANTARO_FIXTURE_DIR) + "/bench_640x480.mp4";
+const std::string& Clip() {
+    static const std::string path = bench::Fixture("bench_640x480.mp4", "make_fixtures.sh");
+    return path;
+}
 constexpr int kRuns = 7;
 
 struct Timing {
@@ -106,13 +110,13 @@ ComPtr<IPin> Pin(IBaseFilter* f, const char16_t* name) {
 }
 
 // Returns the number of pictures decoded, -1 when the clip cannot be opened.
-int DecodeWithLibrary() { return bench::DecodeWithLibraryAlone(kClip, 0); }
+int DecodeWithLibrary() { return bench::DecodeWithLibraryAlone(Clip(), 0); }
 
 int DecodeThroughGraph() {
     auto source = MakeFilter<FFmpegSource>();
     auto decoder = MakeFilter<FFmpegVideoDecoder>();
     auto sink = MakeFilter<NullSink>();
-    if (FAILED(source->Load(Utf8ToUtf16(kClip)->c_str(), nullptr))) return -1;
+    if (FAILED(source->Load(Utf8ToUtf16(Clip())->c_str(), nullptr))) return -1;
     Pin(source.Get(), u"Video")->Connect(Pin(decoder.Get(), u"Input").Get(), nullptr);
     Pin(decoder.Get(), u"Output")->Connect(Pin(sink.Get(), u"In").Get(), nullptr);
     sink->Run(0);

@@ -14,6 +14,7 @@
 #include "platform/dshow/base/SystemClock.h"
 #include "platform/dshow/filters/dvd/DvdNavigator.h"
 #include "platform/dshow/filters/decoders/FFmpegVideoDecoder.h"
+#include "support/Fixture.h"
 #include "support/LibraryDecode.h"
 
 #include <benchmark/benchmark.h>
@@ -30,8 +31,10 @@
 namespace vantaro {
 namespace {
 
-const std::string kVolume = std::string(VANTARO_FIXTURE_DIR) + "/dvd_bench";
-const std::string kVob = kVolume + "/VIDEO_TS/VTS_01_1.VOB";
+const std::string& Volume() {
+    static const std::string path = bench::Fixture("dvd_bench", "make_dvd_fixtures.sh");
+    return path;
+}
 constexpr int kRuns = 7;
 double gLibraryBest = std::numeric_limits<double>::max();
 
@@ -103,7 +106,7 @@ struct Chain {
     bool ok = false;
 
     Chain() {
-        if (FAILED(navigator->OpenVolume(kVolume))) return;
+        if (FAILED(navigator->OpenVolume(Volume()))) return;
         ok = SUCCEEDED(Pin(navigator.Get(), u"Video")->Connect(Pin(decoder.Get(), u"Input").Get(), nullptr)) &&
              SUCCEEDED(Pin(decoder.Get(), u"Output")->Connect(Pin(sink.Get(), u"In").Get(), nullptr));
     }
@@ -125,7 +128,7 @@ struct Chain {
     }
 };
 
-int DecodeVobWithLibrary() { return bench::DecodeWithLibraryAlone(kVob, 1); }
+int DecodeVobWithLibrary() { return bench::DecodeWithLibraryAlone(Volume() + "/VIDEO_TS/VTS_01_1.VOB", 1); }
 
 void BM_LibraryAlone(benchmark::State& state) {
     for (auto _ : state) {

@@ -15,6 +15,7 @@
 #include "platform/dshow/MediaClasses.h"
 #include "platform/dshow/interfaces/Uuids.h"
 #include "platform/win/loop/Gui.h"
+#include "support/Fixture.h"
 #include "tests/support/SlowOpenSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -33,7 +34,7 @@ const char* const kFiles[] = {"av.mp4",          "bench_640x480.mp4",     "dmg_t
 
 void BM_RenderFile(benchmark::State& state) {
     const std::string name = kFiles[state.range(0)];
-    const std::u16string path = Utf8ToUtf16(std::string(VANTARO_FIXTURE_DIR) + "/" + name).value_or(u"");
+    const std::u16string path = Utf8ToUtf16(bench::Fixture(name, "make_fixtures.sh")).value_or(u"");
     HRESULT hr = S_OK;
     for (auto _ : state) {
         ComPtr<IGraphBuilder> graph;
@@ -54,7 +55,7 @@ BENCHMARK(BM_RenderFile)->DenseRange(0, std::size(kFiles) - 1)->Unit(benchmark::
 
 void BM_SlowOpenGuiGap(benchmark::State& state) {
     test::SlowSourceRegistration slow(static_cast<int>(state.range(0)));
-    const std::u16string path = Utf8ToUtf16(std::string(VANTARO_FIXTURE_DIR) + "/av.mp4").value_or(u"");
+    const std::u16string path = Utf8ToUtf16(bench::Fixture("av.mp4", "make_fixtures.sh")).value_or(u"");
     test::GuiTicker ticker;
     double longest = 0;
     int ticks = 0;
@@ -83,7 +84,7 @@ void BM_SlowOpenGuiGap(benchmark::State& state) {
 BENCHMARK(BM_SlowOpenGuiGap)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_StopBlockedRead(benchmark::State& state) {
-    const std::string path = std::string(VANTARO_FIXTURE_DIR) + "/bench_640x480.mp4";
+    const std::string path = bench::Fixture("bench_640x480.mp4", "make_fixtures.sh");
     double longest = 0;
     for (auto _ : state) {
         state.PauseTiming();

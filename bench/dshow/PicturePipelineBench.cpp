@@ -9,6 +9,7 @@
 #include "platform/dshow/filters/picture/VideoFormat.h"
 #include "platform/dshow/filters/picture/VideoPicturePipeline.h"
 #include "platform/dshow/filters/decoders/VideoStreamFilters.h"
+#include "support/Fixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +40,7 @@ const Clip& Decoded(int index) {
     auto found = clips.find(index);
     if (found != clips.end()) return found->second;
     Clip& clip = clips[index];
-    const std::string path = std::string(VANTARO_FIXTURE_DIR) + "/fidelity/" + kClips[index];
+    const std::string path = bench::Fixture(std::string("fidelity/") + kClips[index], "make_fidelity_fixtures.sh");
     AVFormatContext* fmt = nullptr;
     if (avformat_open_input(&fmt, path.c_str(), nullptr, nullptr) < 0) return clip;
     avformat_find_stream_info(fmt, nullptr);

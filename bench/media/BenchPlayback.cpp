@@ -2,6 +2,7 @@
 
 #include "platform/com/Utf16.h"
 #include "platform/win/loop/Gui.h"
+#include "support/Fixture.h"
 
 #include <chrono>
 #include <string>
@@ -30,7 +31,7 @@ bool RenderBenchClip(TFilterGraph& graph, TDSVideoWindowEx2& window, ComPtr<IMed
                      OverlayMixer*& mixer) {
     window.SetFilterGraph(&graph);
     graph.SetActive(true);
-    std::u16string clip = Utf8ToUtf16(std::string(VANTARO_FIXTURE_DIR) + "/bench_640x480.mp4").value_or(u"");
+    std::u16string clip = Utf8ToUtf16(bench::Fixture("bench_640x480.mp4", "make_fixtures.sh")).value_or(u"");
     if (FAILED(graph.RenderFile(clip)) || !window.OverlayActive()) return false;
     graph.QueryInterface(IMediaSeeking::iid, seeking.PutVoid());
     ComPtr<IFilterGraph> g;

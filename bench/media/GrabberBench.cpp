@@ -18,6 +18,7 @@
 #include "platform/dshow/interfaces/GrabberInterfaces.h"
 #include "platform/dshow/interfaces/Uuids.h"
 #include "platform/win/loop/Gui.h"
+#include "support/Fixture.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -25,15 +26,21 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace vantaro {
 namespace {
 
-const std::string kClip = std::string(VANTARO_FIXTURE_DIR) + "/bench_1080p.mp4";
-const std::string kHour = std::string(VANTARO_FIXTURE_DIR) + "/bench_1080p_hour.mp4";
+// Both made apart from the test fixtures, for their size (about 130 MB).
+const std::string& Clip() {
+    static const std::string path = bench::Fixture("bench_1080p.mp4", "make_grabber_bench_fixtures.sh");
+    return path;
+}
+const std::string& Hour() {
+    static const std::string path = bench::Fixture("bench_1080p_hour.mp4", "make_grabber_bench_fixtures.sh");
+    return path;
+}
 constexpr int kTurns = 7;
 
 double CpuSeconds() {
@@ -48,12 +55,6 @@ std::u16string Wide(const std::string& path) { return std::u16string(path.begin(
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-bool Missing(benchmark::State& state, const std::string& path) {
-    if (std::filesystem::exists(path)) return false;
-    state.SkipWithError((path + " missing: run tests/fixtures/make_grabber_bench_fixtures.sh").c_str());
-    return true;
 }
 
 // Processor seconds to decode the clip with no clock, through a grabber or not.
@@ -78,7 +79,7 @@ double DecodeCpu(bool withGrabber) {
     }
     auto null = MakeFilter<NullRenderer>(last);
     graph->AddFilter(null.Get(), u"Null");
-    if (FAILED(graph->RenderFile(Wide(kClip).c_str(), nullptr))) return -1;
+    if (FAILED(graph->RenderFile(Wide(Clip()).c_str(), nullptr))) return -1;
     ComPtr<IMediaFilter> timing;
     graph.As(&timing);
     timing->SetSyncSource(nullptr);
@@ -96,7 +97,7 @@ double DecodeCpu(bool withGrabber) {
 }
 
 void PassThrough(benchmark::State& state) {
-    if (Missing(state, kClip)) return;
+    Clip();  // made before anything is timed
     std::vector<double> ratios;
     double without = 0, with = 0;
     for (auto _ : state) {
@@ -124,7 +125,7 @@ double ContactSheetSeconds(int frames) {
     grabber.SetNullRenderer(true);
     grabber.SetFilterGraph(&graph);
     graph.SetActive(true);
-    graph.RenderFile(Wide(kHour));
+    graph.RenderFile(Wide(Hour()));
     ComPtr<IMediaSeeking> seeking;
     ComPtr<IMediaControl> control;
     graph.QueryInterface(IMediaSeeking::iid, seeking.PutVoid());
@@ -145,7 +146,7 @@ double ContactSheetSeconds(int frames) {
 }
 
 void ContactSheet(benchmark::State& state) {
-    if (Missing(state, kHour)) return;
+    Hour();  // made before anything is timed
     std::vector<double> times;
     for (auto _ : state) {
         for (int turn = 0; turn < 5; ++turn) {

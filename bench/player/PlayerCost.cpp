@@ -76,7 +76,7 @@ std::uint64_t FramesShown() {
 struct Run {
     std::string clip, host;
     double fps = 25, limit = 600;
-    bool ended = false;
+    bool ended = false, reported = false;
     double cpu0 = 0;
     Clock::time_point t0;
 };
@@ -89,6 +89,26 @@ void RemovePositionDisplay() {
         if (auto* display = dynamic_cast<TPlaybackPosition*>(MainForm->Components(i))) delete display;
 }
 
+// Prints the line and closes the player, once: at the end of the clip or at the limit.
+void Report(Run& run) {
+    if (run.reported) return;
+    run.reported = true;
+    double wall = std::chrono::duration<double>(Clock::now() - run.t0).count();
+    double cpu = CpuSeconds() - run.cpu0;
+    double due = wall * run.fps;
+    LONGLONG duration = 0;
+    if (run.ended && frmVideoForm->MediaSeeking && SUCCEEDED(frmVideoForm->MediaSeeking->GetDuration(&duration)))
+        due = static_cast<double>(duration) / 1e7 * run.fps;
+    std::printf("cpu_per_s=%.3f peak_rss_mb=%.1f frames_shown=%llu frames_due=%.0f frames_skipped=%llu wall_s=%.2f\n",
+                cpu / wall, PeakRssKb() / 1024.0, static_cast<unsigned long long>(FramesShown()), due,
+                static_cast<unsigned long long>(FramesSkipped()), wall);
+    std::fflush(stdout);
+    MainForm->Close();
+}
+
+// Plays the clip; the run ends with the graph's completion or at the time limit, each
+// reported from the event loop rather than found by polling, so that the driver adds
+// no wake-ups of its own to the cost it measures.
 void Start(Run& run) {
     run.cpu0 = CpuSeconds();
     run.t0 = Clock::now();
@@ -110,7 +130,9 @@ void Start(Run& run) {
     frmVideoForm->FilterGraph->SetOnGraphComplete([&run, previous](TObject* sender, HRESULT result, IBaseFilter* r) {
         run.ended = true;
         if (previous) previous(sender, result, r);
+        QTimer::singleShot(0, [&run] { Report(run); });
     });
+    QTimer::singleShot(static_cast<int>(run.limit * 1000), Qt::PreciseTimer, [&run] { Report(run); });
     if (!driver::Press(*MainForm->tbPlay)) Fail("no Play button");
 }
 
@@ -134,31 +156,13 @@ int main(int argc, char** argv) {
     if (argc > 4) run.limit = std::atof(argv[4]);
 
     Application->Initialize();  // the windowing layer first: the timer below needs it (RunPlayer repeats this harmlessly)
-    QTimer poll;
+    QTimer poll;  // until the player's forms exist
     poll.setInterval(20);
-    bool started = false;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (!frmVideoForm || !MainForm) return;
-        if (!started) {
-            started = true;
-            if (!position) RemovePositionDisplay();
-            Start(run);
-            return;
-        }
-        double wall = std::chrono::duration<double>(Clock::now() - run.t0).count();
-        if (!run.ended && wall < run.limit) return;
         poll.stop();
-        double cpu = CpuSeconds() - run.cpu0;
-        double due = wall * run.fps;
-        LONGLONG duration = 0;
-        if (run.ended && frmVideoForm->MediaSeeking && SUCCEEDED(frmVideoForm->MediaSeeking->GetDuration(&duration)))
-            due = static_cast<double>(duration) / 1e7 * run.fps;
-        std::printf("cpu_per_s=%.3f peak_rss_mb=%.1f frames_shown=%llu frames_due=%.0f frames_skipped=%llu wall_s=%.2f\n",
-                    cpu / wall,
-                    PeakRssKb() / 1024.0, static_cast<unsigned long long>(FramesShown()), due,
-                    static_cast<unsigned long long>(FramesSkipped()), wall);
-        std::fflush(stdout);
-        MainForm->Close();
+        if (!position) RemovePositionDisplay();
+        Start(run);
     });
     poll.start();
     return RunPlayer();
