@@ -13,6 +13,7 @@
 #include "platform/dshow/interfaces/Uuids.h"
 #include "platform/dshow/interfaces/VideoInterfaces.h"
 #include "platform/win/loop/Gui.h"
+#include "support/Fixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,8 +73,8 @@ std::map<std::string, double>& Medians() {
 
 void BM_SubtitleCost(benchmark::State& state, const std::string& name) {
     const bool mixing = name == "none_mixing";
-    const std::string clip =
-        std::string(VANTARO_FIXTURE_DIR) + "/subtitles/bench_1080p_" + (mixing ? "none" : name) + ".mp4";
+    const std::string clip = bench::Fixture(
+        std::string("subtitles/bench_1080p_") + (mixing ? "none" : name) + ".mp4", "make_subtitle_fixtures.sh");
     for (auto _ : state) {
         std::vector<double> turns;
         for (int i = 0; i < kTurns; ++i) turns.push_back(PlayOnce(clip, mixing));
