@@ -30,6 +30,11 @@ int MatrixTable(int matrix) {
     return SWS_CS_DEFAULT;
 }
 
+// An RGB picture's matrix means nothing, but the library scales RGB through YUV
+// with the target's table on the way in and the source's on the way out: RGB to RGB
+// comes back exact only with one table on both sides.
+bool IsRgb(const AVPixFmtDescriptor* desc) { return desc->flags & AV_PIX_FMT_FLAG_RGB; }
+
 // Where the planes of `p` start for a crop at (left, top), which must lie on whole
 // chroma samples (and whole bytes for bit-packed layouts).
 void Offset(const VideoPicture& p, const AVPixFmtDescriptor* desc, int left, int top, const std::uint8_t* planes[4]) {
@@ -113,10 +118,11 @@ bool VideoScaler::Scale(const VideoPicture& source, const RECT& crop, const Vide
             context_ = nullptr;
             return false;
         }
-        sws_setColorspaceDetails(context_, sws_getCoefficients(MatrixTable(source.colour.matrix)),
-                                 source.colour.FullRange() ? 1 : 0,
-                                 sws_getCoefficients(MatrixTable(target.colour.matrix)),
-                                 target.colour.FullRange() ? 1 : 0, 0, 1 << 16, 1 << 16);
+        const int srcTable = MatrixTable(IsRgb(srcDesc) ? target.colour.matrix : source.colour.matrix);
+        const int dstTable = IsRgb(dstDesc) ? srcTable : MatrixTable(target.colour.matrix);
+        sws_setColorspaceDetails(context_, sws_getCoefficients(srcTable), source.colour.FullRange() ? 1 : 0,
+                                 sws_getCoefficients(dstTable), target.colour.FullRange() ? 1 : 0, 0, 1 << 16,
+                                 1 << 16);
         key_ = key;
     }
 
