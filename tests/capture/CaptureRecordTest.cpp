@@ -120,5 +120,35 @@ TEST_F(CaptureRecord, RecordsTheScreenToEachContainerWhileThePreviewShowsIt) {
     }
 }
 
+TEST_F(CaptureRecord, APreviewRenderedFirstMovesBehindTheTeeAndKeepsShowing) {
+    const std::string file = OutputFolder("capture_record_preview_first") + "/screen.mkv";
+    TASFWriter writer(nullptr);
+    writer.SetFileName(file);
+    Attach(writer);
+    ComPtr<IBaseFilter> source = AddScreenSource();
+    ASSERT_TRUE(source);
+    ASSERT_EQ(capture->RenderStream(&PIN_CATEGORY_PREVIEW, &MEDIATYPE_Video, source.Get(), nullptr, nullptr),
+              VFW_S_NOPREVIEWPIN);
+    ASSERT_EQ(capture->RenderStream(&PIN_CATEGORY_CAPTURE, &MEDIATYPE_Video, source.Get(), nullptr,
+                                    writer.GetFilter().Get()),
+              S_OK);
+    ComPtr<IBaseFilter> tee;
+    EXPECT_EQ(builder->FindFilterByName(u"Smart Tee", tee.Put()), S_OK);
+    // Both outputs are taken: a third chain has no pin.
+    EXPECT_EQ(capture->RenderStream(&PIN_CATEGORY_PREVIEW, &MEDIATYPE_Video, source.Get(), nullptr, nullptr),
+              VFW_E_NOT_FOUND);
+
+    form->Show();
+    ASSERT_TRUE(WaitPainted(window->Handle()));
+    ASSERT_TRUE(graph->Play());
+    EXPECT_TRUE(WaitUntil([&] { return ShowsQuadrants(); }, 10000)) << Seen();
+    const auto start = Clock::now();
+    WaitUntil([&] { return Clock::now() - start >= std::chrono::seconds(1); }, 5000);
+    graph->Stop();
+    writer.SetFilterGraph(nullptr);
+    EXPECT_EQ(Probe(file, "v:0", "stream=codec_name"), "vp8");
+    EXPECT_GE(std::atoi(Probe(file, "v:0", "stream=nb_read_frames", {"-count_frames"}).c_str()), 20);
+}
+
 }  // namespace
 }  // namespace vantaro::test
