@@ -57,6 +57,18 @@ void Offset(const VideoPicture& p, const AVPixFmtDescriptor* desc, int left, int
     }
 }
 
+bool IsBgr32(int pixelFormat) { return pixelFormat == AV_PIX_FMT_BGR0 || pixelFormat == AV_PIX_FMT_BGRA; }
+
+// An RGB32 picture shown at its size needs only its fourth byte made opaque: one
+// pass, where the scaling library copies the rows twice and then sets alpha.
+void CopyOpaque(const std::uint8_t* from, int fromStride, std::uint8_t* to, int toStride, int width, int height) {
+    for (int y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(from + static_cast<std::ptrdiff_t>(y) * fromStride);
+        auto* out = reinterpret_cast<std::uint32_t*>(to + static_cast<std::ptrdiff_t>(y) * toStride);
+        for (int x = 0; x < width; ++x) out[x] = in[x] | 0xFF000000u;
+    }
+}
+
 }  // namespace
 
 VideoScaler::~VideoScaler() { sws_freeContext(context_); }
@@ -91,6 +103,14 @@ bool VideoScaler::Scale(const VideoPicture& source, const RECT& crop, const Vide
     const int dstW = d.right - d.left;
     const int dstH = d.bottom - d.top;
     if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) return false;
+    if (srcW == dstW && srcH == dstH && IsBgr32(source.pixelFormat) && target.pixelFormat == AV_PIX_FMT_BGRA) {
+        const std::uint8_t* planes[4];
+        Offset(source, srcDesc, c.left, c.top, planes);
+        const std::uint8_t* outPlanes[4];
+        Offset(target, dstDesc, d.left, d.top, outPlanes);
+        CopyOpaque(planes[0], source.strides[0], const_cast<std::uint8_t*>(outPlanes[0]), target.strides[0], srcW, srcH);
+        return true;
+    }
 
     const Key key{srcW, srcH, source.pixelFormat, dstW, dstH, target.pixelFormat, source.colour, target.colour};
     if (!context_ || !(key == key_)) {
