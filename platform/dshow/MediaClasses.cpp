@@ -21,6 +21,7 @@
 #include "platform/dshow/filters/subtitles/SubtitleDecoder.h"
 #include "platform/dshow/filters/subtitles/SubtitleFileSource.h"
 #include "platform/dshow/filters/video_output/MixerPages.h"
+#include "platform/dshow/filters/tee/SmartTee.h"
 #include "platform/dshow/filters/video_output/OverlayMixer.h"
 #include "platform/dshow/filters/video_output/VideoMixingRenderer.h"
 #include "platform/dshow/filters/video_output/VideoRenderer.h"
@@ -89,6 +90,8 @@ void RegisterMediaClasses() {
                            FilterFactoryOf<SampleGrabber>()});
         registry.Register({CLSID_NullRenderer, kFilterCategory, u"Null Renderer", MERIT_DO_NOT_USE,
                            FilterFactoryOf<NullRenderer>()});
+        // The tee is put in by the capture graph builder, never picked to fill a gap.
+        registry.Register({CLSID_SmartTee, kFilterCategory, u"Smart Tee", MERIT_DO_NOT_USE, FilterFactoryOf<SmartTee>()});
         // The file writer is made on purpose (SetOutputFileName, a writer component), never picked to end a chain.
         registry.Register({CLSID_WMAsfWriter, kFilterCategory, u"File Writer", MERIT_DO_NOT_USE,
                            FilterFactoryOf<MediaFileWriter>()});

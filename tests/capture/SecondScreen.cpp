@@ -12,7 +12,7 @@
 
 namespace vantaro::test {
 
-SecondScreen::SecondScreen(int width, int height) {
+SecondScreen::SecondScreen(int width, int height, const Colours& colours) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return;
     server_ = fork();
@@ -38,7 +38,7 @@ SecondScreen::SecondScreen(int width, int height) {
         return;
     }
     display_ = ":" + number;
-    Paint(width, height);
+    Paint(width, height, colours);
 }
 
 SecondScreen::~SecondScreen() { Kill(); }
@@ -55,13 +55,13 @@ void SecondScreen::Kill() {
     server_ = -1;
 }
 
-void SecondScreen::Paint(int width, int height) {
+void SecondScreen::Paint(int width, int height, const Colours& colours) {
     ::Display* x = XOpenDisplay(display_.c_str());
     if (!x) return;
     const Window root = DefaultRootWindow(x);
     GC gc = XCreateGC(x, root, 0, nullptr);
     for (int q = 0; q < 4; ++q) {
-        XSetForeground(x, gc, kQuadrants[q]);
+        XSetForeground(x, gc, colours[q]);
         XFillRectangle(x, root, gc, (q % 2) * (width / 2), (q / 2) * (height / 2), static_cast<unsigned>(width / 2),
                        static_cast<unsigned>(height / 2));
     }

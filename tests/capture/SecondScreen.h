@@ -3,6 +3,7 @@
 // to go away (or when the object goes).
 #pragma once
 
+#include <array>
 #include <string>
 #include <sys/types.h>
 
@@ -12,8 +13,11 @@ class SecondScreen {
 public:
     // The colours of the quadrants: top left, top right, bottom left, bottom right (0xRRGGBB).
     static constexpr unsigned kQuadrants[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    using Colours = std::array<unsigned, 4>;
+    static constexpr Colours kPure{kQuadrants[0], kQuadrants[1], kQuadrants[2], kQuadrants[3]};
 
-    SecondScreen(int width, int height);
+    // The quadrants painted in `colours` (same order).
+    SecondScreen(int width, int height, const Colours& colours = kPure);
     ~SecondScreen();
     SecondScreen(const SecondScreen&) = delete;
     SecondScreen& operator=(const SecondScreen&) = delete;
@@ -26,7 +30,7 @@ public:
     void Kill();
 
 private:
-    void Paint(int width, int height);
+    void Paint(int width, int height, const Colours& colours);
 
     pid_t server_ = -1;
     std::string display_;

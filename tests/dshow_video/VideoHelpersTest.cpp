@@ -1,14 +1,20 @@
 // Picture placement by aspect-ratio mode: letterbox must match the video window
 // control's key rectangle to the pixel. How a display matrix turns a picture, what
-// a raw type's colours mean when it does not say, and fine detail made small. The
-// filter library loaded on first use, and a clear reason when it cannot be.
+// a raw type's colours mean when it does not say, fine detail made small, RGB
+// pictures scaled without a colour shift. The filter library loaded on first use,
+// and a clear reason when it cannot be.
 #include "platform/dshow/ffmpeg/FilterLibrary.h"
 #include "platform/dshow/filters/picture/VideoFormat.h"
 #include "platform/dshow/filters/picture/VideoPictureFit.h"
+#include "platform/dshow/filters/picture/VideoPicturePipeline.h"
 #include "platform/dshow/filters/picture/VideoScaler.h"
 #include "platform/dshow/filters/decoders/VideoStreamFilters.h"
 
 #include <gtest/gtest.h>
+
+extern "C" {
+#include <libavutil/pixfmt.h>
+}
 
 #include <cmath>
 #include <cstdint>
@@ -128,6 +134,37 @@ TEST(VideoScalerQuality, FineDetailMadeSmallAveragesOutInsteadOfAliasing) {
     // sampling nearly all 255.
     EXPECT_LE(high - low, 20) << "greens from " << low << " to " << high;
     EXPECT_NEAR((low + high) / 2, 128, 12);
+}
+
+TEST(VideoScalerQuality, RgbPicturesKeepTheirColoursScaledOrNot) {
+    // A device's RGB picture (its colour description resolved as for any raw type:
+    // BT.709 at HD sizes) shown made smaller, larger and at its size: every colour
+    // comes out as it went in.
+    struct Case {
+        int width, height, toWidth, toHeight;
+    };
+    const Case cases[] = {{1280, 720, 640, 360}, {1280, 720, 1280, 720}, {1280, 720, 1600, 900},
+                          {320, 240, 380, 285}, {320, 240, 161, 121}};
+    const std::uint32_t colours[] = {0xC04020, 0x20C040, 0x4020C0, 0xFF0000, 0x010203, 0xFEFDFC};
+    for (const Case& c : cases)
+        for (std::uint32_t colour : colours) {
+            std::vector<std::uint32_t> bgr0(static_cast<std::size_t>(c.width) * c.height, colour);
+            VideoPicture source;
+            source.layout = VideoLayout::RGB32;
+            source.pixelFormat = AV_PIX_FMT_BGR0;
+            source.width = c.width;
+            source.height = c.height;
+            source.planes[0] = reinterpret_cast<const BYTE*>(bgr0.data());
+            source.strides[0] = c.width * 4;
+            source.colour = ResolveColour(VideoColour{2, 0, 2, 2, 0}, c.width, c.height, AV_PIX_FMT_BGR0, false);
+            std::vector<std::uint32_t> pixels(static_cast<std::size_t>(c.toWidth) * c.toHeight);
+            VideoPicturePipeline pipeline;
+            ASSERT_TRUE(pipeline.Render(source, RECT{0, 0, c.width, c.height}, nullptr, pixels.data(), c.toWidth * 4,
+                                        RECT{0, 0, c.toWidth, c.toHeight}));
+            const std::uint32_t shown = pixels[pixels.size() / 2 + c.toWidth / 2] & 0xFFFFFF;
+            EXPECT_EQ(shown, colour) << std::hex << colour << " " << std::dec << c.width << "x" << c.height << " to "
+                                     << c.toWidth << "x" << c.toHeight;
+        }
 }
 
 TEST(FilterLibrary, LoadsOnFirstUseOrSaysWhyNot) {

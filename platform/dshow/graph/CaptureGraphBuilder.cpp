@@ -79,6 +79,45 @@ bool SearchChain(IBaseFilter* from, PIN_DIRECTION dir, REFIID riid, void** ppint
     return false;
 }
 
+// The tee's outputs, in its pin order.
+enum TeeOutput { kTeeCapture = 0, kTeePreview = 1 };
+
+bool IsSmartTee(IBaseFilter* filter) {
+    CLSID clsid{};
+    return filter && SUCCEEDED(filter->GetClassID(&clsid)) && clsid == CLSID_SmartTee;
+}
+
+// The output of the Smart Tee behind `pin` (already rendered) for a second chain:
+// the tee's free one when it feeds a tee; otherwise a tee is put in between, the
+// chain `pin` fed moved to the tee's other output. Null when there is no free
+// output (both chains are rendered).
+HRESULT TeeBranch(IGraphBuilder* graph, IPin* pin, TeeOutput wanted, ComPtr<IPin>* branch) {
+    ComPtr<IPin> peer;
+    if (FAILED(pin->ConnectedTo(peer.Put())) || !peer) return VFW_E_NOT_CONNECTED;
+    ComPtr<IBaseFilter> tee = OwnerOf(peer.Get());
+    if (!IsSmartTee(tee.Get())) {
+        if (FAILED(CoCreateInstanceAs(CLSID_SmartTee, tee.Put()))) return VFW_E_NOT_FOUND;
+        HRESULT hr = graph->AddFilter(tee.Get(), u"Smart Tee");
+        if (FAILED(hr)) return hr;
+        const auto outputs = PinsOf(tee.Get(), PINDIR_OUTPUT);
+        ComPtr<IPin> input = PinOf(tee.Get(), PINDIR_INPUT, nullptr, nullptr, true);
+        IPin* moved = outputs[wanted == kTeeCapture ? kTeePreview : kTeeCapture].Get();
+        if (FAILED(hr = graph->Disconnect(pin)) || FAILED(hr = graph->Disconnect(peer.Get())) ||
+            FAILED(hr = graph->ConnectDirect(pin, input.Get(), nullptr)) ||
+            FAILED(hr = graph->ConnectDirect(moved, peer.Get(), nullptr))) {
+            // Put the first chain back as it was.
+            graph->RemoveFilter(tee.Get());
+            graph->ConnectDirect(pin, peer.Get(), nullptr);
+            return hr;
+        }
+    }
+    const auto outputs = PinsOf(tee.Get(), PINDIR_OUTPUT);
+    IPin* out = outputs[wanted].Get();
+    if (IsConnected(out)) return VFW_E_NOT_FOUND;
+    *branch = ComPtr<IPin>(out);
+    return S_OK;
+}
+
 }  // namespace
 
 HRESULT CaptureGraphBuilder::SetFiltergraph(IGraphBuilder* pfg) {
@@ -173,6 +212,19 @@ HRESULT CaptureGraphBuilder::RenderStream(const GUID* pCategory, const GUID* pTy
             // A device without a preview pin shows its capture stream.
             out = PinOf(sourceFilter.Get(), PINDIR_OUTPUT, &PIN_CATEGORY_CAPTURE, pType, true);
             if (out) done = VFW_S_NOPREVIEWPIN;
+        }
+        if (!out && pCategory && (*pCategory == PIN_CATEGORY_CAPTURE || *pCategory == PIN_CATEGORY_PREVIEW)) {
+            // The device's one pin is rendered already: a Smart Tee gives it a second chain.
+            const bool preview = *pCategory == PIN_CATEGORY_PREVIEW;
+            ComPtr<IPin> rendered = PinOf(sourceFilter.Get(), PINDIR_OUTPUT, pCategory, pType, false);
+            if (!rendered && preview) {
+                rendered = PinOf(sourceFilter.Get(), PINDIR_OUTPUT, &PIN_CATEGORY_CAPTURE, pType, false);
+                if (rendered) done = VFW_S_NOPREVIEWPIN;
+            }
+            if (rendered) {
+                HRESULT hr = TeeBranch(graph_.Get(), rendered.Get(), preview ? kTeePreview : kTeeCapture, &out);
+                if (FAILED(hr)) return hr;
+            }
         }
         if (!out) return VFW_E_NOT_FOUND;
     }

@@ -6,7 +6,9 @@
 // Pin categories are what a pin answers to IKsPropertySet (AMPROPSETID_Pin,
 // AMPROPERTY_PIN_CATEGORY); a pin that does not answer has none. Asked for the
 // preview pin of a source that has only a capture pin, the builder uses the
-// capture pin and says so with VFW_S_NOPREVIEWPIN.
+// capture pin and says so with VFW_S_NOPREVIEWPIN. Asked for a capture or preview
+// stream of a pin rendered already, it puts a Smart Tee behind the pin (the chain
+// there moves to the tee's other output) and renders the tee's output of that name.
 #pragma once
 
 #include "platform/com/ComObject.h"

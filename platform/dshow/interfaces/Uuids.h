@@ -37,6 +37,7 @@ inline constexpr CLSID CLSID_Line21Decoder2 = MakeGuid("{E4206432-01A1-4BEE-B3E1
 // Taking frames out of a stream (ISampleGrabber), and a renderer that ends a stream unseen.
 inline constexpr CLSID CLSID_SampleGrabber = MakeGuid("{C1F400A0-3F08-11D3-9F0B-006008039E37}");
 inline constexpr CLSID CLSID_NullRenderer = MakeGuid("{C1F400A4-3F08-11D3-9F0B-006008039E37}");
+inline constexpr CLSID CLSID_SmartTee = MakeGuid("{CC58E280-8AA1-11D1-B3F1-00AA003761C5}");
 
 // Our filters over the decoding library and the sound device, and the DVD navigator.
 inline constexpr CLSID CLSID_FFmpegSource = MakeGuid("{0D564FD5-990C-4574-9E59-718371EC686B}");

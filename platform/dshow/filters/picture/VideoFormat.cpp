@@ -182,12 +182,17 @@ std::optional<VideoPicture> DescribePicture(const VideoFormat& format, const BYT
 
 namespace {
 
+// Shared planes read in place: a decoded picture in the agreed layout, or a top-down
+// RGB32 one (a device's; its fourth byte, alpha or padding, is never read).
 const SharedPlanes* PlanesOf(const VideoFormat& format, const MediaSample& sample) {
     const SharedPlanes* shared = sample.Planes();
-    if (!shared || format.layout != VideoLayout::Decoded || shared->pixelFormat != format.pixelFormat ||
-        shared->width != format.width || shared->height != format.height || !shared->data[0])
+    if (!shared || shared->width != format.width || shared->height != format.height || !shared->data[0])
         return nullptr;
-    return shared;
+    const bool decoded = format.layout == VideoLayout::Decoded && shared->pixelFormat == format.pixelFormat;
+    const bool rgb32 = format.layout == VideoLayout::RGB32 && !format.bottomUp &&
+                       (shared->pixelFormat == AV_PIX_FMT_BGR0 || shared->pixelFormat == AV_PIX_FMT_BGRA) &&
+                       shared->strides[0] > 0;
+    return decoded || rgb32 ? shared : nullptr;
 }
 
 }  // namespace

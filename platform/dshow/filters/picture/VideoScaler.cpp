@@ -30,6 +30,11 @@ int MatrixTable(int matrix) {
     return SWS_CS_DEFAULT;
 }
 
+// An RGB picture's matrix means nothing, but the library scales RGB through YUV
+// with the target's table on the way in and the source's on the way out: RGB to RGB
+// comes back exact only with one table on both sides.
+bool IsRgb(const AVPixFmtDescriptor* desc) { return desc->flags & AV_PIX_FMT_FLAG_RGB; }
+
 // Where the planes of `p` start for a crop at (left, top), which must lie on whole
 // chroma samples (and whole bytes for bit-packed layouts).
 void Offset(const VideoPicture& p, const AVPixFmtDescriptor* desc, int left, int top, const std::uint8_t* planes[4]) {
@@ -49,6 +54,18 @@ void Offset(const VideoPicture& p, const AVPixFmtDescriptor* desc, int left, int
         const int y = chroma ? top >> desc->log2_chroma_h : top;
         const std::ptrdiff_t bytes = bits ? x * step / 8 : static_cast<std::ptrdiff_t>(x) * step;
         planes[i] = p.planes[i] + static_cast<std::ptrdiff_t>(y) * p.strides[i] + bytes;
+    }
+}
+
+bool IsBgr32(int pixelFormat) { return pixelFormat == AV_PIX_FMT_BGR0 || pixelFormat == AV_PIX_FMT_BGRA; }
+
+// An RGB32 picture shown at its size needs only its fourth byte made opaque: one
+// pass, where the scaling library copies the rows twice and then sets alpha.
+void CopyOpaque(const std::uint8_t* from, int fromStride, std::uint8_t* to, int toStride, int width, int height) {
+    for (int y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(from + static_cast<std::ptrdiff_t>(y) * fromStride);
+        auto* out = reinterpret_cast<std::uint32_t*>(to + static_cast<std::ptrdiff_t>(y) * toStride);
+        for (int x = 0; x < width; ++x) out[x] = in[x] | 0xFF000000u;
     }
 }
 
@@ -86,6 +103,14 @@ bool VideoScaler::Scale(const VideoPicture& source, const RECT& crop, const Vide
     const int dstW = d.right - d.left;
     const int dstH = d.bottom - d.top;
     if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) return false;
+    if (srcW == dstW && srcH == dstH && IsBgr32(source.pixelFormat) && target.pixelFormat == AV_PIX_FMT_BGRA) {
+        const std::uint8_t* planes[4];
+        Offset(source, srcDesc, c.left, c.top, planes);
+        const std::uint8_t* outPlanes[4];
+        Offset(target, dstDesc, d.left, d.top, outPlanes);
+        CopyOpaque(planes[0], source.strides[0], const_cast<std::uint8_t*>(outPlanes[0]), target.strides[0], srcW, srcH);
+        return true;
+    }
 
     const Key key{srcW, srcH, source.pixelFormat, dstW, dstH, target.pixelFormat, source.colour, target.colour};
     if (!context_ || !(key == key_)) {
@@ -113,10 +138,11 @@ bool VideoScaler::Scale(const VideoPicture& source, const RECT& crop, const Vide
             context_ = nullptr;
             return false;
         }
-        sws_setColorspaceDetails(context_, sws_getCoefficients(MatrixTable(source.colour.matrix)),
-                                 source.colour.FullRange() ? 1 : 0,
-                                 sws_getCoefficients(MatrixTable(target.colour.matrix)),
-                                 target.colour.FullRange() ? 1 : 0, 0, 1 << 16, 1 << 16);
+        const int srcTable = MatrixTable(IsRgb(srcDesc) ? target.colour.matrix : source.colour.matrix);
+        const int dstTable = IsRgb(dstDesc) ? srcTable : MatrixTable(target.colour.matrix);
+        sws_setColorspaceDetails(context_, sws_getCoefficients(srcTable), source.colour.FullRange() ? 1 : 0,
+                                 sws_getCoefficients(dstTable), target.colour.FullRange() ? 1 : 0, 0, 1 << 16,
+                                 1 << 16);
         key_ = key;
     }
 
