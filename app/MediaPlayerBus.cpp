@@ -2,7 +2,6 @@
 
 #include "DockingVideo.h"
 #include "MainForm.h"
-#include "MediaPlayerAdaptors.h"
 
 #include "media/FilterList.h"
 #include "media/Vantaro.h"
@@ -12,26 +11,16 @@
 #include "platform/dshow/interfaces/MediaContent.h"
 #include "platform/vcl/WinControl.h"
 
-#include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QFileInfo>
-#include <QTimer>
-#include <QUrl>
-
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace vantaro {
 
 namespace {
-
-const QString ObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
-const QString PlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
-const QString BusName = QStringLiteral("org.mpris.MediaPlayer2.vantaro");
 
 // Takes a string handed out in task memory by a call that answered hr.
 std::optional<std::u16string> TakeString(HRESULT hr, LPWSTR text) {
@@ -48,6 +37,12 @@ ComPtr<I> Query(TFilterGraph* Graph) {
     ComPtr<I> out;
     if (Graph) Graph->QueryInterface(I::iid, out.PutVoid());
     return out;
+}
+
+// The last part of a path.
+std::u16string FileName(const std::u16string& Path) {
+    const std::size_t slash = Path.rfind(u'/');
+    return slash == std::u16string::npos ? Path : Path.substr(slash + 1);
 }
 
 }  // namespace
@@ -72,23 +67,29 @@ private:
 
 MediaPlayerBus::MediaPlayerBus(TMainForm& Main, TfrmVideoForm& Video)
     : FMain(&Main), FGraph(Video.FilterGraph), FWatch(std::make_unique<FormWatch>(*this)) {
-    new MediaPlayerRootAdaptor(this);
-    new MediaPlayerPlayerAdaptor(this);
     Main.FreeNotification(FWatch.get());
     FGraph->FreeNotification(FWatch.get());
     FGraph->InsertEventNotifier(this);
     FStatus = PlaybackStatus();
     FVolume = Volume();
 
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.registerObject(ObjectPath, this)) return;
-    for (const QString& name :
-         {BusName, BusName + QStringLiteral(".instance") + QString::number(QCoreApplication::applicationPid())})
-        if (bus.registerService(name)) {
-            FServiceName = name;
-            return;
-        }
-    bus.unregisterObject(ObjectPath);
+    TMediaPlayerCallbacks calls;
+    calls.Play = [this] { Play(); };
+    calls.Pause = [this] { Pause(); };
+    calls.PlayPause = [this] { PlayPause(); };
+    calls.Stop = [this] { Stop(); };
+    calls.Seek = [this](std::int64_t Offset) { Seek(Offset); };
+    calls.SetPosition = [this](std::int64_t Position) { SetPosition(Position); };
+    calls.Position = [this] { return std::int64_t{Position()}; };
+    calls.Volume = [this] { return Volume(); };
+    calls.SetVolume = [this](double Value) { SetVolume(Value); };
+    calls.PlaybackStatus = [this] { return PlaybackStatus(); };
+    calls.Metadata = [this] { return FMetadata; };
+    calls.CanPlay = [this] { return CanPlay(); };
+    calls.CanSeek = [this] { return CanSeek(); };
+    calls.Raise = [this] { Raise(); };
+    calls.Quit = [this] { Quit(); };
+    FService = std::make_unique<TMediaPlayerService>(std::move(calls));
 }
 
 MediaPlayerBus::~MediaPlayerBus() {
@@ -104,24 +105,16 @@ void MediaPlayerBus::FormsGone() {
     }
     FGraph = nullptr;
     FMain = nullptr;
-    FMetadata.clear();
-    LeaveBus();
+    FMetadata = {};
+    if (FService) FService->Leave();
 }
 
-void MediaPlayerBus::LeaveBus() {
-    if (!Registered()) return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.unregisterService(FServiceName);
-    bus.unregisterObject(ObjectPath);
-    FServiceName.clear();
-}
-
-QString MediaPlayerBus::PlaybackStatus() const {
-    if (!FGraph) return QStringLiteral("Stopped");
+TPlaybackStatus MediaPlayerBus::PlaybackStatus() const {
+    if (!FGraph) return TPlaybackStatus::Stopped;
     switch (FGraph->GetState()) {
-        case gsPlaying: return QStringLiteral("Playing");
-        case gsPaused: return QStringLiteral("Paused");
-        default: return QStringLiteral("Stopped");
+        case gsPlaying: return TPlaybackStatus::Playing;
+        case gsPaused: return TPlaybackStatus::Paused;
+        default: return TPlaybackStatus::Stopped;
     }
 }
 
@@ -135,21 +128,21 @@ void MediaPlayerBus::SetVolume(double Value) {
     SchedulePublish();
 }
 
-qlonglong MediaPlayerBus::Position() const {
+LONGLONG MediaPlayerBus::Position() const {
     ComPtr<IMediaSeeking> seeking = Query<IMediaSeeking>(FGraph);
     LONGLONG position = 0;
     if (!CanPlay() || !seeking || FAILED(seeking->GetCurrentPosition(&position))) return 0;
     return position / 10;
 }
 
-qlonglong MediaPlayerBus::Length() const {
+LONGLONG MediaPlayerBus::Length() const {
     ComPtr<IMediaSeeking> seeking = Query<IMediaSeeking>(FGraph);
     LONGLONG duration = 0;
     if (!seeking || FAILED(seeking->GetDuration(&duration))) return 0;
     return duration / 10;
 }
 
-bool MediaPlayerBus::CanPlay() const { return !FMetadata.isEmpty(); }
+bool MediaPlayerBus::CanPlay() const { return !FMetadata.Empty(); }
 
 bool MediaPlayerBus::CanSeek() const { return CanPlay() && Length() > 0; }
 
@@ -172,24 +165,22 @@ void MediaPlayerBus::Stop() {
     if (CanPlay()) GuardedCall(FGraph, [this] { FGraph->Stop(); });
 }
 
-void MediaPlayerBus::Seek(qlonglong Offset) {
-    if (CanSeek()) SeekTo(std::clamp(Position() + Offset, 0LL, Length()));
+void MediaPlayerBus::Seek(LONGLONG Offset) {
+    if (CanSeek()) SeekTo(std::clamp(Position() + Offset, LONGLONG{0}, Length()));
 }
 
-void MediaPlayerBus::SetPosition(const QDBusObjectPath& TrackId, qlonglong Position) {
-    if (!CanSeek() || TrackId.path() != FMetadata.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path())
-        return;
-    if (Position < 0 || Position > Length()) return;
+void MediaPlayerBus::SetPosition(LONGLONG Position) {
+    if (!CanSeek() || Position < 0 || Position > Length()) return;
     SeekTo(Position);
 }
 
-void MediaPlayerBus::SeekTo(qlonglong Microseconds) {
+void MediaPlayerBus::SeekTo(LONGLONG Microseconds) {
     ComPtr<IMediaSeeking> seeking = Query<IMediaSeeking>(FGraph);
     if (!seeking) return;
     LONGLONG position = Microseconds * 10;
     if (FAILED(seeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning)))
         return;
-    emit Seeked(Microseconds);
+    if (FService) FService->Seeked(Microseconds);
 }
 
 void MediaPlayerBus::Raise() {
@@ -205,7 +196,7 @@ void MediaPlayerBus::GraphEvent(LONG Event, LONG_PTR /*Param1*/, LONG_PTR /*Para
 }
 
 void MediaPlayerBus::ControlEvent(TControlEvent Event, LONG /*Param*/) {
-    if (Event == ceFileRendered || Event == ceActive || Event == ceFileRendering) FMetadata.clear();
+    if (Event == ceFileRendered || Event == ceActive || Event == ceFileRendering) FMetadata = {};
     if (Event == ceFileRendered) ++FTrack;
     SchedulePublish();
 }
@@ -223,14 +214,14 @@ HRESULT MediaPlayerBus::QueryInterface(REFIID riid, void** ppv) {
 void MediaPlayerBus::SchedulePublish() {
     if (FPublishPending) return;
     FPublishPending = true;
-    QTimer::singleShot(0, this, [this] {
+    FDeferred.Post([this] {
         FPublishPending = false;
         PublishChanges();
     });
 }
 
 void MediaPlayerBus::ReadMetadata() {
-    FMetadata.clear();
+    FMetadata = {};
     ComPtr<IFilterGraph> graph = Query<IFilterGraph>(FGraph);
     if (!graph) return;
     TFilterList filters(graph.Get());
@@ -241,43 +232,35 @@ void MediaPlayerBus::ReadMetadata() {
         const HRESULT named = source->GetCurFile(&name, nullptr);
         std::optional<std::u16string> path = TakeString(named, name);
         if (!path) continue;
-        const QString file = QString::fromStdU16String(*path);
-        QString title = QFileInfo(file).fileName();
+        std::u16string title = FileName(*path);
         ComPtr<IAMMediaContent> content;
         if (SUCCEEDED(filters[i]->QueryInterface(IAMMediaContent::iid, content.PutVoid()))) {
             LPWSTR tag = nullptr;
             const HRESULT titled = content->get_Title(&tag);
-            if (std::optional<std::u16string> t = TakeString(titled, tag))
-                title = QString::fromStdU16String(*t);
+            if (std::optional<std::u16string> t = TakeString(titled, tag)) title = *t;
         }
-        FMetadata.insert(QStringLiteral("mpris:trackid"),
-                         QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/vantaro/Track/") +
-                                                             QString::number(FTrack))));
-        FMetadata.insert(QStringLiteral("mpris:length"), QVariant::fromValue(Length()));
-        FMetadata.insert(QStringLiteral("xesam:title"), title);
-        FMetadata.insert(QStringLiteral("xesam:url"), QUrl::fromLocalFile(file).toString());
+        FMetadata.TrackId = "/org/vantaro/Track/" + std::to_string(FTrack);
+        FMetadata.Length = Length();
+        FMetadata.Title = std::move(title);
+        FMetadata.File = std::move(*path);
         return;
     }
 }
 
 void MediaPlayerBus::PublishChanges() {
-    if (FMetadata.isEmpty() && FGraph && FGraph->Active()) ReadMetadata();
-    QVariantMap changed;
+    if (FMetadata.Empty() && FGraph && FGraph->Active()) ReadMetadata();
+    std::vector<std::string> changed;
     auto note = [&changed](std::initializer_list<const char*> names, auto& last, auto now) {
         if (last == now) return;
         last = now;
-        for (const char* name : names) changed.insert(QString::fromLatin1(name), QVariant::fromValue(now));
+        changed.insert(changed.end(), names.begin(), names.end());
     };
     note({"Metadata"}, FPublishedMetadata, FMetadata);
     note({"PlaybackStatus"}, FStatus, PlaybackStatus());
     note({"Volume"}, FVolume, Volume());
     note({"CanPlay", "CanPause"}, FCanPlay, CanPlay());
     note({"CanSeek"}, FCanSeek, CanSeek());
-    if (changed.isEmpty() || !Registered()) return;
-    QDBusMessage signal = QDBusMessage::createSignal(ObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                     QStringLiteral("PropertiesChanged"));
-    signal << PlayerInterface << changed << QStringList();
-    QDBusConnection::sessionBus().send(signal);
+    if (!changed.empty() && FService) FService->PropertiesChanged(changed);
 }
 
 }  // namespace vantaro

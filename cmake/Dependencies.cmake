@@ -2,7 +2,7 @@
 # shared library that joins them name the same imported targets.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-# D-Bus for the player's media controls on the desktop's session bus.
+# D-Bus for the form framework's media player service on the desktop's session bus.
 find_package(Qt6 REQUIRED COMPONENTS Widgets DBus)
 # Xlib with the extensions for the root window and its background, the screen saver
 # and the monitor list.
@@ -43,5 +43,5 @@ pkg_check_modules(LIBASS REQUIRED IMPORTED_TARGET libass)
 
 # What the layers link privately, all of which a static link of them needs (the CMake
 # package, VantaroConfig.cmake.in, finds each of them again for Vantaro::VantaroStatic).
-set(VANTARO_PRIVATE_DEPS Qt6::Widgets X11::X11 X11::Xext X11::Xss X11::Xrandr X11::Xinerama X11::Xcomposite X11::xcb PkgConfig::XCBSHM PkgConfig::FFMPEG ${CMAKE_DL_LIBS} PkgConfig::ALSA PkgConfig::GSF
+set(VANTARO_PRIVATE_DEPS Qt6::Widgets Qt6::DBus X11::X11 X11::Xext X11::Xss X11::Xrandr X11::Xinerama X11::Xcomposite X11::xcb PkgConfig::XCBSHM PkgConfig::FFMPEG ${CMAKE_DL_LIBS} PkgConfig::ALSA PkgConfig::GSF
                          PkgConfig::ICU PkgConfig::DVDNAV PkgConfig::LIBASS Threads::Threads)

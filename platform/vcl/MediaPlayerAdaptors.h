@@ -1,15 +1,21 @@
-// The two D-Bus interfaces of the MPRIS 2 media player, as adaptors on a
-// MediaPlayerBus: each property and method forwards to it. Properties that never
-// change (identity, capabilities the player lacks) are answered here.
+// The two D-Bus interfaces of TMediaPlayerService, as adaptors on the object it
+// registers: each property and method forwards to the service's callbacks. Properties
+// that never change (identity, capabilities the player lacks) are answered here.
+// Private to the service: the Qt side of MediaPlayerService.h.
 #pragma once
 
-#include "MediaPlayerBus.h"
+#include "MediaPlayerService.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusObjectPath>
+#include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 namespace vantaro {
+
+// The Metadata property's value: empty for no file.
+QVariantMap MetadataMap(const TMediaPlayerMetadata& Metadata);
 
 class MediaPlayerRootAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
@@ -22,7 +28,7 @@ class MediaPlayerRootAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(QStringList SupportedUriSchemes READ SupportedUriSchemes)
     Q_PROPERTY(QStringList SupportedMimeTypes READ SupportedMimeTypes)
 public:
-    explicit MediaPlayerRootAdaptor(MediaPlayerBus* Bus) : QDBusAbstractAdaptor(Bus), FBus(Bus) {}
+    MediaPlayerRootAdaptor(QObject* Object, const TMediaPlayerCallbacks& Callbacks);
 
     bool CanQuit() const { return true; }
     bool CanRaise() const { return true; }
@@ -34,11 +40,11 @@ public:
     QStringList SupportedMimeTypes() const { return {}; }
 
 public slots:
-    void Raise() { FBus->Raise(); }
-    void Quit() { FBus->Quit(); }
+    void Raise();
+    void Quit();
 
 private:
-    MediaPlayerBus* FBus;
+    const TMediaPlayerCallbacks& FCallbacks;
 };
 
 class MediaPlayerPlayerAdaptor : public QDBusAbstractAdaptor {
@@ -58,32 +64,31 @@ class MediaPlayerPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(bool CanSeek READ CanSeek)
     Q_PROPERTY(bool CanControl READ Yes)
 public:
-    explicit MediaPlayerPlayerAdaptor(MediaPlayerBus* Bus) : QDBusAbstractAdaptor(Bus), FBus(Bus) {
-        connect(Bus, &MediaPlayerBus::Seeked, this, &MediaPlayerPlayerAdaptor::Seeked);
-    }
+    MediaPlayerPlayerAdaptor(QObject* Object, const TMediaPlayerCallbacks& Callbacks);
 
-    QString PlaybackStatus() const { return FBus->PlaybackStatus(); }
+    QString PlaybackStatus() const;  // "Playing", "Paused" or "Stopped"
     // The player plays at the normal rate only.
     double Rate() const { return 1.0; }
     void SetRate(double) {}
-    QVariantMap Metadata() const { return FBus->Metadata(); }
-    double Volume() const { return FBus->Volume(); }
-    void SetVolume(double Value) { FBus->SetVolume(Value); }
-    qlonglong Position() const { return FBus->Position(); }
-    bool CanPlay() const { return FBus->CanPlay(); }
-    bool CanSeek() const { return FBus->CanSeek(); }
+    QVariantMap Metadata() const { return MetadataMap(FCallbacks.Metadata()); }
+    double Volume() const { return FCallbacks.Volume(); }
+    void SetVolume(double Value) { FCallbacks.SetVolume(Value); }
+    qlonglong Position() const { return FCallbacks.Position(); }
+    bool CanPlay() const { return FCallbacks.CanPlay(); }
+    bool CanSeek() const { return FCallbacks.CanSeek(); }
     bool Yes() const { return true; }
     bool No() const { return false; }
 
 public slots:
     void Next() {}
     void Previous() {}
-    void Pause() { FBus->Pause(); }
-    void PlayPause() { FBus->PlayPause(); }
-    void Stop() { FBus->Stop(); }
-    void Play() { FBus->Play(); }
-    void Seek(qlonglong Offset) { FBus->Seek(Offset); }
-    void SetPosition(const QDBusObjectPath& TrackId, qlonglong Position) { FBus->SetPosition(TrackId, Position); }
+    void Pause();
+    void PlayPause();
+    void Stop();
+    void Play();
+    void Seek(qlonglong Offset);
+    // Only for the playing track.
+    void SetPosition(const QDBusObjectPath& TrackId, qlonglong Position);
     // No URI scheme is supported (SupportedUriSchemes), so this does nothing.
     void OpenUri(const QString&) {}
 
@@ -91,7 +96,7 @@ signals:
     void Seeked(qlonglong Position);
 
 private:
-    MediaPlayerBus* FBus;
+    const TMediaPlayerCallbacks& FCallbacks;
 };
 
 }  // namespace vantaro
