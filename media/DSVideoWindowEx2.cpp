@@ -96,15 +96,7 @@ void TDSVideoWindowEx2::Attach(TFilterGraph* Value) { AttachVideoComponent(FFilt
 // ---- object model ----------------------------------------------------------------
 
 HRESULT TDSVideoWindowEx2::QueryInterface(REFIID riid, void** ppv) {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (riid == IUnknown::iid || riid == IEvent::iid)
-        *ppv = static_cast<IEvent*>(this);
-    else if (riid == IFilter::iid)
-        *ppv = static_cast<IFilter*>(this);
-    if (*ppv) return S_OK;
-    if (FRendererFilter) return FRendererFilter->QueryInterface(riid, ppv);
-    return E_NOINTERFACE;
+    return QueryVideoComponent(riid, ppv, this, this, FRendererFilter.Get());
 }
 
 ULONG TDSVideoWindowEx2::AddRef() { return static_cast<ULONG>(-1); }
@@ -134,14 +126,9 @@ void TDSVideoWindowEx2::NotifyFilter(TFilterOperation Operation, LONG /*Param*/)
             if (FOverlayMixer) {
                 FColorControl->RestoreDefault();
                 if (FRendererFilter) FRendererFilter->Stop();
-                TPinList pins(FOverlayMixer.Get());
-                for (int i = 0; i < pins.Count(); ++i) pins[i]->Disconnect();
+                DisconnectPins(FOverlayMixer.Get());
             }
-            if (FRendererFilter) {
-                FRendererFilter->Stop();
-                TPinList pins(FRendererFilter.Get());
-                for (int i = 0; i < pins.Count(); ++i) pins[i]->Disconnect();
-            }
+            StopAndDisconnect(FRendererFilter.Get());
             if (FExclModeVideo) FExclModeVideo->SetCallbackInterface(nullptr, 0);
             FOverlayCallback = nullptr;  // the mixer released it
             break;

@@ -9,8 +9,8 @@
 
 #include "DigitalZoom.h"
 #include "PinList.h"
+#include "VideoWindowHost.h"
 
-#include "platform/com/Utf16.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Mouse.h"
 #include "platform/vcl/PopupMenu.h"
@@ -105,14 +105,8 @@ void TDSVideoWindowEx2::RefreshVideoWindow() {
     // Beneath the control before it takes its new size, so that it is never seen
     // in between (a window nobody sees keeps no picture of its size).
     if (FOverlayActive && !FDesktopPlayback) PutRendererBeneath();
-    FVideoWindow->put_WindowStyle(static_cast<LONG>(static_cast<DWORD>(FWindowStyle) | WS_CHILD | WS_CLIPSIBLINGS));
-    FVideoWindow->put_WindowStyleEx(FWindowStyleEx);
-    FVideoWindow->SetWindowPosition(Left(), Top(), Width(), Height());
-    if (!Name().empty()) {
-        std::u16string caption = Utf8ToUtf16(Name()).value_or(u"");
-        FVideoWindow->put_Caption(caption.c_str());
-    }
-    FVideoWindow->put_MessageDrain(reinterpret_cast<OAHWND>(own));
+    PlaceRendererWindow(FVideoWindow.Get(), own, FWindowStyle, FWindowStyleEx, Bounds(Left(), Top(), Width(), Height()),
+                        Name());
     if (Application) Application->ProcessMessages();
     // The messages just handled may have taken the renderer away (the graph
     // deactivated meanwhile); only a renderer still held is told to show.

@@ -3,12 +3,10 @@
 #include "DSVideoWindowVMR.h"
 
 #include "FilterGraph.h"
-#include "PinList.h"
 #include "StretchRect.h"
 #include "VideoWindowHost.h"
 
 #include "platform/com/CoCreateInstance.h"
-#include "platform/com/Utf16.h"
 #include "platform/dshow/MediaClasses.h"
 #include "platform/dshow/interfaces/EventCodes.h"
 #include "platform/dshow/interfaces/Uuids.h"
@@ -81,15 +79,7 @@ ComPtr<IVMRMixerControl> TDSVideoWindowVMR::MixerControl() const {
 // ---- object model ----------------------------------------------------------------
 
 HRESULT TDSVideoWindowVMR::QueryInterface(REFIID riid, void** ppv) {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (riid == IUnknown::iid || riid == IEvent::iid)
-        *ppv = static_cast<IEvent*>(this);
-    else if (riid == IFilter::iid)
-        *ppv = static_cast<IFilter*>(this);
-    if (*ppv) return S_OK;
-    if (FRendererFilter) return FRendererFilter->QueryInterface(riid, ppv);
-    return E_NOINTERFACE;
+    return QueryVideoComponent(riid, ppv, this, this, FRendererFilter.Get());
 }
 
 ULONG TDSVideoWindowVMR::AddRef() { return static_cast<ULONG>(-1); }
@@ -120,11 +110,7 @@ void TDSVideoWindowVMR::NotifyFilter(TFilterOperation Operation, LONG /*Param*/)
             ApplyBitmap();  // the new renderer shows the bitmap the control keeps
             break;
         case foRemoving:
-            if (FRendererFilter) {
-                FRendererFilter->Stop();
-                TPinList pins(FRendererFilter.Get());
-                for (int i = 0; i < pins.Count(); ++i) pins[i]->Disconnect();
-            }
+            StopAndDisconnect(FRendererFilter.Get());
             break;
         case foRemoved:
             FMixerBitmap = nullptr;
@@ -161,14 +147,8 @@ void TDSVideoWindowVMR::RefreshVideoWindow() {
     if (!FVideoWindow || !Parent()) return;
     HWND own = Handle();
     FVideoWindow->put_Owner(reinterpret_cast<OAHWND>(GetParent(own)));
-    FVideoWindow->put_WindowStyle(static_cast<LONG>(static_cast<DWORD>(FWindowStyle) | WS_CHILD | WS_CLIPSIBLINGS));
-    FVideoWindow->put_WindowStyleEx(FWindowStyleEx);
-    FVideoWindow->SetWindowPosition(Left(), Top(), Width(), Height());
-    if (!Name().empty()) {
-        std::u16string caption = Utf8ToUtf16(Name()).value_or(u"");
-        FVideoWindow->put_Caption(caption.c_str());
-    }
-    FVideoWindow->put_MessageDrain(reinterpret_cast<OAHWND>(own));
+    PlaceRendererWindow(FVideoWindow.Get(), own, FWindowStyle, FWindowStyleEx, Bounds(Left(), Top(), Width(), Height()),
+                        Name());
     SetAspectMode(FAspectRatio);
     if (Application) Application->ProcessMessages();
     // The messages just handled may have taken the renderer away.

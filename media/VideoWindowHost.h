@@ -1,15 +1,18 @@
 // What the video window controls share: attaching to a TFilterGraph as a filter
-// component and a listener (ComponentProtocol.h), the borderless host form that
-// takes a control to full screen, and the monitor it covers.
+// component and a listener (ComponentProtocol.h), answering for their renderer,
+// putting its window on the control, the borderless host form that takes a
+// control to full screen, and the monitor it covers.
 #pragma once
 
 #include "ComponentProtocol.h"
 
+#include "platform/dshow/interfaces/VideoInterfaces.h"
 #include "platform/vcl/Colors.h"
 #include "platform/vcl/Events.h"
 #include "platform/vcl/Types.h"
 
 #include <memory>
+#include <string>
 
 namespace vantaro {
 
@@ -22,6 +25,18 @@ class TMonitor;
 // to Value (the same three); Current becomes Value. Either may be null.
 void AttachVideoComponent(TFilterGraph*& Current, TFilterGraph* Value, IFilter* Filter, IEvent* Event,
                           TComponent* Self);
+
+// A control's QueryInterface: IUnknown and IEvent as Event, IFilter as Filter, then
+// what its renderer (null: none) answers.
+HRESULT QueryVideoComponent(REFIID riid, void** ppv, IEvent* Event, IFilter* Filter, IBaseFilter* Renderer);
+// Disconnects every pin of Filter.
+void DisconnectPins(IBaseFilter* Filter);
+// Stops the renderer (null: none) and disconnects its pins, as the graph takes it away.
+void StopAndDisconnect(IBaseFilter* Renderer);
+// Puts the renderer window on the control: a child of Style and StyleEx over Bounds,
+// captioned Caption (unless empty), its messages drained to Control.
+void PlaceRendererWindow(IVideoWindow* Window, HWND Control, LONG Style, LONG StyleEx, const TRect& Bounds,
+                         const std::string& Caption);
 
 // The full-screen host: a borderless form on the desktop, in Color, whose close
 // requests go to OnCloseQuery.

@@ -1,13 +1,13 @@
 #include "platform/dshow/filters/dvd/Line21Decoder.h"
 
 #include "platform/dshow/filters/picture/PictureLayers.h"
+#include "platform/dshow/filters/subtitles/AssCanvas.h"
 #include "platform/dshow/filters/picture/PictureLimit.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/base/MediaType.h"
 #include "platform/dshow/base/OutputPinBase.h"
 
 extern "C" {
-#include <ass/ass.h>
 #include <libavcodec/avcodec.h>
 }
 
@@ -37,29 +37,14 @@ std::string TextOf(const char* line) {
     return s.substr(at);
 }
 
-// Straight-alpha colour c (0xRRGGBB) with alpha a over the straight-alpha pixel d.
-inline std::uint32_t Over(std::uint32_t c, std::uint32_t a, std::uint32_t d) {
-    const std::uint32_t da = d >> 24;
-    const std::uint32_t keep = da * (255 - a) / 255;
-    const std::uint32_t oa = a + keep;
-    if (!oa) return 0;
-    auto ch = [&](int shift) { return (((c >> shift) & 0xFF) * a + ((d >> shift) & 0xFF) * keep) / oa; };
-    return (oa << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
-}
-
 }  // namespace
 
 struct Line21Decoder::State {
     AVCodecContext* codec = nullptr;
     AVPacket* packet = nullptr;
-    ASS_Library* library = nullptr;
-    ASS_Renderer* renderer = nullptr;
-    ASS_Track* track = nullptr;
+    AssCanvas ass;
     std::string shown;  // the text on screen now
     ~State() {
-        if (track) ass_free_track(track);
-        if (renderer) ass_renderer_done(renderer);
-        if (library) ass_library_done(library);
         av_packet_free(&packet);
         avcodec_free_context(&codec);
     }
@@ -107,17 +92,9 @@ HRESULT Line21Decoder::SetInputType(const AM_MEDIA_TYPE& mt) {
     av_dict_free(&options);
     if (ret < 0) return VFW_E_NO_DECOMPRESSOR;
 
-    state->library = ass_library_init();
-    if (!state->library) return E_OUTOFMEMORY;
-    ass_set_message_cb(state->library, [](int, const char*, va_list, void*) {}, nullptr);
-    state->renderer = ass_renderer_init(state->library);
-    state->track = ass_new_track(state->library);
-    if (!state->renderer || !state->track) return E_OUTOFMEMORY;
-    ass_set_frame_size(state->renderer, width_, height_);
-    ass_set_storage_size(state->renderer, width_, height_);
-    ass_set_fonts(state->renderer, nullptr, "monospace", ASS_FONTPROVIDER_AUTODETECT, nullptr, 1);
+    if (!state->ass.Open(width_, height_, "monospace")) return E_OUTOFMEMORY;
     if (state->codec->subtitle_header && state->codec->subtitle_header_size > 0)
-        ass_process_codec_private(state->track, reinterpret_cast<char*>(state->codec->subtitle_header),
+        ass_process_codec_private(state->ass.Track(), reinterpret_cast<char*>(state->codec->subtitle_header),
                                   state->codec->subtitle_header_size);
     state_ = std::move(state);
     return S_OK;
@@ -157,28 +134,11 @@ HRESULT Line21Decoder::Send(const std::string& text, const SamplePtr& cause) {
     auto sample = std::make_shared<MediaSample>();
     sample->SetSize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);  // transparent
     if (!text.empty()) {
-        ass_flush_events(state_->track);
+        ass_flush_events(state_->ass.Track());
         const std::string line = "0,0,Default,,0,0,0,," + text;
-        ass_process_chunk(state_->track, const_cast<char*>(line.c_str()), static_cast<int>(line.size()), 0, kForever);
-        int changed = 0;
-        auto* pixels = reinterpret_cast<std::uint32_t*>(sample->GetPointer());
-        for (ASS_Image* image = ass_render_frame(state_->renderer, state_->track, 0, &changed); image;
-             image = image->next) {
-            const std::uint32_t colour = image->color >> 8;
-            const std::uint32_t opacity = 255 - (image->color & 0xFF);
-            for (int y = 0; y < image->h; ++y) {
-                const int fy = image->dst_y + y;
-                if (fy < 0 || fy >= height_) continue;
-                for (int x = 0; x < image->w; ++x) {
-                    const int fx = image->dst_x + x;
-                    if (fx < 0 || fx >= width_) continue;
-                    const std::uint32_t a = image->bitmap[static_cast<std::ptrdiff_t>(y) * image->stride + x] * opacity / 255;
-                    if (!a) continue;
-                    std::uint32_t& d = pixels[static_cast<std::size_t>(fy) * width_ + fx];
-                    d = Over(colour, a, d);
-                }
-            }
-        }
+        ass_process_chunk(state_->ass.Track(), const_cast<char*>(line.c_str()), static_cast<int>(line.size()), 0,
+                          kForever);
+        state_->ass.Draw(0, reinterpret_cast<std::uint32_t*>(sample->GetPointer()), width_, height_);
     }
     REFERENCE_TIME start = 0, stop = 0;
     if (cause && cause->GetTime(&start, &stop)) sample->SetTime(start, kLayerUntilReplaced);

@@ -205,7 +205,7 @@ struct FFmpegSource::ReadState {
     std::size_t endedCount = 0;
 };
 
-FFmpegSource::FFmpegSource() : PushSourceBase(CLSID_FFmpegSource, kReaderStopWait) { FfmpegLog::Install(); }
+FFmpegSource::FFmpegSource() : SeekingPushSource(CLSID_FFmpegSource, kReaderStopWait) { FfmpegLog::Install(); }
 
 FFmpegSource::~FFmpegSource() = default;
 
@@ -476,7 +476,7 @@ void FFmpegSource::OnReaderStopped() {
         // had read ahead.
         REFERENCE_TIME delivered = NewestDeliveredTime();
         if (delivered >= 0) {
-            LONGLONG reached = position_ + static_cast<LONGLONG>(PlayedTime(delivered) * rate_);
+            LONGLONG reached = position_ + static_cast<LONGLONG>(PlayedTime(delivered) * Rate());
             position_ = std::min(reached, Duration() > 0 ? Duration() : reached);
         }
     }
@@ -508,7 +508,7 @@ HRESULT FFmpegSource::Reposition(Segment* segment) {
         if (ret < 0 && position_ == 0) ret = av_seek_frame(fmt, -1, demux_->startOffset / 10, AVSEEK_FLAG_BACKWARD);
         if (ret < 0 && position_ > 0) return FfmpegError::ToHResult(ret, FfmpegError::Stage::Seek);
     }
-    *segment = Segment{position_, StopPosition(), rate_};
+    *segment = Segment{position_, StopPosition(), Rate()};
     segment_ = *segment;
     return S_OK;
 }
@@ -520,7 +520,7 @@ void FFmpegSource::InterruptReads(bool stopping) {
 PushSourceBase::Reader FFmpegSource::MakeReader() {
     auto state = std::make_shared<ReadState>();
     state->position = position_;
-    state->rate = rate_;
+    state->rate = Rate();
     state->ended.assign(demux_->groups.size(), false);
     state->first.assign(demux_->groups.size(), true);
     {
@@ -805,39 +805,11 @@ void FFmpegSource::SwitchActive(std::size_t g, std::size_t stream, bool off) {
 
 // ---- seeking ---------------------------------------------------------------
 
-HRESULT FFmpegSource::GetCapabilities(DWORD* pCapabilities) {
-    if (!pCapabilities) return E_POINTER;
+DWORD FFmpegSource::SeekingCapabilities() const {
     DWORD caps = AM_SEEKING_CanGetCurrentPos | AM_SEEKING_CanGetStopPos;
     if (Duration() > 0) caps |= AM_SEEKING_CanGetDuration;
     if (seekable_) caps |= AM_SEEKING_CanSeekAbsolute | AM_SEEKING_CanSeekForwards | AM_SEEKING_CanSeekBackwards;
-    *pCapabilities = caps;
-    return S_OK;
-}
-
-HRESULT FFmpegSource::CheckCapabilities(DWORD* pCapabilities) {
-    if (!pCapabilities) return E_POINTER;
-    DWORD have = 0;
-    GetCapabilities(&have);
-    DWORD asked = *pCapabilities;
-    *pCapabilities = asked & have;
-    if (*pCapabilities == asked) return S_OK;
-    return *pCapabilities ? S_FALSE : E_FAIL;
-}
-
-HRESULT FFmpegSource::IsFormatSupported(const GUID* pFormat) {
-    if (!pFormat) return E_POINTER;
-    return *pFormat == TIME_FORMAT_MEDIA_TIME ? S_OK : S_FALSE;
-}
-
-HRESULT FFmpegSource::GetTimeFormat(GUID* pFormat) {
-    if (!pFormat) return E_POINTER;
-    *pFormat = TIME_FORMAT_MEDIA_TIME;
-    return S_OK;
-}
-
-HRESULT FFmpegSource::SetTimeFormat(const GUID* pFormat) {
-    if (!pFormat) return E_POINTER;
-    return *pFormat == TIME_FORMAT_MEDIA_TIME ? S_OK : E_INVALIDARG;
+    return caps;
 }
 
 HRESULT FFmpegSource::GetDuration(LONGLONG* pDuration) {
@@ -845,12 +817,6 @@ HRESULT FFmpegSource::GetDuration(LONGLONG* pDuration) {
     if (!demux_) return E_FAIL;
     *pDuration = Duration();
     return *pDuration > 0 ? S_OK : E_NOTIMPL;
-}
-
-HRESULT FFmpegSource::GetStopPosition(LONGLONG* pStop) {
-    if (!pStop) return E_POINTER;
-    *pStop = StopPosition();
-    return S_OK;
 }
 
 REFERENCE_TIME FFmpegSource::NewestDeliveredTime() const {
@@ -873,84 +839,19 @@ LONGLONG FFmpegSource::CurrentPosition() const {
     if (!demux_ || State() == State_Stopped) return position;
     REFERENCE_TIME delivered = NewestDeliveredTime();
     if (delivered < 0) return position;
-    LONGLONG reached = position + static_cast<LONGLONG>(PlayedTime(delivered) * rate_.load());
+    LONGLONG reached = position + static_cast<LONGLONG>(PlayedTime(delivered) * Rate());
     LONGLONG end = Duration();
     return end > 0 ? std::min(reached, end) : reached;
 }
 
-HRESULT FFmpegSource::GetCurrentPosition(LONGLONG* pCurrent) {
-    if (!pCurrent) return E_POINTER;
-    *pCurrent = CurrentPosition();
-    return S_OK;
+void FFmpegSource::SetStopPosition(LONGLONG stop) {
+    stop_ = stop;
+    stopAtEnd_ = stop >= Duration();
 }
 
-HRESULT FFmpegSource::SetPositions(LONGLONG* pCurrent, DWORD dwCurrentFlags, LONGLONG* pStop, DWORD dwStopFlags) {
-    DWORD currentMode = dwCurrentFlags & AM_SEEKING_PositioningBitsMask;
-    DWORD stopMode = dwStopFlags & AM_SEEKING_PositioningBitsMask;
-    if ((currentMode && !pCurrent) || (stopMode && !pStop)) return E_POINTER;
-    if (!demux_) return VFW_E_NOT_CONNECTED;
-    if (currentMode && !seekable_) return E_NOTIMPL;
-    if (currentMode == AM_SEEKING_IncrementalPositioning) return E_INVALIDARG;
-
-    std::lock_guard lock(SeekMutex());
-    LONGLONG current = CurrentPosition();
-    LONGLONG newCurrent = current;
-    if (currentMode == AM_SEEKING_AbsolutePositioning) newCurrent = *pCurrent;
-    if (currentMode == AM_SEEKING_RelativePositioning) newCurrent = current + *pCurrent;
-    LONGLONG newStop = StopPosition();
-    if (stopMode == AM_SEEKING_AbsolutePositioning) newStop = *pStop;
-    if (stopMode == AM_SEEKING_RelativePositioning) newStop = newStop + *pStop;
-    if (stopMode == AM_SEEKING_IncrementalPositioning) newStop = newCurrent + *pStop;
-    LONGLONG end = Duration() > 0 ? Duration() : std::max(newCurrent, newStop);
-    newCurrent = std::clamp<LONGLONG>(newCurrent, 0, end);
-    newStop = std::clamp<LONGLONG>(newStop, 0, end);
-
-    if (stopMode) {
-        stop_ = newStop;
-        stopAtEnd_ = newStop >= Duration();
-    }
-    if (currentMode) {
-        pausedAt_ = 0;
-        HRESULT hr = Seek([&] { position_ = newCurrent; });
-        if (FAILED(hr)) return hr;
-    }
-    if ((dwCurrentFlags & AM_SEEKING_ReturnTime) && pCurrent) *pCurrent = currentMode ? newCurrent : current;
-    if ((dwStopFlags & AM_SEEKING_ReturnTime) && pStop) *pStop = newStop;
-    return S_OK;
-}
-
-HRESULT FFmpegSource::GetPositions(LONGLONG* pCurrent, LONGLONG* pStop) {
-    if (pCurrent) *pCurrent = CurrentPosition();
-    if (pStop) *pStop = StopPosition();
-    return S_OK;
-}
-
-HRESULT FFmpegSource::GetAvailable(LONGLONG* pEarliest, LONGLONG* pLatest) {
-    if (pEarliest) *pEarliest = 0;
-    if (pLatest) *pLatest = Duration();
-    return S_OK;
-}
-
-HRESULT FFmpegSource::SetRate(double dRate) {
-    if (!(dRate > 0.0) || dRate > 16.0) return E_INVALIDARG;
-    if (dRate == rate_) return S_OK;
-    if (State() == State_Stopped || !demux_) {
-        rate_ = dRate;
-        return S_OK;
-    }
-    // A new rate starts a new segment at the position reached.
-    LONGLONG here = CurrentPosition();
-    {
-        std::lock_guard lock(SeekMutex());
-        rate_ = dRate;
-    }
-    return SetPositions(&here, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);
-}
-
-HRESULT FFmpegSource::GetRate(double* pdRate) {
-    if (!pdRate) return E_POINTER;
-    *pdRate = rate_;
-    return S_OK;
+void FFmpegSource::MoveTo(LONGLONG position) {
+    pausedAt_ = 0;
+    position_ = position;
 }
 
 }  // namespace vantaro

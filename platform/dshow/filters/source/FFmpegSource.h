@@ -63,7 +63,7 @@
 #pragma once
 
 #include "platform/dshow/interfaces/CancelLoad.h"
-#include "platform/dshow/base/PushSourceBase.h"
+#include "platform/dshow/base/SeekingPushSource.h"
 #include "platform/dshow/interfaces/GraphInterfaces.h"
 #include "platform/dshow/interfaces/MediaContent.h"
 #include "platform/dshow/interfaces/StreamSelectInterfaces.h"
@@ -76,9 +76,8 @@
 
 namespace vantaro {
 
-class FFmpegSource : public PushSourceBase,
+class FFmpegSource : public SeekingPushSource,
                      public IFileSourceFilter,
-                     public IMediaSeeking,
                      public ICancelLoad,
                      public IAMMediaContent,
                      public IAMStreamSelect {
@@ -101,22 +100,10 @@ public:
     // IAMMediaContent: the title tag of the loaded file.
     HRESULT get_Title(LPWSTR* pszTitle) override;
 
-    // IMediaSeeking (TIME_FORMAT_MEDIA_TIME only)
-    HRESULT GetCapabilities(DWORD* pCapabilities) override;
-    HRESULT CheckCapabilities(DWORD* pCapabilities) override;
-    HRESULT IsFormatSupported(const GUID* pFormat) override;
-    HRESULT GetTimeFormat(GUID* pFormat) override;
-    HRESULT SetTimeFormat(const GUID* pFormat) override;
+    // IMediaSeeking (the rest is SeekingPushSource's): the file's length, E_NOTIMPL
+    // while it is not known. The current position is the seek position plus the
+    // time played of what downstream has taken; sample times are divided by the rate.
     HRESULT GetDuration(LONGLONG* pDuration) override;
-    HRESULT GetStopPosition(LONGLONG* pStop) override;
-    // The seek position plus the time of the newest sample downstream has taken.
-    HRESULT GetCurrentPosition(LONGLONG* pCurrent) override;
-    HRESULT SetPositions(LONGLONG* pCurrent, DWORD dwCurrentFlags, LONGLONG* pStop, DWORD dwStopFlags) override;
-    HRESULT GetPositions(LONGLONG* pCurrent, LONGLONG* pStop) override;
-    HRESULT GetAvailable(LONGLONG* pEarliest, LONGLONG* pLatest) override;
-    // 0 < rate <= 16; sample times are divided by it.
-    HRESULT SetRate(double dRate) override;
-    HRESULT GetRate(double* pdRate) override;
 
     // IAMStreamSelect: E_INVALIDARG for an index out of range, E_NOTIMPL for flags
     // the group does not allow (ENABLEALL; turning audio or video off).
@@ -160,7 +147,13 @@ private:
     // `source` may be gone once the reader has been left behind, so it is touched
     // only while holding the link's delivery lock and not gone.
     static bool ReadStep(FFmpegSource* source, Demuxer& demux, ReadState& state, ReaderLink& link);
-    LONGLONG CurrentPosition() const;
+    // Seeking hooks: the file loaded, seekable as its reading allows, its length,
+    // where the next segment starts.
+    bool HasMedia() const override { return demux_ != nullptr; }
+    DWORD SeekingCapabilities() const override;
+    LONGLONG CurrentPosition() const override;
+    void SetStopPosition(LONGLONG stop) override;
+    void MoveTo(LONGLONG position) override;
     // Stream time played in this segment: the clock's stream time while running,
     // frozen while paused, never beyond `delivered` (the newest sample time sent
     // on). Without a clock the graph runs as fast as it can and what is delivered
@@ -176,15 +169,14 @@ private:
     bool loadCancelled_ = false;
     std::atomic<LONGLONG> position_{0};  // start of the current segment, media time
     std::atomic<LONGLONG> stop_{0};      // end of playback, media time
-    std::atomic<double> rate_{1.0};
     std::atomic<bool> running_{false};
     std::atomic<REFERENCE_TIME> pausedAt_{0};  // stream time where playback paused
     Segment segment_;  // the current segment, as announced downstream
     // The file's length: what its header states, grown to the end of the last
     // packet read when the data runs on past that (damaged or wrong headers).
-    LONGLONG Duration() const { return std::max<LONGLONG>(duration_, furthest_.load()); }
+    LONGLONG Duration() const override { return std::max<LONGLONG>(duration_, furthest_.load()); }
     // Where playback ends: the stop the application set, else the end of the data.
-    LONGLONG StopPosition() const { return stopAtEnd_ ? Duration() : stop_.load(); }
+    LONGLONG StopPosition() const override { return stopAtEnd_ ? Duration() : stop_.load(); }
 
     LONGLONG duration_ = 0;                // as the file's header states it
     std::atomic<LONGLONG> furthest_{0};    // end of the furthest packet read, media time

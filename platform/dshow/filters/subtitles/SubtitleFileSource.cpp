@@ -26,7 +26,7 @@ constexpr auto kIdle = std::chrono::milliseconds(40);  // a step's nap while not
 
 }  // namespace
 
-SubtitleFileSource::SubtitleFileSource() : PushSourceBase(CLSID_SubtitleFileSource, std::nullopt) {}
+SubtitleFileSource::SubtitleFileSource() : SeekingPushSource(CLSID_SubtitleFileSource, std::nullopt) {}
 
 SubtitleFileSource::~SubtitleFileSource() { FreeMediaType(type_); }
 
@@ -131,7 +131,7 @@ HRESULT SubtitleFileSource::Reposition(Segment* segment) {
     played_ = 0;
     segment->start = at;
     segment->stop = stop_;
-    segment->rate = rate_;
+    segment->rate = Rate();
     return S_OK;
 }
 
@@ -153,7 +153,7 @@ bool SubtitleFileSource::Step() {
         horizon_ = std::max(horizon_, now + kLead);
     }
     const SubtitleLine& line = lines[next_];
-    const double rate = rate_;
+    const double rate = Rate();
     const LONGLONG at = position_;
     const auto start = static_cast<REFERENCE_TIME>((line.start - at) / rate);
     if (start > horizon_ || pin_->Queue().Full()) {
@@ -178,33 +178,10 @@ void SubtitleFileSource::OnReaderStopped() {
 
 // ---- seeking -----------------------------------------------------------------
 
-HRESULT SubtitleFileSource::GetCapabilities(DWORD* pCapabilities) {
-    if (!pCapabilities) return E_POINTER;
+DWORD SubtitleFileSource::SeekingCapabilities() const {
     // Whatever the media file's source can do, the lines can follow.
-    *pCapabilities = AM_SEEKING_CanGetCurrentPos | AM_SEEKING_CanGetStopPos | AM_SEEKING_CanGetDuration |
-                     AM_SEEKING_CanSeekAbsolute | AM_SEEKING_CanSeekForwards | AM_SEEKING_CanSeekBackwards;
-    return S_OK;
-}
-
-HRESULT SubtitleFileSource::CheckCapabilities(DWORD* pCapabilities) {
-    if (!pCapabilities) return E_POINTER;
-    DWORD have = 0;
-    GetCapabilities(&have);
-    const DWORD asked = *pCapabilities;
-    *pCapabilities = asked & have;
-    if (*pCapabilities == asked) return S_OK;
-    return *pCapabilities ? S_FALSE : E_FAIL;
-}
-
-HRESULT SubtitleFileSource::IsFormatSupported(const GUID* pFormat) {
-    if (!pFormat) return E_POINTER;
-    return *pFormat == TIME_FORMAT_MEDIA_TIME ? S_OK : S_FALSE;
-}
-
-HRESULT SubtitleFileSource::GetTimeFormat(GUID* pFormat) {
-    if (!pFormat) return E_POINTER;
-    *pFormat = TIME_FORMAT_MEDIA_TIME;
-    return S_OK;
+    return AM_SEEKING_CanGetCurrentPos | AM_SEEKING_CanGetStopPos | AM_SEEKING_CanGetDuration |
+           AM_SEEKING_CanSeekAbsolute | AM_SEEKING_CanSeekForwards | AM_SEEKING_CanSeekBackwards;
 }
 
 HRESULT SubtitleFileSource::SetTimeFormat(const GUID* pFormat) {
@@ -218,84 +195,11 @@ HRESULT SubtitleFileSource::GetDuration(LONGLONG* pDuration) {
     return S_OK;
 }
 
-HRESULT SubtitleFileSource::GetStopPosition(LONGLONG* pStop) {
-    if (!pStop) return E_POINTER;
-    *pStop = stop_;
-    return S_OK;
-}
-
 LONGLONG SubtitleFileSource::CurrentPosition() const {
     if (State() == State_Stopped) return position_;
     REFERENCE_TIME now = 0;
     const REFERENCE_TIME played = StreamTime(&now) ? std::max<REFERENCE_TIME>(now, 0) : played_.load();
-    return position_ + static_cast<LONGLONG>(played * rate_);
-}
-
-HRESULT SubtitleFileSource::GetCurrentPosition(LONGLONG* pCurrent) {
-    if (!pCurrent) return E_POINTER;
-    *pCurrent = CurrentPosition();
-    return S_OK;
-}
-
-HRESULT SubtitleFileSource::SetPositions(LONGLONG* pCurrent, DWORD dwCurrentFlags, LONGLONG* pStop,
-                                         DWORD dwStopFlags) {
-    const DWORD currentMode = dwCurrentFlags & AM_SEEKING_PositioningBitsMask;
-    const DWORD stopMode = dwStopFlags & AM_SEEKING_PositioningBitsMask;
-    if ((currentMode && !pCurrent) || (stopMode && !pStop)) return E_POINTER;
-    if (!pin_) return VFW_E_NOT_CONNECTED;
-    if (currentMode == AM_SEEKING_IncrementalPositioning) return E_INVALIDARG;
-    std::lock_guard lock(SeekMutex());
-    const LONGLONG current = CurrentPosition();
-    LONGLONG newCurrent = current;
-    if (currentMode == AM_SEEKING_AbsolutePositioning) newCurrent = *pCurrent;
-    if (currentMode == AM_SEEKING_RelativePositioning) newCurrent = current + *pCurrent;
-    newCurrent = std::max<LONGLONG>(newCurrent, 0);
-    LONGLONG newStop = stop_;
-    if (stopMode == AM_SEEKING_AbsolutePositioning) newStop = *pStop;
-    if (stopMode == AM_SEEKING_RelativePositioning) newStop = newStop + *pStop;
-    if (stopMode == AM_SEEKING_IncrementalPositioning) newStop = newCurrent + *pStop;
-    if (stopMode) stop_ = std::max<LONGLONG>(newStop, 0);
-    if (currentMode) {
-        HRESULT hr = Seek([&] { position_ = newCurrent; });
-        if (FAILED(hr)) return hr;
-    }
-    if ((dwCurrentFlags & AM_SEEKING_ReturnTime) && pCurrent) *pCurrent = newCurrent;
-    if ((dwStopFlags & AM_SEEKING_ReturnTime) && pStop) *pStop = stop_;
-    return S_OK;
-}
-
-HRESULT SubtitleFileSource::GetPositions(LONGLONG* pCurrent, LONGLONG* pStop) {
-    if (pCurrent) *pCurrent = CurrentPosition();
-    if (pStop) *pStop = stop_;
-    return S_OK;
-}
-
-HRESULT SubtitleFileSource::GetAvailable(LONGLONG* pEarliest, LONGLONG* pLatest) {
-    if (pEarliest) *pEarliest = 0;
-    if (pLatest) *pLatest = 0;
-    return S_OK;
-}
-
-HRESULT SubtitleFileSource::SetRate(double dRate) {
-    if (!(dRate > 0.0) || dRate > 16.0) return E_INVALIDARG;
-    if (dRate == rate_) return S_OK;
-    if (State() == State_Stopped || !pin_) {
-        rate_ = dRate;
-        return S_OK;
-    }
-    // A new rate starts a new segment at the place reached.
-    LONGLONG here = CurrentPosition();
-    {
-        std::lock_guard lock(SeekMutex());
-        rate_ = dRate;
-    }
-    return SetPositions(&here, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);
-}
-
-HRESULT SubtitleFileSource::GetRate(double* pdRate) {
-    if (!pdRate) return E_POINTER;
-    *pdRate = rate_;
-    return S_OK;
+    return position_ + static_cast<LONGLONG>(played * Rate());
 }
 
 }  // namespace vantaro

@@ -16,7 +16,7 @@
 // the media file's is the graph's.
 #pragma once
 
-#include "platform/dshow/base/PushSourceBase.h"
+#include "platform/dshow/base/SeekingPushSource.h"
 #include "platform/dshow/filters/subtitles/SubtitleFile.h"
 #include "platform/dshow/interfaces/GraphInterfaces.h"
 #include "platform/dshow/interfaces/LoadNotes.h"
@@ -26,7 +26,7 @@
 
 namespace vantaro {
 
-class SubtitleFileSource : public PushSourceBase, public IFileSourceFilter, public IMediaSeeking, public ILoadNotes {
+class SubtitleFileSource : public SeekingPushSource, public IFileSourceFilter, public ILoadNotes {
 public:
     static constexpr REFERENCE_TIME kLead = 20000000;  // 2 s
 
@@ -43,20 +43,10 @@ public:
     // ILoadNotes
     std::vector<std::string> LoadNotes() const override { return file_.notes; }
 
-    // IMediaSeeking (TIME_FORMAT_MEDIA_TIME only)
-    HRESULT GetCapabilities(DWORD* pCapabilities) override;
-    HRESULT CheckCapabilities(DWORD* pCapabilities) override;
-    HRESULT IsFormatSupported(const GUID* pFormat) override;
-    HRESULT GetTimeFormat(GUID* pFormat) override;
+    // IMediaSeeking (the rest is SeekingPushSource's): no length of its own (0),
+    // and another time format is VFW_E_NO_TIME_FORMAT.
     HRESULT SetTimeFormat(const GUID* pFormat) override;
     HRESULT GetDuration(LONGLONG* pDuration) override;
-    HRESULT GetStopPosition(LONGLONG* pStop) override;
-    HRESULT GetCurrentPosition(LONGLONG* pCurrent) override;
-    HRESULT SetPositions(LONGLONG* pCurrent, DWORD dwCurrentFlags, LONGLONG* pStop, DWORD dwStopFlags) override;
-    HRESULT GetPositions(LONGLONG* pCurrent, LONGLONG* pStop) override;
-    HRESULT GetAvailable(LONGLONG* pEarliest, LONGLONG* pLatest) override;
-    HRESULT SetRate(double dRate) override;
-    HRESULT GetRate(double* pdRate) override;
 
     HRESULT CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) override;
     HRESULT GetPinType(PinBase* pin, int index, AM_MEDIA_TYPE* mt) override;
@@ -72,7 +62,15 @@ private:
     void OnReaderStopped() override;
     // One step of the reader (always waited for: it may use the filter).
     bool Step();
-    LONGLONG CurrentPosition() const;
+    // Seeking hooks: loaded once the pin is there; every way of seeking, to follow
+    // the media file's source.
+    bool HasMedia() const override { return pin_ != nullptr; }
+    DWORD SeekingCapabilities() const override;
+    LONGLONG Duration() const override { return 0; }
+    LONGLONG CurrentPosition() const override;
+    LONGLONG StopPosition() const override { return stop_; }
+    void SetStopPosition(LONGLONG stop) override { stop_ = stop; }
+    void MoveTo(LONGLONG position) override { position_ = position; }
 
     std::u16string fileName_;
     SubtitleFile file_;
@@ -81,7 +79,6 @@ private:
 
     std::atomic<LONGLONG> position_{0};  // start of the current segment, media time
     std::atomic<LONGLONG> stop_{INT64_MAX};
-    std::atomic<double> rate_{1.0};
     std::atomic<REFERENCE_TIME> played_{0};  // stream time reached in this segment
     std::size_t next_ = 0;         // the reader's next line
     REFERENCE_TIME horizon_ = 0;   // the reader sends lines starting up to here (stream time)

@@ -1,8 +1,6 @@
 #include "platform/dshow/filters/subtitles/TextSubtitleFrames.h"
 
-extern "C" {
-#include <ass/ass.h>
-}
+#include "platform/dshow/filters/subtitles/AssCanvas.h"
 
 #include <algorithm>
 #include <climits>
@@ -17,47 +15,18 @@ constexpr int kBitmapCacheMb = 32;
 
 long long Ms(REFERENCE_TIME t) { return t / 10000; }
 
-// Straight-alpha colour c (0xRRGGBB) with alpha a over the straight-alpha pixel d.
-inline std::uint32_t Over(std::uint32_t c, std::uint32_t a, std::uint32_t d) {
-    const std::uint32_t da = d >> 24;
-    const std::uint32_t keep = da * (255 - a) / 255;
-    const std::uint32_t oa = a + keep;
-    if (!oa) return 0;
-    auto ch = [&](int shift) { return (((c >> shift) & 0xFF) * a + ((d >> shift) & 0xFF) * keep) / oa; };
-    return (oa << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
-}
-
 }  // namespace
-
-struct TextSubtitleFrames::Library {
-    ASS_Library* library = nullptr;
-    ASS_Renderer* renderer = nullptr;
-    ASS_Track* track = nullptr;
-    ~Library() {
-        if (track) ass_free_track(track);
-        if (renderer) ass_renderer_done(renderer);
-        if (library) ass_library_done(library);
-    }
-};
 
 TextSubtitleFrames::TextSubtitleFrames() = default;
 TextSubtitleFrames::~TextSubtitleFrames() = default;
 
 bool TextSubtitleFrames::Open(const std::string& header, int width, int height) {
-    auto lib = std::make_unique<Library>();
-    lib->library = ass_library_init();
-    if (!lib->library) return false;
-    ass_set_message_cb(lib->library, [](int, const char*, va_list, void*) {}, nullptr);
-    lib->renderer = ass_renderer_init(lib->library);
-    lib->track = ass_new_track(lib->library);
-    if (!lib->renderer || !lib->track) return false;
-    ass_set_frame_size(lib->renderer, width, height);
-    ass_set_storage_size(lib->renderer, width, height);
-    ass_set_cache_limits(lib->renderer, kGlyphCache, kBitmapCacheMb);
-    ass_set_fonts(lib->renderer, nullptr, "sans-serif", ASS_FONTPROVIDER_AUTODETECT, nullptr, 1);
+    auto lib = std::make_unique<AssCanvas>();
+    if (!lib->Open(width, height, "sans-serif")) return false;
+    ass_set_cache_limits(lib->Renderer(), kGlyphCache, kBitmapCacheMb);
     // The same event is drawn again for each stretch it is up in.
-    ass_set_check_readorder(lib->track, 0);
-    if (!header.empty()) ass_process_codec_private(lib->track, const_cast<char*>(header.data()), static_cast<int>(header.size()));
+    ass_set_check_readorder(lib->Track(), 0);
+    if (!header.empty()) ass_process_codec_private(lib->Track(), const_cast<char*>(header.data()), static_cast<int>(header.size()));
     library_ = std::move(lib);
     width_ = width;
     height_ = height;
@@ -101,14 +70,14 @@ void TextSubtitleFrames::SetPictureAspect(std::optional<double> aspect) {
     if (!library_) return;
     // libass widens glyphs by this (0: the canvas's own shape): a canvas pixel shows
     // aspect × height / width as wide as high, so glyphs are drawn the inverse wider.
-    ass_set_pixel_aspect(library_->renderer, aspect && *aspect > 0 ? width_ / (*aspect * height_) : 0.0);
+    ass_set_pixel_aspect(library_->Renderer(), aspect && *aspect > 0 ? width_ / (*aspect * height_) : 0.0);
 }
 
 void TextSubtitleFrames::Clear() { events_.clear(); }
 
 void TextSubtitleFrames::Draw(REFERENCE_TIME time, std::vector<std::uint32_t>& pixels) {
     pixels.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
-    ASS_Track* track = library_->track;
+    ASS_Track* track = library_->Track();
     ass_flush_events(track);
     const long long now = Ms(time);
     for (const Event& e : events_) {
@@ -118,23 +87,7 @@ void TextSubtitleFrames::Draw(REFERENCE_TIME time, std::vector<std::uint32_t>& p
         const long long until = e.stop == INT64_MAX ? LLONG_MAX / 4 : std::max(Ms(e.stop), now + 1);
         ass_process_chunk(track, const_cast<char*>(e.line.data()), static_cast<int>(e.line.size()), from, until - from);
     }
-    int changed = 0;
-    for (ASS_Image* image = ass_render_frame(library_->renderer, track, now, &changed); image; image = image->next) {
-        const std::uint32_t colour = image->color >> 8;
-        const std::uint32_t opacity = 255 - (image->color & 0xFF);
-        for (int y = 0; y < image->h; ++y) {
-            const int fy = image->dst_y + y;
-            if (fy < 0 || fy >= height_) continue;
-            for (int x = 0; x < image->w; ++x) {
-                const int fx = image->dst_x + x;
-                if (fx < 0 || fx >= width_) continue;
-                const std::uint32_t a = image->bitmap[static_cast<std::ptrdiff_t>(y) * image->stride + x] * opacity / 255;
-                if (!a) continue;
-                std::uint32_t& d = pixels[static_cast<std::size_t>(fy) * width_ + fx];
-                d = Over(colour, a, d);
-            }
-        }
-    }
+    library_->Draw(now, pixels.data(), width_, height_);
 }
 
 }  // namespace vantaro

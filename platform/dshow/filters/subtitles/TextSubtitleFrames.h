@@ -25,6 +25,8 @@
 
 namespace vantaro {
 
+class AssCanvas;
+
 class TextSubtitleFrames {
 public:
     static constexpr std::size_t kMaxOnScreen = 16;
@@ -64,12 +66,11 @@ private:
         REFERENCE_TIME start = 0;
         REFERENCE_TIME stop = 0;  // INT64_MAX: until replaced
     };
-    struct Library;
 
     // The picture of the events up at `time`.
     void Draw(REFERENCE_TIME time, std::vector<std::uint32_t>& pixels);
 
-    std::unique_ptr<Library> library_;
+    std::unique_ptr<AssCanvas> library_;
     int width_ = 0;
     int height_ = 0;
     std::vector<Event> events_;  // those that may still be on screen
