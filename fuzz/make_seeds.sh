@@ -57,9 +57,14 @@ cd "$out/rot_protocol"
 printf '\0LIST\n' > list_request
 printf '\0DESCRIBE FilterGraph 0015A2C8 pid 1F4\n' > describe_request
 printf '\0DESCRIBE Failing\\nobject\n' > describe_escaped
+printf '\0SAVE FilterGraph 0015A2C8 pid 1F4\t/tmp/saved.grf\n' > save_request
+printf '\0SAVE FilterGraph 0015A2C8 pid 1F4\trelative.grf\n' > save_relative
+printf '\0PAGES FilterGraph 0015A2C8 pid 1F4\tVideo\\tDecoder\n' > pages_request
+printf '\0PAGES Failing\\nobject\n' > pages_one_field
 printf '\1OK\nFilterGraph 0015A2C8 pid 1F4\nline\\nbreak\\\\slash\n' > list_answer
 printf '\1OK\na graph\nwith two lines\n' > describe_answer
 printf '\1ERR nothing is registered under that name\n' > error_answer
+printf '\1OK\n' > command_answer
 
 # Form resources: the player's own forms and a few shapes of values.
 cd "$out/form_resource"

@@ -2,10 +2,12 @@
 // the side:
 //   even: a request as a client would send it, read off a socket the way the
 //         server reads it and answered by a table holding an object that
-//         describes itself and one that fails to;
+//         describes itself and one that fails to (SAVE and PAGES find no
+//         hooks here, so nothing is written or opened);
 //   odd:  an answer as a server would send it, parsed as LIST and DESCRIBE
 //         answers are.
-// Names must also survive escaping: unescape(escape(x)) == x for every x.
+// Names must also survive escaping: unescape(escape(x)) == x for every x, and
+// the two fields of SAVE and PAGES split back as they were joined.
 #include "platform/com/ComObject.h"
 #include "platform/com/RotProtocol.h"
 #include "platform/com/RunningObjectDescription.h"
@@ -87,5 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ParseAnswer(bytes);
     auto back = UnescapeRotName(EscapeRotName(bytes));
     if (!back || *back != bytes) std::abort();
+    std::string_view first = bytes.substr(0, bytes.size() / 2), second = bytes.substr(bytes.size() / 2);
+    auto fields = SplitRotFields(JoinRotFields(first, second));
+    if (!fields || fields->first != first || fields->second != second) std::abort();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "GraphRegistration.h"
 
+#include "GraphRemoteCommands.h"
+
 #include "platform/com/ItemMoniker.h"
 #include "platform/com/RunningObjectTable.h"
 
@@ -18,6 +20,7 @@ std::u16string GraphRotName(const void* graph, unsigned long processId) {
 
 HRESULT AddGraphToRot(IFilterGraph* Graph, DWORD& ID) {
     if (!Graph) return E_POINTER;
+    InstallGraphRemoteCommands();
     ComPtr<IFilterGraph> graph(Graph);
     ComPtr<IRunningObjectTable> table;
     HRESULT hr = GetRunningObjectTable(0, table.Put());

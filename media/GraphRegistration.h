@@ -1,5 +1,6 @@
 // Entering a graph in the running object table so that an outside inspection
-// tool can find it, under the item name "FilterGraph <pointer> pid <process>".
+// tool can find it, under the item name "FilterGraph <pointer> pid <process>",
+// and ask for it to be saved or for a filter's pages (GraphRemoteCommands.h).
 #pragma once
 
 #include "platform/dshow/interfaces/FilterInterfaces.h"

@@ -3,16 +3,16 @@
 // names; with a name it prints that graph's filters, pins, connections, media
 // types, state and position, as the owning process describes them.
 //
-// --pages NAME FILTER asks for a filter's property pages. The running object
-// table gives this tool a text description of a graph, never the filters
-// themselves, so it checks that the graph has the filter and says that its
-// pages open only inside the program that owns the graph.
+// NAME --save FILE asks the owning process to save the graph as a graph file;
+// --pages NAME FILTER asks it to open a filter's property pages on its screen.
+// The tool never holds the graph itself: the owner does the work and answers.
 #include "platform/com/RotClient.h"
 #include "platform/com/RotDirectory.h"
 
 #include "VantaroVersion.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -20,13 +20,13 @@
 namespace {
 
 constexpr int kFound = 0;
-constexpr int kNothing = 1;  // no graphs, or no graph of that name
+constexpr int kNothing = 1;  // no graphs, no graph of that name, or the owner refused
 constexpr int kTrouble = 2;  // bad arguments, unusable directory
-constexpr int kOutOfReach = 3;  // --pages: the filter is there, its pages are not reachable from here
 
 void Usage(std::FILE* out) {
     std::fprintf(out,
                  "Usage: vantaro-graphs [NAME]\n"
+                 "       vantaro-graphs NAME --save FILE\n"
                  "       vantaro-graphs --pages NAME FILTER\n"
                  "       vantaro-graphs --version\n"
                  "\n"
@@ -36,17 +36,18 @@ void Usage(std::FILE* out) {
                  "their pins, connections and media types, the graph's state, position and\n"
                  "duration. Reading a graph does not change it.\n"
                  "\n"
-                 "--pages NAME FILTER: a filter's property pages open only inside the program\n"
-                 "that owns the graph; this tool reads a description of the graph and cannot\n"
-                 "reach the filter, so it checks that the graph has FILTER and says so.\n"
+                 "--save FILE: the program that owns the graph saves it as a graph file FILE\n"
+                 "(relative to the current directory), replacing it once the new one is complete.\n"
+                 "--pages NAME FILTER: the program that owns the graph opens the property pages\n"
+                 "of its filter FILTER on its own screen; the tool returns once they are open.\n"
                  "\n"
                  "Only your own graphs are shown. The registrations live in\n"
                  "$XDG_RUNTIME_DIR/vantaro-rot, or /tmp/vantaro-rot-<uid> without it;\n"
                  "$VANTARO_ROT_DIR names another directory.\n"
                  "\n"
-                 "Exit status: 0 when something was shown, 1 when there are no graphs or\n"
-                 "none of that name (or no such filter), 2 on a usage error or an unusable\n"
-                 "directory, 3 when --pages found the filter but cannot open its pages.\n");
+                 "Exit status: 0 when something was shown or done, 1 when there are no graphs\n"
+                 "or none of that name, or the owner refused (no such filter, no pages, the\n"
+                 "file cannot be written), 2 on a usage error or an unusable directory.\n");
 }
 
 // Item names are shown without the "!" the table's monikers put before them.
@@ -56,17 +57,6 @@ void PrintNotes(const vantaro::RotClient& client) {
     for (const std::string& note : client.Notes()) std::fprintf(stderr, "vantaro-graphs: note: %s\n", note.c_str());
 }
 
-// Whether the description lists a filter of that name (its line: two spaces,
-// the quoted name, then its class or the line's end).
-bool HasFilter(const std::string& description, const std::string& filter) {
-    const std::string line = "\n  \"" + filter + "\"";
-    for (std::size_t at = description.find(line); at != std::string::npos; at = description.find(line, at + 1)) {
-        char next = at + line.size() < description.size() ? description[at + line.size()] : '\n';
-        if (next == ' ' || next == '\n') return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,9 +64,21 @@ int main(int argc, char** argv) {
     bool haveName = false;
     std::string pagesFilter;
     bool pages = false;
+    std::string saveFile;
+    bool save = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (arg == "--pages" && !haveName && !pages) {
+        if (arg == "--save" && !pages && !save) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "vantaro-graphs: --save takes a file name\n\n");
+                Usage(stderr);
+                return kTrouble;
+            }
+            saveFile = argv[++i];
+            save = true;
+            continue;
+        }
+        if (arg == "--pages" && !haveName && !pages && !save) {
             if (i + 2 >= argc) {
                 std::fprintf(stderr, "vantaro-graphs: --pages takes a graph name and a filter name\n\n");
                 Usage(stderr);
@@ -108,6 +110,21 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (save && !haveName) {
+        std::fprintf(stderr, "vantaro-graphs: --save needs the name of a graph\n\n");
+        Usage(stderr);
+        return kTrouble;
+    }
+    if (save) {
+        std::error_code error;
+        std::filesystem::path absolute = std::filesystem::absolute(saveFile, error);
+        if (error || saveFile.empty()) {
+            std::fprintf(stderr, "vantaro-graphs: cannot use \"%s\" as a file name\n", saveFile.c_str());
+            return kTrouble;
+        }
+        saveFile = absolute.lexically_normal().string();
+    }
+
     std::string dir = vantaro::DefaultRotDirectory();
     struct stat st {};
     if (::lstat(dir.c_str(), &st) != 0) {
@@ -124,24 +141,24 @@ int main(int argc, char** argv) {
     vantaro::RotClient client(dir);
     if (haveName) {
         std::string error;
+        if (save || pages) {
+            bool done = save ? client.Save(name, saveFile, &error) : client.Pages(name, pagesFilter, &error);
+            PrintNotes(client);
+            if (!done) {
+                std::fprintf(stderr, "vantaro-graphs: %s\n", error.c_str());
+                return kNothing;
+            }
+            if (save)
+                std::printf("Saved %s\n", saveFile.c_str());
+            else
+                std::printf("Opened the property pages of \"%s\"\n", pagesFilter.c_str());
+            return kFound;
+        }
         auto text = client.Describe(name, &error);
         PrintNotes(client);
         if (!text) {
             std::fprintf(stderr, "vantaro-graphs: %s\n", error.c_str());
             return kNothing;
-        }
-        if (pages) {
-            if (!HasFilter("\n" + *text, pagesFilter)) {
-                std::fprintf(stderr, "vantaro-graphs: the graph \"%s\" has no filter \"%s\"\n", name.c_str(),
-                             pagesFilter.c_str());
-                return kNothing;
-            }
-            std::fprintf(stderr,
-                         "vantaro-graphs: the graph \"%s\" has the filter \"%s\", but its property pages open only\n"
-                         "inside the program that owns the graph: this tool reads a description of the graph\n"
-                         "and cannot reach the filter itself\n",
-                         name.c_str(), pagesFilter.c_str());
-            return kOutOfReach;
         }
         std::printf("Graph: %.*s\n%s", static_cast<int>(Shown(name).size()), Shown(name).data(), text->c_str());
         return kFound;

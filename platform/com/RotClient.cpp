@@ -74,15 +74,26 @@ std::vector<RotClient::Name> RotClient::List() {
 }
 
 std::optional<std::string> RotClient::Describe(const std::string& name, std::string* error) {
-    std::string request = std::string(kRotDescribeRequest) + EscapeRotName(name);
+    return Ask(name, std::string(kRotDescribeRequest) + EscapeRotName(name), error);
+}
+
+bool RotClient::Save(const std::string& name, const std::string& path, std::string* error) {
+    return Ask(name, std::string(kRotSaveRequest) + JoinRotFields(name, path), error).has_value();
+}
+
+bool RotClient::Pages(const std::string& name, const std::string& part, std::string* error) {
+    return Ask(name, std::string(kRotPagesRequest) + JoinRotFields(name, part), error).has_value();
+}
+
+std::optional<std::string> RotClient::Ask(const std::string& name, const std::string& request, std::string* error) {
     std::string refusal;
     for (pid_t pid : RotSocketPids(dir_)) {
         std::string answer;
         if (Exchange(pid, request, &answer) != Outcome::Answered) continue;
         std::string reason;
-        if (auto description = ParseRotDescribeAnswer(answer, &reason)) return description;
+        if (auto text = ParseRotDescribeAnswer(answer, &reason)) return text;
         // Every other process says it does not know the name; one that knows
-        // it but cannot describe it says so, and that is the better reason.
+        // it but refuses says why, and that is the better reason.
         if (reason != kRotUnknownName) refusal = reason;
     }
     *error = refusal.empty() ? "no running graph is registered as \"" + name + "\"" : refusal;

@@ -32,12 +32,21 @@ public:
     // when no process knows the name or its object cannot describe itself.
     std::optional<std::string> Describe(const std::string& name, std::string* error);
 
+    // Asks the process that owns the named object to save it to path (absolute),
+    // or to open the property pages of its filter part; false with the reason in
+    // *error when no process knows the name or the owner refused.
+    bool Save(const std::string& name, const std::string& path, std::string* error);
+    bool Pages(const std::string& name, const std::string& part, std::string* error);
+
     // What went wrong with single processes along the way (not answering, ...).
     const std::vector<std::string>& Notes() const { return notes_; }
 
 private:
     enum class Outcome { Answered, Stale, Failed };
     Outcome Exchange(pid_t pid, const std::string& request, std::string* answer);
+    // Sends request to every process until one that knows name answers; its
+    // answer's text, or nullopt with the reason.
+    std::optional<std::string> Ask(const std::string& name, const std::string& request, std::string* error);
 
     std::string dir_;
     int timeoutMs_;

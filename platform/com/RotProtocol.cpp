@@ -15,6 +15,7 @@ std::string EscapeRotName(std::string_view name) {
             case '\\': out += "\\\\"; break;
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
             default: out += c;
         }
     }
@@ -34,10 +35,24 @@ std::optional<std::string> UnescapeRotName(std::string_view text) {
             case '\\': out += '\\'; break;
             case 'n': out += '\n'; break;
             case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
             default: return std::nullopt;
         }
     }
     return out;
+}
+
+std::string JoinRotFields(std::string_view name, std::string_view argument) {
+    return EscapeRotName(name) + "\t" + EscapeRotName(argument);
+}
+
+std::optional<std::pair<std::string, std::string>> SplitRotFields(std::string_view text) {
+    std::size_t tab = text.find('\t');
+    if (tab == std::string_view::npos || text.find('\t', tab + 1) != std::string_view::npos) return std::nullopt;
+    auto name = UnescapeRotName(text.substr(0, tab));
+    auto argument = UnescapeRotName(text.substr(tab + 1));
+    if (!name || !argument) return std::nullopt;
+    return std::pair(std::move(*name), std::move(*argument));
 }
 
 std::optional<std::vector<std::string>> ParseRotListAnswer(std::string_view answer) {

@@ -5,19 +5,28 @@
 //   "LIST\n"               -> "OK\n" and one escaped display name per line
 //   "DESCRIBE <name>\n"    -> "OK\n" and the object's description, or
 //                             "ERR <reason>\n" (unknown name, nothing to show)
+//   "SAVE <name>\t<path>\n" -> the owner writes the object to the absolute path:
+//                             "OK\n" or "ERR <reason>\n"
+//   "PAGES <name>\t<part>\n" -> the owner opens the property pages of the part
+//                             (a graph's filter, by its name): "OK\n" once they
+//                             are open, or "ERR <reason>\n"
 //
-// Names are escaped so that a name holding a line break stays one line.
+// Names and arguments are escaped so that one holding a line break stays one
+// line, and one holding a tab stays one field.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vantaro {
 
 inline constexpr std::string_view kRotListRequest = "LIST";
 inline constexpr std::string_view kRotDescribeRequest = "DESCRIBE ";
+inline constexpr std::string_view kRotSaveRequest = "SAVE ";
+inline constexpr std::string_view kRotPagesRequest = "PAGES ";
 inline constexpr std::string_view kRotOk = "OK\n";
 inline constexpr std::string_view kRotError = "ERR ";
 // The reason given for a name the process does not know.
@@ -27,10 +36,15 @@ inline constexpr std::string_view kRotUnknownName = "nothing is registered under
 inline constexpr std::size_t kRotMaxRequest = 64 * 1024;
 inline constexpr std::size_t kRotMaxAnswer = 16 * 1024 * 1024;
 
-// Backslash, line feed and carriage return written as \\, \n and \r.
+// Backslash, line feed, carriage return and tab written as \\, \n, \r and \t.
 std::string EscapeRotName(std::string_view name);
 // The inverse; nullopt for a stray backslash or an unknown escape.
 std::optional<std::string> UnescapeRotName(std::string_view text);
+
+// A SAVE or PAGES request's "<name>\t<argument>", both escaped; the inverse
+// gives the two unescaped, or nullopt when there are not exactly two fields.
+std::string JoinRotFields(std::string_view name, std::string_view argument);
+std::optional<std::pair<std::string, std::string>> SplitRotFields(std::string_view text);
 
 // The names of a LIST answer, unescaped, in order (lines that do not unescape
 // are left out); nullopt when the answer is not OK.

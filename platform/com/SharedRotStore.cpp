@@ -1,6 +1,7 @@
 #include "SharedRotStore.h"
 
 #include "RotDirectory.h"
+#include "RotCommandHooks.h"
 #include "RotProtocol.h"
 #include "RunningObjectDescription.h"
 #include "Utf16.h"
@@ -82,6 +83,8 @@ void SharedRotStore::StopServing() {
 std::string SharedRotStore::Answer(std::string_view request) {
     if (request == kRotListRequest) return List();
     if (request.starts_with(kRotDescribeRequest)) return Describe(request.substr(kRotDescribeRequest.size()));
+    if (request.starts_with(kRotSaveRequest)) return Command(true, request.substr(kRotSaveRequest.size()));
+    if (request.starts_with(kRotPagesRequest)) return Command(false, request.substr(kRotPagesRequest.size()));
     return std::string(kRotError) + "unknown request\n";
 }
 
@@ -119,6 +122,29 @@ std::string SharedRotStore::Describe(std::string_view escapedName) const {
     description.Reset();
     entry.reset();
     return std::string(kRotOk) + text;
+}
+
+std::string SharedRotStore::Command(bool save, std::string_view fields) const {
+    auto split = SplitRotFields(fields);
+    std::optional<std::u16string> wide = split ? Utf8ToUtf16(split->first) : std::nullopt;
+    if (!wide) return std::string(kRotError) + "malformed request\n";
+    const std::string& argument = split->second;
+    if (save && !argument.starts_with('/')) return std::string(kRotError) + "the file name must be an absolute path\n";
+    RotCommandHooks hooks = CurrentRotCommandHooks();
+    auto& hook = save ? hooks.save : hooks.pages;
+    ComPtr<IUnknown> object;
+    {
+        std::lock_guard lock(mutex_);
+        std::optional<RotEntry> entry = entries_.FindByName(*wide);
+        if (!entry) entry = entries_.FindByName(u"!" + *wide);
+        if (!entry) return std::string(kRotError) + std::string(kRotUnknownName) + "\n";
+        if (!hook) return std::string(kRotError) + "this program does not " + (save ? "save" : "open pages") + " on request\n";
+        object = entry->object;
+    }
+    // The hook takes the reference over and releases it on the owner's thread.
+    std::string error = hook(std::move(object), argument);
+    if (!error.empty()) return std::string(kRotError) + error + "\n";
+    return std::string(kRotOk);
 }
 
 }  // namespace vantaro

@@ -6,7 +6,9 @@
 // The serving thread describes an object under the store's lock, so a
 // registration cannot be revoked (and the object released) while it is being
 // read: Remove waits for a description in progress, which is short, and the
-// serving thread never holds the last reference to an object. When the
+// serving thread never holds the last reference to an object. SAVE and PAGES
+// are passed on to the hooks the higher layers installed (RotCommandHooks.h)
+// with a reference to the object, outside the lock. When the
 // directory is unfit or the socket cannot be made, registrations still work in
 // the process; the reason is reported once on standard error.
 //
@@ -51,6 +53,8 @@ private:
     void Publish();  // with mutex_ held
     std::string List() const;
     std::string Describe(std::string_view escapedName) const;
+    // SAVE (save set) or PAGES: fields are "<name>\t<argument>", escaped.
+    std::string Command(bool save, std::string_view fields) const;
 
     std::function<std::string()> directory_;
     mutable std::mutex mutex_;
