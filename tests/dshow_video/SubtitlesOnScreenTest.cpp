@@ -2,7 +2,8 @@
 // WebVTT and styled ASS files found by RenderFile, a SubRip and a styled ASS track, and a DVD
 // sub-picture and a DVB subtitle track (the tracks read by the subtitle file source).
 // Each shows at its time, is gone after its end, and shows again after seeking back;
-// text keeps its shape over a narrower picture.
+// text keeps its shape over a narrower picture; at a changed rate the line still keeps its
+// media times.
 #include "VideoTestSupport.h"
 
 #include "platform/com/CoCreateInstance.h"
@@ -15,6 +16,11 @@
 #include "platform/win/windows/WindowStyles.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
 
 namespace vantaro::test {
 namespace {
@@ -64,7 +70,7 @@ ComPtr<IBaseFilter> FindFilter(IGraphBuilder* graph, const CLSID& clsid) {
     return nullptr;
 }
 
-class SubtitlesOnScreen : public ::testing::TestWithParam<Case> {
+class SubtitlesOnScreenBase : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterMediaClasses();
@@ -159,6 +165,8 @@ protected:
     HWND host = nullptr;
 };
 
+class SubtitlesOnScreen : public SubtitlesOnScreenBase, public ::testing::WithParamInterface<Case> {};
+
 TEST_P(SubtitlesOnScreen, ShowsAtItsTimesAndAfterASeek) {
     const Case& c = GetParam();
     Build(c);
@@ -182,6 +190,62 @@ TEST_P(SubtitlesOnScreen, ComesAndGoesWhilePlaying) {
     EXPECT_TRUE(ShowsWithin(c, 5000));
     EXPECT_TRUE(WaitUntil([&] { return Coloured(c) <= 20; }, 5000)) << "still up after its end";
 }
+
+// The side-car line played at a changed rate: the media positions at which it is first seen
+// and first seen gone lie within a frame interval of its times, widened by what the polling
+// lets pass in media time (one step and one screen read, at the rate).
+class SubtitlesAtARate : public SubtitlesOnScreenBase, public ::testing::WithParamInterface<double> {};
+
+TEST_P(SubtitlesAtARate, ComesAndGoesAtItsMediaTimes) {
+    const double rate = GetParam();
+    const Case& c = kCases[0];  // side-car srt, 1 s to 2 s, 25 fps
+    constexpr REFERENCE_TIME kFrame = kSecond / 25, kStart = kSecond, kEnd = 2 * kSecond;
+    constexpr int kStepMs = 10;
+    Build(c);
+    if (HasFatalFailure()) return;
+    auto seeking = graph.As<IMediaSeeking>();
+    ASSERT_TRUE(SUCCEEDED(graph.As<IMediaControl>()->Run()));
+    auto position = [&] {
+        LONGLONG now = 0;
+        seeking->GetCurrentPosition(&now);
+        return now;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return position() > 0; }, 5000)) << "playing";
+    ASSERT_LT(position(), kStart - kSecond / 4) << "the rate changes well before the line";
+    ASSERT_EQ(seeking->SetRate(rate), S_OK);
+
+    // The longest time from one screen read to the position read after the next: what a
+    // change on screen may precede the position that reports it by.
+    std::chrono::steady_clock::duration polling{};
+    auto previousRead = std::chrono::steady_clock::now();
+    // The position when the screen first matches `wanted`; past the film's end, none.
+    auto positionWhen = [&](bool wanted) -> std::optional<LONGLONG> {
+        for (int i = 0; i < 2000; ++i) {
+            const auto read = std::chrono::steady_clock::now();
+            const bool shown = Coloured(c) > 20;
+            const LONGLONG at = position();
+            polling = std::max(polling, std::chrono::steady_clock::now() - previousRead);
+            previousRead = read;
+            if (shown == wanted) return at;
+            if (at > 4 * kSecond) break;
+            Settle(kStepMs);
+        }
+        return std::nullopt;
+    };
+    const auto shows = positionWhen(true);
+    const auto goes = positionWhen(false);
+    ASSERT_TRUE(shows) << "never shown";
+    ASSERT_TRUE(goes) << "never gone";
+    const REFERENCE_TIME tolerance =
+        kFrame + static_cast<REFERENCE_TIME>(rate * std::chrono::duration_cast<std::chrono::microseconds>(polling).count() * 10);
+    EXPECT_NEAR(*shows, kStart, tolerance) << "shown at " << *shows << ", tolerance " << tolerance;
+    EXPECT_NEAR(*goes, kEnd, tolerance) << "gone at " << *goes << ", tolerance " << tolerance;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, SubtitlesAtARate, ::testing::Values(1.0, 2.0),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             return info.param == 1.0 ? std::string("Normal") : std::string("Double");
+                         });
 
 TEST_F(SubtitlesOnScreen, TextKeepsItsShapeOverANarrowerPicture) {
     // The same side-car line over a 16:9 and a 4:3 film shown 360 rows high: as wide on both.

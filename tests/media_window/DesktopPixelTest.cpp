@@ -175,5 +175,49 @@ TEST_F(DesktopPixels, FullScreenFillsTheMonitorWithTheLetterbox) {
     window->NormalPlayback();
 }
 
+// A film with a side-car subtitle file played on the desktop: the line shows over the
+// picture there at its time and is gone after its end.
+class SubtitlesOnTheDesktop : public WindowOnScreen {
+protected:
+    void SetUp() override {
+        RegistryStore::CurrentUser().DeleteKey("Control Panel\\Desktop");
+        WindowOnScreen::SetUp();
+        form->SetBounds(0, 480, 700, 420);  // below the picture's place on the monitor
+        window->SetBounds(0, 0, 640, 360);
+        Open("subtitles/film.mp4");
+        ASSERT_TRUE(window->OverlayActive());
+    }
+    // White pixels where the line lands: (100,250)-(540,350) of the picture, which on the
+    // desktop lies at the control's place, 0,0 of the monitor.
+    int WhiteOfTheLine() {
+        const QImage image = GrabScreen(RECT{100, 250, 540, 350});
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y);
+                n += qRed(c) > 180 && qGreen(c) > 180 && qBlue(c) > 180 ? 1 : 0;
+            }
+        return n;
+    }
+    void PauseAt(double seconds) {
+        ComPtr<IMediaSeeking> seeking;
+        ASSERT_EQ(graph->QueryInterface(IMediaSeeking::iid, seeking.PutVoid()), S_OK);
+        LONGLONG at = static_cast<LONGLONG>(seconds * 1e7);
+        ASSERT_EQ(seeking->SetPositions(&at, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning), S_OK);
+        PauseAndSettle();
+    }
+};
+
+TEST_F(SubtitlesOnTheDesktop, TheLineShowsOverThePictureAtItsTime) {
+    window->StartDesktopPlayback();
+    PauseAt(1.5);
+    EXPECT_TRUE(WaitUntil([&] { return WhiteOfTheLine() > 20; }, 3000)) << "the line at 1.5 s";
+    PauseAt(2.5);
+    Settle(300);
+    EXPECT_LE(WhiteOfTheLine(), 20) << "gone after 2 s";
+    window->NormalPlayback();
+    Settle(300);
+}
+
 }  // namespace
 }  // namespace vantaro::test

@@ -165,9 +165,14 @@ HRESULT GraphSeeking::SetRate(double rate) {
     double old = 1.0;
     if (SUCCEEDED(seekers.front()->GetRate(&old)) && old == rate) return S_OK;
     return state_.Restart([&]() -> HRESULT {
+        // Every stream goes on from the one position the graph reports: each seeker left
+        // to restart from its own would give the streams segments apart by their lead.
+        LONGLONG here = 0;
+        const bool positioned = SUCCEEDED(seekers.front()->GetCurrentPosition(&here));
         for (auto& s : seekers) {
             HRESULT hr = s->SetRate(rate);
             if (FAILED(hr)) return hr;
+            if (positioned) s->SetPositions(&here, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);
         }
         return S_OK;
     });
