@@ -1,5 +1,6 @@
 #include "platform/dshow/filters/source/FFmpegSource.h"
 
+#include "platform/dshow/base/CurrentFile.h"
 #include "platform/dshow/filters/decoders/DisplayOrientation.h"
 
 #include "platform/com/TaskMem.h"
@@ -432,18 +433,7 @@ HRESULT FFmpegSource::MakeGroups(Demuxer& demux) {
 }
 
 HRESULT FFmpegSource::GetCurFile(LPWSTR* ppszFileName, AM_MEDIA_TYPE* pmt) {
-    if (!ppszFileName) return E_POINTER;
-    *ppszFileName = nullptr;
-    if (!demux_) return E_FAIL;
-    *ppszFileName = CoTaskMemDupString(fileName_);
-    if (!*ppszFileName) return E_OUTOFMEMORY;
-    if (pmt) {
-        *pmt = AM_MEDIA_TYPE{};
-        pmt->majortype = MEDIATYPE_Stream;
-        pmt->subtype = MEDIASUBTYPE_None;
-        pmt->formattype = FORMAT_None;
-    }
-    return S_OK;
+    return AnswerCurrentFile(static_cast<bool>(demux_), fileName_, ppszFileName, pmt);
 }
 
 // ---- pins ------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "platform/dshow/filters/picture/PictureLayers.h"
 #include "platform/dshow/filters/picture/PictureLimit.h"
-#include "platform/dshow/filters/subtitles/PictureAspect.h"
+#include "platform/dshow/filters/subtitles/PictureShape.h"
 #include "platform/dshow/filters/subtitles/TextSubtitleFrames.h"
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/interfaces/Uuids.h"
@@ -164,7 +164,7 @@ HRESULT SubtitleDecoder::StartStreaming() {
     if (codec_->kind == Kind::Text) {
         ComPtr<IPin> layerInput;
         Output()->ConnectedTo(layerInput.Put());
-        codec_->text.SetPictureAspect(PictureAspectBeside(layerInput.Get()));
+        codec_->text.SetPictureShape(PictureShapeBeside(layerInput.Get()));
     }
     return S_OK;
 }

@@ -43,7 +43,7 @@ protected:
     // decoded is left out while the graph is built; it lasts across runs.
     HRESULT SetInputType(const AM_MEDIA_TYPE& mt) override;
     void ClearInputType() override;
-    // Text is drawn for the shape of the picture the layer goes over (PictureAspect.h).
+    // Text is drawn for the shape of the picture the layer goes over (PictureShape.h).
     HRESULT StartStreaming() override;
     HRESULT ProcessSample(const SamplePtr& sample) override;
     void Flush() override;

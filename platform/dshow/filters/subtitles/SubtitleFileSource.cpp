@@ -1,5 +1,6 @@
 #include "platform/dshow/filters/subtitles/SubtitleFileSource.h"
 
+#include "platform/dshow/base/CurrentFile.h"
 #include "platform/dshow/base/MediaFileCheck.h"
 #include "platform/dshow/base/MediaType.h"
 #include "platform/dshow/base/OutputPinBase.h"
@@ -77,18 +78,7 @@ HRESULT SubtitleFileSource::Load(LPCWSTR pszFileName, const AM_MEDIA_TYPE*) {
 }
 
 HRESULT SubtitleFileSource::GetCurFile(LPWSTR* ppszFileName, AM_MEDIA_TYPE* pmt) {
-    if (!ppszFileName) return E_POINTER;
-    *ppszFileName = nullptr;
-    if (!pin_) return E_FAIL;
-    *ppszFileName = CoTaskMemDupString(fileName_);
-    if (!*ppszFileName) return E_OUTOFMEMORY;
-    if (pmt) {
-        *pmt = AM_MEDIA_TYPE{};
-        pmt->majortype = MEDIATYPE_Stream;
-        pmt->subtype = MEDIASUBTYPE_None;
-        pmt->formattype = FORMAT_None;
-    }
-    return S_OK;
+    return AnswerCurrentFile(static_cast<bool>(pin_), fileName_, ppszFileName, pmt);
 }
 
 HRESULT SubtitleFileSource::CheckPinType(PinBase* pin, const AM_MEDIA_TYPE& mt) {

@@ -66,7 +66,7 @@ bool TextSubtitleFrames::Add(const std::string& line, REFERENCE_TIME start, std:
     return true;
 }
 
-void TextSubtitleFrames::SetPictureAspect(std::optional<double> aspect) {
+void TextSubtitleFrames::SetPictureShape(std::optional<double> aspect) {
     if (!library_) return;
     // libass widens glyphs by this (0: the canvas's own shape): a canvas pixel shows
     // aspect × height / width as wide as high, so glyphs are drawn the inverse wider.

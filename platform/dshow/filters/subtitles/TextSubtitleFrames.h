@@ -50,7 +50,7 @@ public:
              const std::function<void(Frame&&)>& out);
     // The display aspect of the picture the canvas is stretched over (width over
     // height): glyphs are drawn so that they keep their shape there. None: the canvas's.
-    void SetPictureAspect(std::optional<double> aspect);
+    void SetPictureShape(std::optional<double> aspect);
     // Forgets every event (a flush).
     void Clear();
     std::size_t LeftOut() const { return leftOut_; }

@@ -238,19 +238,14 @@ HRESULT VideoMixingRenderer::GetMixingPrefs(DWORD* pdwMixerPrefs) {
 // ---- IVMRMixerBitmap -------------------------------------------------------------------
 
 HRESULT VideoMixingRenderer::SetAlphaBitmap(const VMRALPHABITMAP* pBmpParms) {
-    HRESULT hr = bitmap_.Set(pBmpParms);
-    if (FAILED(hr)) return hr;
-    {
-        std::lock_guard lock(mixMutex_);
-        mix_.bitmap = bitmap_.Picture();
-        mix_.bitmapPlace = bitmap_.Place();
-    }
-    MixChanged();
-    return hr;
+    return BitmapChanged(bitmap_.Set(pBmpParms));
 }
 
 HRESULT VideoMixingRenderer::UpdateAlphaBitmapParameters(const VMRALPHABITMAP* pBmpParms) {
-    HRESULT hr = bitmap_.Update(pBmpParms);
+    return BitmapChanged(bitmap_.Update(pBmpParms));
+}
+
+HRESULT VideoMixingRenderer::BitmapChanged(HRESULT hr) {
     if (FAILED(hr)) return hr;
     {
         std::lock_guard lock(mixMutex_);

@@ -85,6 +85,8 @@ private:
     static constexpr std::size_t kLayers = 2;
     Layer* LayerOf(PinBase* pin);
     // A setting changed: a still picture is drawn again with it.
+    // After the bitmap was set or updated with result hr: the mix takes it and shows it.
+    HRESULT BitmapChanged(HRESULT hr);
     void MixChanged();
 
     static constexpr std::size_t kStreams = kLayers + 1;

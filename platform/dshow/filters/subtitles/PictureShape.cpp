@@ -1,4 +1,4 @@
-#include "platform/dshow/filters/subtitles/PictureAspect.h"
+#include "platform/dshow/filters/subtitles/PictureShape.h"
 
 #include "platform/dshow/base/MediaType.h"
 
@@ -8,7 +8,7 @@ namespace vantaro {
 
 namespace {
 
-std::optional<double> AspectOf(const AM_MEDIA_TYPE& mt) {
+std::optional<double> ShapeOf(const AM_MEDIA_TYPE& mt) {
     if (mt.majortype != MEDIATYPE_Video || mt.subtype == MEDIASUBTYPE_ARGB32 || !mt.pbFormat) return std::nullopt;
     if (mt.formattype == FORMAT_VideoInfo2 && mt.cbFormat >= sizeof(VIDEOINFOHEADER2)) {
         const auto* v = reinterpret_cast<const VIDEOINFOHEADER2*>(mt.pbFormat);
@@ -27,7 +27,7 @@ std::optional<double> AspectOf(const AM_MEDIA_TYPE& mt) {
 
 }  // namespace
 
-std::optional<double> PictureAspectBeside(IPin* layerInput) {
+std::optional<double> PictureShapeBeside(IPin* layerInput) {
     PIN_INFO info{};
     if (!layerInput || FAILED(layerInput->QueryPinInfo(&info)) || !info.pFilter) return std::nullopt;
     ComPtr<IBaseFilter> mixer;
@@ -40,9 +40,9 @@ std::optional<double> PictureAspectBeside(IPin* layerInput) {
         if (pin.Get() == layerInput || FAILED(pin->QueryDirection(&direction)) || direction != PINDIR_INPUT) continue;
         AM_MEDIA_TYPE mt{};
         if (FAILED(pin->ConnectionMediaType(&mt))) continue;
-        const std::optional<double> aspect = AspectOf(mt);
+        const std::optional<double> shape = ShapeOf(mt);
         FreeMediaType(mt);
-        if (aspect) return aspect;
+        if (shape) return shape;
     }
     return std::nullopt;
 }

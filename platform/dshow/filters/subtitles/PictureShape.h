@@ -10,9 +10,9 @@
 
 namespace vantaro {
 
-// The display aspect (width over height) of the video connected to the filter that
-// owns `layerInput`: its picture aspect ratio when the type gives one, else its size.
-// None when that filter shows no video (yet).
-std::optional<double> PictureAspectBeside(IPin* layerInput);
+// How wide the video connected to the filter that owns `layerInput` is shown, as its
+// width over its height: the shown proportions when the type gives them, else its
+// size. None when that filter shows no video (yet).
+std::optional<double> PictureShapeBeside(IPin* layerInput);
 
 }  // namespace vantaro
