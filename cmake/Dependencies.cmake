@@ -8,30 +8,40 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets DBus)
 # and the monitor list.
 find_package(X11 REQUIRED COMPONENTS Xss Xrandr Xinerama Xcomposite)
 
-# libavdevice reaches the capture devices (cameras, the X screen, sound inputs).
-set(VANTARO_FFMPEG_MODULES libavformat libavcodec libavutil libswscale libswresample libavdevice)
+set(VANTARO_FFMPEG_MODULES libavformat libavcodec libavutil libswscale libswresample)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET ${VANTARO_FFMPEG_MODULES})
-# The filter library is not linked: the video filters load it the first time a chain is
-# built (most files need none, and linking it costs every process about 20 MB). Its
-# headers are used, and its versioned name (the soname of the library pkg-config names)
-# is built in; the Debian package depends on it by name (Packaging.cmake).
-pkg_check_modules(AVFILTER REQUIRED libavfilter)
-find_library(VANTARO_AVFILTER_LIBRARY NAMES avfilter HINTS ${AVFILTER_LIBRARY_DIRS} NO_CACHE)
-if(NOT VANTARO_AVFILTER_LIBRARY)
-  message(FATAL_ERROR "libavfilter: no library file in ${AVFILTER_LIBRARY_DIRS}")
-endif()
-set(VANTARO_AVFILTER_SONAME "")
-if(CMAKE_OBJDUMP)
-  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${VANTARO_AVFILTER_LIBRARY} OUTPUT_VARIABLE _avfilter_headers ERROR_QUIET)
-  if(_avfilter_headers MATCHES "SONAME +([^\n ]+)")
-    set(VANTARO_AVFILTER_SONAME ${CMAKE_MATCH_1})
+# Two of FFmpeg's libraries are not linked but loaded the first time they are needed
+# (platform/dshow/ffmpeg/LoadedLibrary.h): the filter library, when a picture needs a
+# filter chain, and the device library (cameras, the X screen, sound inputs), when a
+# device is listed or opened. Linking either costs every process some 15-20 MB and
+# dozens more libraries at start-up. Their headers are used, and their versioned names
+# (the sonames of the libraries pkg-config names) are built in; the Debian package
+# depends on them by name (Packaging.cmake).
+function(vantaro_loaded_library prefix module)
+  pkg_check_modules(${prefix} REQUIRED ${module})
+  string(REGEX REPLACE "^lib" "" _name ${module})
+  find_library(VANTARO_${prefix}_LIBRARY NAMES ${_name} HINTS ${${prefix}_LIBRARY_DIRS} NO_CACHE)
+  if(NOT VANTARO_${prefix}_LIBRARY)
+    message(FATAL_ERROR "${module}: no library file in ${${prefix}_LIBRARY_DIRS}")
   endif()
-endif()
-if(NOT VANTARO_AVFILTER_SONAME)
-  # FFmpeg names its libraries by their major version.
-  string(REGEX MATCH "^[0-9]+" _avfilter_major "${AVFILTER_VERSION}")
-  set(VANTARO_AVFILTER_SONAME libavfilter.so.${_avfilter_major})
-endif()
+  set(_soname "")
+  if(CMAKE_OBJDUMP)
+    execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${VANTARO_${prefix}_LIBRARY} OUTPUT_VARIABLE _headers ERROR_QUIET)
+    if(_headers MATCHES "SONAME +([^\n ]+)")
+      set(_soname ${CMAKE_MATCH_1})
+    endif()
+  endif()
+  if(NOT _soname)
+    # FFmpeg names its libraries by their major version.
+    string(REGEX MATCH "^[0-9]+" _major "${${prefix}_VERSION}")
+    set(_soname ${module}.so.${_major})
+  endif()
+  set(VANTARO_${prefix}_LIBRARY ${VANTARO_${prefix}_LIBRARY} PARENT_SCOPE)
+  set(VANTARO_${prefix}_SONAME ${_soname} PARENT_SCOPE)
+  set(${prefix}_INCLUDE_DIRS ${${prefix}_INCLUDE_DIRS} PARENT_SCOPE)
+endfunction()
+vantaro_loaded_library(AVFILTER libavfilter)
+vantaro_loaded_library(AVDEVICE libavdevice)
 # Shared memory handed to the X server as a file (the desktop's picture).
 pkg_check_modules(XCBSHM REQUIRED IMPORTED_TARGET xcb-shm)
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)

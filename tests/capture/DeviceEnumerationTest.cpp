@@ -4,6 +4,7 @@
 // own filters are listed by category.
 #include "platform/com/CoCreateInstance.h"
 #include "platform/com/PropertyBag.h"
+#include "platform/dshow/ffmpeg/DeviceLibrary.h"
 #include "platform/dshow/interfaces/CaptureInterfaces.h"
 #include "platform/dshow/interfaces/Uuids.h"
 
@@ -134,6 +135,23 @@ TEST(DeviceEnumeration, TheGraphsFiltersByCategoryAndNothingForAnUnknownCategory
     HRESULT hr = S_OK;
     EXPECT_TRUE(Devices(MakeGuid("{0D2B3F5A-1C2D-4E5F-8A9B-0C1D2E3F4A5B}"), &hr).empty());
     EXPECT_EQ(hr, S_FALSE);
+}
+
+TEST(DeviceLibrary, LoadsOnFirstUseOrSaysWhyNot) {
+    std::string error;
+    const DeviceLibrary* lib = DeviceLibrary::Shared(&error);
+    ASSERT_NE(nullptr, lib) << error;
+    EXPECT_EQ(lib, DeviceLibrary::Shared());
+    EXPECT_TRUE(lib->registerAll && lib->listInputSources && lib->listOutputSinks && lib->freeListDevices);
+
+    // A library that is not there, and one that is not the device library.
+    struct Case { const char* soname; const char* reason; };
+    for (const Case& c : {Case{"libvantaro-missing-devices.so.0", "libvantaro-missing-devices.so.0"},
+                          Case{"libc.so.6", "has no avdevice_register_all"}}) {
+        error.clear();
+        EXPECT_EQ(nullptr, DeviceLibrary::Load(c.soname, &error)) << c.soname;
+        EXPECT_NE(std::string::npos, error.find(c.reason)) << error;
+    }
 }
 
 }  // namespace

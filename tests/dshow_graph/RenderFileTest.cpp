@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,6 +102,22 @@ TEST_F(RenderFileTest, StreamsWithoutAPathMakeAPartialRender) {
     g->EnumFilters(e.Put());
     IBaseFilter* left = nullptr;
     EXPECT_EQ(e->Next(1, &left, nullptr), S_FALSE);  // nothing left behind
+}
+
+// The libraries of the filters and the devices are loaded when first needed: playing
+// a plain file maps neither into the process.
+TEST_F(RenderFileTest, PlayingAPlainFileLoadsNeitherTheDeviceNorTheFilterLibrary) {
+    ASSERT_EQ(graph->RenderFile(Fixture("av.mp4").c_str(), nullptr), S_OK);
+    ASSERT_EQ(graph.As<IMediaFilter>()->SetSyncSource(nullptr), S_OK);
+    ASSERT_TRUE(SUCCEEDED(control->Run()));
+    LONG code = 0;
+    EXPECT_EQ(events->WaitForCompletion(20000, &code), S_OK);
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        EXPECT_EQ(line.find("libavdevice"), std::string::npos) << line;
+        EXPECT_EQ(line.find("libavfilter"), std::string::npos) << line;
+    }
 }
 
 TEST_F(RenderFileTest, PlaysToTheEndWithoutAClock) {

@@ -38,9 +38,9 @@ soname=$(objdump -p "$libdir/libvantaro.so" | awk '/SONAME/ {print $2}')
 [ -e "$libdir/cmake/Vantaro/VantaroConfig.cmake" ] || fail "no CMake package"
 [ -e "$libdir/pkgconfig/vantaro.pc" ] || fail "no pkg-config file"
 [ "$("$prefix/bin/vantaro-graphs" --version)" = "vantaro-graphs $version" ] || fail "vantaro-graphs --version"
-# The filter library is loaded when a picture first needs it, never linked.
+# The filter and device libraries are loaded when first needed, never linked.
 for f in "$libdir/libvantaro.so" "$prefix/bin/vantaro" "$prefix/bin/vantaro-graphs"; do
-    if objdump -p "$f" | grep -q 'NEEDED.*libavfilter'; then fail "$(basename "$f") links libavfilter"; fi
+    if objdump -p "$f" | grep -qE 'NEEDED.*lib(avfilter|avdevice)'; then fail "$(basename "$f") links libavfilter or libavdevice"; fi
 done
 # Nothing private leaks through the headers, and together they compile on their own.
 if grep -rlE '#include <(Q|X11/|libav|gsf|alsa|unicode/)' "$prefix/include/vantaro"; then

@@ -1,16 +1,16 @@
 #include "platform/dshow/devices/DeviceList.h"
 
+#include "platform/dshow/ffmpeg/DeviceLibrary.h"
+
 #include "platform/com/Utf16.h"
 
 extern "C" {
-#include <libavdevice/avdevice.h>
 #include <libavformat/avformat.h>
 }
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 
 namespace vantaro {
 
@@ -35,14 +35,15 @@ std::string StableCameraName(const std::string& node) {
 
 // The devices the library lists for one driver, in or out.
 std::vector<DeviceInfo> Listed(const char* driver, bool output) {
-    RegisterDeviceDrivers();
+    const DeviceLibrary* lib = DeviceLibrary::Shared();
+    if (!lib) return {};
     AVDeviceInfoList* list = nullptr;
     int count = -1;
     if (output) {
         if (const AVOutputFormat* format = av_guess_format(driver, nullptr, nullptr))
-            count = avdevice_list_output_sinks(format, nullptr, nullptr, &list);
+            count = lib->listOutputSinks(format, nullptr, nullptr, &list);
     } else if (const AVInputFormat* format = av_find_input_format(driver)) {
-        count = avdevice_list_input_sources(format, nullptr, nullptr, &list);
+        count = lib->listInputSources(format, nullptr, nullptr, &list);
     }
     std::vector<DeviceInfo> devices;
     for (int i = 0; list && i < count; ++i) {
@@ -56,7 +57,7 @@ std::vector<DeviceInfo> Listed(const char* driver, bool output) {
         info.path = Wide(driver) + u":" + Wide(name.c_str());
         devices.push_back(std::move(info));
     }
-    avdevice_free_list_devices(&list);
+    lib->freeListDevices(&list);
     return devices;
 }
 
@@ -94,10 +95,7 @@ std::vector<DeviceInfo> Screens() {
 
 }  // namespace
 
-void RegisterDeviceDrivers() {
-    static std::once_flag once;
-    std::call_once(once, [] { avdevice_register_all(); });
-}
+bool RegisterDeviceDrivers() { return DeviceLibrary::Shared() != nullptr; }
 
 std::vector<DeviceInfo> VideoInputDevices() {
     std::vector<DeviceInfo> devices = Listed("video4linux2", false);

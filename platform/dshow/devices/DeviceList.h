@@ -26,7 +26,8 @@ std::vector<DeviceInfo> VideoInputDevices();
 std::vector<DeviceInfo> AudioInputDevices();
 std::vector<DeviceInfo> AudioOutputDevices();
 
-// Makes the device library's drivers known (once; thread-safe).
-void RegisterDeviceDrivers();
+// Makes the device library's drivers known (loading it once; thread-safe). False
+// when it cannot be loaded (logged once).
+bool RegisterDeviceDrivers();
 
 }  // namespace vantaro

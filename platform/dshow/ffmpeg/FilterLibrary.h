@@ -2,10 +2,7 @@
 // at run time the first time a chain is built.
 //
 // Why: linking the filter library costs every process about 20 MB of resident memory
-// at start-up (it pulls in some thirty more libraries, among them speech voices with
-// relocated data), while most files never need a filter. Loading it on first use keeps
-// plain playback free of it. The library's versioned name is the one found at build
-// time, so the functions match the headers compiled against.
+// at start-up, while most files never need a filter (LoadedLibrary.h).
 //
 // Thread-safe: Shared() loads once per process; a loaded library stays loaded.
 #pragma once

@@ -5,7 +5,6 @@
 #include "platform/dshow/interfaces/Errors.h"
 
 extern "C" {
-#include <libavdevice/avdevice.h>
 #include <libavformat/avformat.h>
 }
 
@@ -13,7 +12,7 @@ namespace vantaro {
 
 HRESULT DeviceInput::Open(const DevicePath& path, const Options& options, std::unique_ptr<DeviceInput>* input) {
     input->reset();
-    RegisterDeviceDrivers();
+    if (!RegisterDeviceDrivers()) return VFW_E_NO_CAPTURE_HARDWARE;
     const AVInputFormat* driver = av_find_input_format(path.driver.c_str());
     if (!driver) return VFW_E_NO_CAPTURE_HARDWARE;
     AVDictionary* dict = nullptr;
