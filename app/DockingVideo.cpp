@@ -2,6 +2,7 @@
 
 #include "PlayerClasses.h"
 
+#include "media/VideoWindowHost.h"
 #include "platform/com/Utf16.h"
 #include "platform/vcl/Exception.h"
 #include "platform/vcl/FormResources.h"
@@ -15,6 +16,8 @@ TfrmVideoForm* frmVideoForm = nullptr;
 TfrmVideoForm::TfrmVideoForm(TComponent* AOwner) : TForm(AOwner) {
     RegisterPlayerClasses();
     ReadComponentResource(*this, "TfrmVideoForm");
+    // The form holds nothing but the picture on its panel: it paints straight onto the screen.
+    PaintHostDirectly(this);
 }
 
 void TfrmVideoForm::FormResize(TObject* /*Sender*/) {

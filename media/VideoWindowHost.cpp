@@ -78,6 +78,12 @@ void PrepareFullScreenHost(TForm* Host) {
     SetPaintsDirectly(Host->FrameHandle(), true);
 }
 
+bool PaintHostDirectly(TForm* Host) {
+    if (!Host) return false;
+    Host->HandleNeeded();
+    return SetPaintsDirectly(Host->FrameHandle(), true);
+}
+
 TRect MonitorRect(TMonitor* Monitor) {
     return Bounds(Monitor->Left(), Monitor->Top(), Monitor->Width(), Monitor->Height());
 }

@@ -46,6 +46,13 @@ std::unique_ptr<TForm> CreateFullScreenHost(TColor Color, TCloseQueryEvent OnClo
 // buffer of the monitor's size.
 void PrepareFullScreenHost(TForm* Host);
 
+// Makes a form that holds only the picture's windows (and other windows of ours that
+// paint through the window service) paint straight onto the screen, as the
+// full-screen host does: the picture then goes from the overlay's frame to the X
+// server with no copy in between. False where that cannot be (no X connection of the
+// usual layout, a scaled screen); the form then paints through the toolkit as before.
+bool PaintHostDirectly(TForm* Host);
+
 TRect MonitorRect(TMonitor* Monitor);
 // The primary monitor stands in for a missing one (null when there is none at all).
 TMonitor* OrPrimary(TMonitor* Monitor);

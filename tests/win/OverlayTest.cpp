@@ -1,7 +1,10 @@
 // The colour-key compositor on real screen pixels: exactly the key pixels show video.
+#include "platform/win/handles/Messages.h"
 #include "platform/win/painting/Gdi.h"
 #include "platform/win/pixels/KeyReplace.h"
 #include "platform/win/overlay/OverlaySurface.h"
+#include "platform/win/painting/DirectPaint.h"
+#include "platform/win/pixels/ServerPixels.h"
 #include "platform/win/windows/Window.h"
 #include "platform/win/windows/WindowPlacement.h"
 #include "platform/win/windows/WindowStyles.h"
@@ -163,6 +166,77 @@ TEST_F(Overlay, FollowsTheDestinationWhenTheWindowMoves) {
         return s.pixel(49, 5) == Rgb32FromColorRef(kKey) && s.pixel(50, 5) == VideoPixel(0, 5) &&
                s.pixel(99, 5) == VideoPixel(49, 5);
     }));
+}
+
+// A window that paints straight onto the screen and shows the key where the picture
+// goes: the overlay's frame is put from the memory the server reads, pixel for pixel,
+// while a streaming thread draws each next frame into it in place; a window of ours
+// over the picture keeps its own pixels.
+TEST(OverlayPaintingDirectly, EachFrameShowsExactlyAroundTheWindowsOverIt) {
+    static constexpr int left = 300, top = 420, width = 400, height = 200;  // large enough for server memory
+    constexpr RECT above{20, 30, 120, 90};                             // a child window over the picture
+    // Erasing nothing, as the video window does while it shows video: its picture is
+    // its fills alone.
+    HWND host = CreateWindowEx(0, "KeyHost", "", WS_POPUP | WS_VISIBLE, left, top, width, height, nullptr,
+                               [](HWND w, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+                                   return msg == WM_ERASEBKGND ? 1 : DefWindowProc(w, msg, wp, lp);
+                               });
+    ASSERT_TRUE(SetPaintsDirectly(host, true));
+    ASSERT_TRUE(test::WaitPainted(host));
+    auto fill = [](HWND window, RECT area, COLORREF colour) {
+        HDC dc = GetDC(window);
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &area, brush);
+        DeleteObject(brush);
+        ReleaseDC(window, dc);
+    };
+    // The key first, as the video window paints it: a window of solid fills.
+    fill(host, RECT{0, 0, width, height}, kKey);
+    HWND child = CreateWindowEx(0, "KeyHost", "", WS_CHILD | WS_VISIBLE, above.left, above.top,
+                                above.right - above.left, above.bottom - above.top, host, nullptr);
+    ASSERT_TRUE(test::WaitPainted(child));
+    fill(child, RECT{0, 0, above.right - above.left, above.bottom - above.top}, kOther);
+    auto surface = std::make_unique<OverlaySurface>();
+    surface->SetColorKey(kKey);
+    surface->SetDestination(RECT{left, top, left + width, top + height});
+
+    constexpr int kFrames = 30;
+    std::thread producer([&] {
+        for (int i = 0; i < kFrames; ++i) {
+            surface->DrawFrame(width, height, [i](OverlayFrame& frame) {
+                if (frame.width != width || frame.height != height) {
+                    frame.width = width;
+                    frame.height = height;
+                    frame.pixels = OverlayFrame::Pixels(static_cast<std::size_t>(width * height));
+                }
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x)
+                        frame.pixels[static_cast<std::size_t>(y * width + x)] = VideoPixel(x, y, i);
+                return true;
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    test::WaitUntil([&] { return surface->FramesReceived() == static_cast<std::uint64_t>(kFrames); });
+    producer.join();
+    EXPECT_TRUE(IsServerPixels(surface->Read().frame->pixels.data()));
+    const RECT area{left, top, left + width, top + height};
+    ASSERT_TRUE(test::WaitUntil([&] { return test::GrabScreen(area).pixel(width - 1, height - 1) ==
+                                             VideoPixel(width - 1, height - 1, kFrames - 1); }));
+    test::Settle(50);
+    const QImage shown = test::GrabScreen(area);
+    int wrong = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool covered = x >= above.left && x < above.right && y >= above.top && y < above.bottom;
+            const QRgb expected = covered ? Rgb32FromColorRef(kOther) : VideoPixel(x, y, kFrames - 1);
+            if (shown.pixel(x, y) != expected && ++wrong <= 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << std::hex << " shows " << shown.pixel(x, y)
+                              << " expected " << expected;
+        }
+    EXPECT_EQ(wrong, 0);
+    surface.reset();
+    DestroyWindow(host);
 }
 
 }  // namespace

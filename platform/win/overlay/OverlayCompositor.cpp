@@ -115,6 +115,17 @@ bool OverlayCompositor::ComposeInto(const std::uint32_t* surface, std::ptrdiff_t
     return true;
 }
 
+bool OverlayCompositor::PutFrameDirectly(const RECT& screenRect, COLORREF key, FramePut put, void* context) const {
+    const std::vector<OverlaySurface::State> meeting = ReadStates(&screenRect);
+    if (meeting.size() != 1) return false;
+    const OverlaySurface::State& state = meeting.front();
+    const RECT& at = state.destination;
+    if (state.key != Rgb32FromColorRef(key & 0x00FFFFFF) || screenRect.left < at.left || screenRect.top < at.top ||
+        screenRect.right > at.right || screenRect.bottom > at.bottom || !IsServerPixels(state.frame->pixels.data()))
+        return false;
+    return put(context, *state.frame, screenRect.left - at.left, screenRect.top - at.top);
+}
+
 bool OverlayCompositor::Touches(const RECT& screenRect) const {
     std::lock_guard lock(mutex_);
     for (const OverlaySurface* surface : surfaces_) {

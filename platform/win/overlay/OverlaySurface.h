@@ -17,7 +17,7 @@
 #pragma once
 
 #include "platform/com/Types.h"
-#include "platform/win/pixels/FreshPages.h"
+#include "platform/win/pixels/ServerPixels.h"
 
 #include <chrono>
 #include <cstdint>
@@ -32,8 +32,9 @@ namespace vantaro {
 // One frame of RGB32 pixels, rows packed (stride = width * 4). Window-sized frames
 // give their memory back to the system as soon as they go.
 struct OverlayFrame {
-    // Large pictures take fresh memory that is cheap to touch (FreshPages.h).
-    using Pixels = std::vector<std::uint32_t, FreshPageAllocator<std::uint32_t>>;
+    // Large pictures take fresh memory that is cheap to touch and that the X server
+    // can read straight from (ServerPixels.h).
+    using Pixels = std::vector<std::uint32_t, ServerPixelAllocator<std::uint32_t>>;
     int width = 0;
     int height = 0;
     Pixels pixels;

@@ -1,6 +1,7 @@
 #include "platform/win/painting/DirectPaint.h"
 
 #include "platform/win/overlay/OverlayCompositor.h"
+#include "platform/win/pixels/ServerPixels.h"
 #include "platform/win/pixels/SharedCanvas.h"
 #include "platform/win/handles/WidgetHandle.h"
 #include "platform/win/handles/WindowTable.h"
@@ -142,6 +143,23 @@ void DirectPainter::Fill(const QRect& part, std::uint32_t pixel) {
                                static_cast<std::int16_t>(part.y() + offset_.y()),
                                static_cast<std::uint16_t>(part.width()), static_cast<std::uint16_t>(part.height())};
     xcb_poly_fill_rectangle(x.connection, window_, x.gc, 1, &rect);
+}
+
+bool DirectPainter::PutOverlay(const QRect& part, COLORREF key) {
+    if (!window_ || part.isEmpty()) return false;
+    struct Target {
+        std::uint32_t window;
+        std::uint32_t gc;
+        QRect at;  // in the X window
+    } target{window_, X().gc, part.translated(offset_)};
+    const RECT onScreen{screenOrigin_.x() + part.x(), screenOrigin_.y() + part.y(), screenOrigin_.x() + part.right() + 1,
+                        screenOrigin_.y() + part.bottom() + 1};
+    auto put = [](void* context, const OverlayFrame& frame, int x, int y) {
+        const auto& t = *static_cast<const Target*>(context);
+        return PutServerPixels(frame.pixels.data(), frame.width, frame.height, x, y, t.at.width(), t.at.height(),
+                               t.window, t.gc, t.at.x(), t.at.y());
+    };
+    return OverlayCompositor::Instance().PutFrameDirectly(onScreen, key, put, &target);
 }
 
 void DirectPainter::Put(const QRect& part, const std::uint32_t* rows, std::ptrdiff_t rowStride) {

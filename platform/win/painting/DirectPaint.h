@@ -42,6 +42,10 @@ public:
     bool Ready() const { return window_ != 0; }
     // Fills `part` (widget coordinates) with one surface pixel.
     void Fill(const QRect& part, std::uint32_t pixel);
+    // Puts the overlay video on `part`, a part that shows only the key `key`, straight
+    // from the frame's memory where the server reads it (no copy here); false when it
+    // cannot (OverlayCompositor::PutFrameDirectly), and the part is to be Put instead.
+    bool PutOverlay(const QRect& part, COLORREF key);
     // Puts `part` of a picture on the widget, with overlay video where it holds the
     // key: `rows` points at the part's top-left pixel; `rowStride` 0 means that
     // every row is the same one.

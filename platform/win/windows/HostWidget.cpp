@@ -162,6 +162,7 @@ void PaintDirectly(const QWidget& widget, const WindowSurface& record, const QRe
                     painter.Fill(part, pixel);
                     continue;
                 }
+                if (painter.PutOverlay(part, colour)) continue;
                 const std::vector<std::uint32_t> row(static_cast<std::size_t>(part.width()), pixel);
                 painter.Put(part, row.data(), 0);
             }
