@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 extern "C" {
+#include <libavutil/opt.h>
 #include <libavutil/pixfmt.h>
+#include <libswscale/swscale.h>
 }
 
 #include <cmath>
@@ -134,6 +136,95 @@ TEST(VideoScalerQuality, FineDetailMadeSmallAveragesOutInsteadOfAliasing) {
     // sampling nearly all 255.
     EXPECT_LE(high - low, 20) << "greens from " << low << " to " << high;
     EXPECT_NEAR((low + high) / 2, 128, 12);
+}
+
+// A scaled 8-bit 4:2:0 picture is made in two steps (scaled to 4:2:2, then
+// converted), and every conversion at the size in whole blocks: the picture is the
+// library's one step but for rounding, whichever way it is scaled, at odd sizes,
+// from a crop, in either range and matrix; and nothing outside the picture's
+// rectangle in a wider frame is touched.
+TEST(VideoScalerQuality, PicturesAreTheOneStepPictureButForRoundingAndStayInTheirRectangle) {
+    struct Case { int w, h; RECT crop; int toW, toH; int format, matrix, range; };
+    const Case cases[] = {
+        {1920, 1080, {0, 0, 1920, 1080}, 1860, 1046, AV_PIX_FMT_YUV420P, AVCOL_SPC_BT709, AVCOL_RANGE_MPEG},
+        {1280, 720, {0, 0, 1280, 720}, 1861, 1047, AV_PIX_FMT_YUV420P, AVCOL_SPC_BT709, AVCOL_RANGE_MPEG},
+        {641, 361, {0, 0, 641, 361}, 333, 187, AV_PIX_FMT_YUVJ420P, AVCOL_SPC_BT470BG, AVCOL_RANGE_JPEG},
+        {720, 576, {100, 50, 620, 526}, 446, 290, AV_PIX_FMT_YUV420P, AVCOL_SPC_SMPTE170M, AVCOL_RANGE_MPEG},
+        {854, 480, {0, 0, 854, 480}, 854, 480, AV_PIX_FMT_YUV420P, AVCOL_SPC_SMPTE170M, AVCOL_RANGE_MPEG},
+        {40, 30, {0, 0, 40, 30}, 21, 15, AV_PIX_FMT_YUV420P, AVCOL_SPC_BT709, AVCOL_RANGE_MPEG},
+        {40, 30, {0, 0, 40, 30}, 22, 16, AV_PIX_FMT_YUV420P, AVCOL_SPC_BT709, AVCOL_RANGE_MPEG},
+    };
+    constexpr std::uint32_t kCanary = 0x12345678u;
+    constexpr int kMargin = 20;
+    for (const Case& c : cases) {
+        // Saturated stripes over a gradient: sharp colour edges both ways.
+        const int cw = (c.w + 1) / 2, ch = (c.h + 1) / 2;
+        std::vector<BYTE> y(c.w * c.h), u(cw * ch), v(cw * ch);
+        for (int row = 0; row < c.h; ++row)
+            for (int x = 0; x < c.w; ++x) y[row * c.w + x] = static_cast<BYTE>(20 + (x * 200 / c.w + row % 37) % 215);
+        for (int row = 0; row < ch; ++row)
+            for (int x = 0; x < cw; ++x) {
+                u[row * cw + x] = ((x / 9 + row / 7) % 2) ? 40 : 220;
+                v[row * cw + x] = static_cast<BYTE>(30 + (x * 3 + row * 5) % 200);
+            }
+        VideoPicture source;
+        source.pixelFormat = c.format;
+        source.width = c.w;
+        source.height = c.h;
+        source.planes[0] = y.data();
+        source.planes[1] = u.data();
+        source.planes[2] = v.data();
+        source.strides[0] = c.w;
+        source.strides[1] = source.strides[2] = cw;
+        source.colour.matrix = c.matrix;
+        source.colour.range = c.range;
+        // Inside a frame with a margin all round, which must stay as it was.
+        const int frameW = c.toW + 2 * kMargin, frameH = c.toH + 2;
+        // The one step's rows have room to spare: its converter writes rows in blocks.
+        const int oneStride = (c.toW + 31) & ~31;
+        std::vector<std::uint32_t> frame(frameW * frameH, kCanary), oneStep(oneStride * c.toH);
+        VideoScaler scaler;
+        ASSERT_TRUE(scaler.ToRgb32(source, c.crop, frame.data(), frameW * 4, RECT{kMargin, 1, kMargin + c.toW, 1 + c.toH}));
+        int touched = 0;
+        for (int row = 0; row < frameH; ++row)
+            for (int x = 0; x < frameW; ++x)
+                if ((row == 0 || row == frameH - 1 || x < kMargin || x >= kMargin + c.toW) &&
+                    frame[row * frameW + x] != kCanary)
+                    ++touched;
+        EXPECT_EQ(touched, 0) << c.w << "x" << c.h << " to " << c.toW << "x" << c.toH;
+
+        // The library's one step, asked as the scaler asks it.
+        const int srcW = c.crop.right - c.crop.left, srcH = c.crop.bottom - c.crop.top;
+        const bool full = c.range == AVCOL_RANGE_JPEG;
+        SwsContext* one = sws_alloc_context();
+        av_opt_set_int(one, "srcw", srcW, 0);
+        av_opt_set_int(one, "srch", srcH, 0);
+        av_opt_set_int(one, "src_format", c.format, 0);
+        av_opt_set_int(one, "dstw", c.toW, 0);
+        av_opt_set_int(one, "dsth", c.toH, 0);
+        av_opt_set_int(one, "dst_format", AV_PIX_FMT_BGRA, 0);
+        av_opt_set_int(one, "sws_flags", c.toW < srcW || c.toH < srcH ? SWS_AREA : SWS_BILINEAR, 0);
+        av_opt_set_int(one, "src_range", full ? 1 : 0, 0);
+        av_opt_set_int(one, "dst_range", 1, 0);
+        ASSERT_GE(sws_init_context(one, nullptr, nullptr), 0);
+        sws_setColorspaceDetails(one, sws_getCoefficients(c.matrix), full ? 1 : 0, sws_getCoefficients(c.matrix), 1, 0,
+                                 1 << 16, 1 << 16);
+        const std::uint8_t* planes[4] = {y.data() + c.crop.top * c.w + c.crop.left,
+                                         u.data() + c.crop.top / 2 * cw + c.crop.left / 2,
+                                         v.data() + c.crop.top / 2 * cw + c.crop.left / 2, nullptr};
+        std::uint8_t* out[4] = {reinterpret_cast<std::uint8_t*>(oneStep.data()), nullptr, nullptr, nullptr};
+        const int outStride[4] = {oneStride * 4, 0, 0, 0};
+        ASSERT_GT(sws_scale(one, planes, source.strides, 0, srcH, out, outStride), 0);
+        sws_freeContext(one);
+
+        int worst = 0;
+        for (int row = 0; row < c.toH; ++row)
+            for (int x = 0; x < c.toW; ++x)
+                for (int shift : {0, 8, 16, 24})
+                    worst = std::max(worst, std::abs(static_cast<int>((frame[(row + 1) * frameW + kMargin + x] >> shift) & 0xFF) -
+                                                     static_cast<int>((oneStep[row * oneStride + x] >> shift) & 0xFF)));
+        EXPECT_LE(worst, 6) << c.w << "x" << c.h << " to " << c.toW << "x" << c.toH;
+    }
 }
 
 TEST(VideoScalerQuality, RgbPicturesKeepTheirColoursScaledOrNot) {

@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstring>
 
 namespace vantaro {
 
@@ -69,9 +70,84 @@ void CopyOpaque(const std::uint8_t* from, int fromStride, std::uint8_t* to, int 
     }
 }
 
+// Scaled 8-bit 4:2:0 into RGB32 goes in two steps: the scaling into 4:2:2 of the
+// target's size, which is what the one step works out too (chroma for every row,
+// for every second column), then the conversion at that size, which the library
+// does with its fast whole-row tables. The pictures differ from the one step's only
+// by rounding (at most 5 of 255 in any channel on the benchmark clips) and cost a
+// third less (bench/README.md).
+// The library's fast converter writes whole blocks of pixels (8 here) wherever the
+// target's stride has room for them, which past the end of a picture inside a wider
+// one is someone else's pixels (the bars, or the next row, or past the last one): it
+// converts rows of a whole number of kBlock pixels only, and the rest of each row
+// into a buffer one block wide, from which it is copied.
+constexpr int kBlock = 32;
+
+// Conversions at the size that the fast converter does: 8-bit 4:2:0 and 4:2:2 to RGB32.
+bool InBlocks(int srcFormat, int dstFormat) {
+    return (srcFormat == AV_PIX_FMT_YUV420P || srcFormat == AV_PIX_FMT_YUVJ420P || srcFormat == AV_PIX_FMT_YUV422P ||
+            srcFormat == AV_PIX_FMT_YUVJ422P) &&
+           dstFormat == AV_PIX_FMT_BGRA;
+}
+
+// An odd width is the exception: there the one step works out chroma for every
+// column, so it stays one step.
+bool InTwoSteps(int srcFormat, int dstFormat, int dstW) {
+    return (srcFormat == AV_PIX_FMT_YUV420P || srcFormat == AV_PIX_FMT_YUVJ420P) && dstFormat == AV_PIX_FMT_BGRA &&
+           dstW % 2 == 0;
+}
+
+int AlignedRow(int bytes) { return (bytes + 63) & ~63; }
+
+// The 4:2:2 picture between the steps, with a spare row for the converters' reads.
+std::size_t BetweenBytes(int width, int height) {
+    return (static_cast<std::size_t>(AlignedRow(width)) + 2 * static_cast<std::size_t>(AlignedRow(width / 2 + width % 2))) *
+           static_cast<std::size_t>(height + 1);
+}
+
+// A context from `from` (srcW × srcH) to `to` (dstW × dstH) with the scaling filter
+// `flags`, reading each side by its colour description; `siting` passes the source's
+// chroma siting on. Null when the library refuses.
+SwsContext* MakeContext(const VideoPicture& from, int srcW, int srcH, const VideoPicture& to, int dstW, int dstH,
+                        int flags, bool siting) {
+    SwsContext* context = sws_alloc_context();
+    if (!context) return nullptr;
+    av_opt_set_int(context, "srcw", srcW, 0);
+    av_opt_set_int(context, "srch", srcH, 0);
+    av_opt_set_int(context, "src_format", from.pixelFormat, 0);
+    av_opt_set_int(context, "dstw", dstW, 0);
+    av_opt_set_int(context, "dsth", dstH, 0);
+    av_opt_set_int(context, "dst_format", to.pixelFormat, 0);
+    av_opt_set_int(context, "sws_flags", flags, 0);
+    av_opt_set_int(context, "src_range", from.colour.FullRange() ? 1 : 0, 0);
+    av_opt_set_int(context, "dst_range", to.colour.FullRange() ? 1 : 0, 0);
+    int chromaX = 0;
+    int chromaY = 0;
+    if (siting &&
+        avcodec_enum_to_chroma_pos(&chromaX, &chromaY, static_cast<AVChromaLocation>(from.colour.chromaLocation)) == 0) {
+        av_opt_set_int(context, "src_h_chr_pos", chromaX, 0);
+        av_opt_set_int(context, "src_v_chr_pos", chromaY, 0);
+    }
+    if (sws_init_context(context, nullptr, nullptr) < 0) {
+        sws_freeContext(context);
+        return nullptr;
+    }
+    const auto* srcDesc = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(from.pixelFormat));
+    const auto* dstDesc = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(to.pixelFormat));
+    const int srcTable = MatrixTable(IsRgb(srcDesc) ? to.colour.matrix : from.colour.matrix);
+    const int dstTable = IsRgb(dstDesc) ? srcTable : MatrixTable(to.colour.matrix);
+    sws_setColorspaceDetails(context, sws_getCoefficients(srcTable), from.colour.FullRange() ? 1 : 0,
+                             sws_getCoefficients(dstTable), to.colour.FullRange() ? 1 : 0, 0, 1 << 16, 1 << 16);
+    return context;
+}
+
 }  // namespace
 
-VideoScaler::~VideoScaler() { sws_freeContext(context_); }
+VideoScaler::~VideoScaler() {
+    sws_freeContext(context_);
+    sws_freeContext(convert_);
+    sws_freeContext(tail_);
+}
 
 VideoPicture Rgb32Picture(std::uint32_t* pixels, int width, int height, std::ptrdiff_t strideBytes) {
     VideoPicture p;
@@ -112,47 +188,76 @@ bool VideoScaler::Scale(const VideoPicture& source, const RECT& crop, const Vide
         return true;
     }
 
-    const Key key{srcW, srcH, source.pixelFormat, dstW, dstH, target.pixelFormat, source.colour, target.colour};
-    if (!context_ || !(key == key_)) {
-        sws_freeContext(context_);
-        context_ = sws_alloc_context();
-        if (!context_) return false;
-        av_opt_set_int(context_, "srcw", srcW, 0);
-        av_opt_set_int(context_, "srch", srcH, 0);
-        av_opt_set_int(context_, "src_format", source.pixelFormat, 0);
-        av_opt_set_int(context_, "dstw", dstW, 0);
-        av_opt_set_int(context_, "dsth", dstH, 0);
-        av_opt_set_int(context_, "dst_format", target.pixelFormat, 0);
-        av_opt_set_int(context_, "sws_flags", FlagsFor(srcW, srcH, dstW, dstH), 0);
-        av_opt_set_int(context_, "src_range", source.colour.FullRange() ? 1 : 0, 0);
-        av_opt_set_int(context_, "dst_range", target.colour.FullRange() ? 1 : 0, 0);
-        int chromaX = 0;
-        int chromaY = 0;
-        if (avcodec_enum_to_chroma_pos(&chromaX, &chromaY,
-                                           static_cast<AVChromaLocation>(source.colour.chromaLocation)) == 0) {
-            av_opt_set_int(context_, "src_h_chr_pos", chromaX, 0);
-            av_opt_set_int(context_, "src_v_chr_pos", chromaY, 0);
-        }
-        if (sws_init_context(context_, nullptr, nullptr) < 0) {
-            sws_freeContext(context_);
-            context_ = nullptr;
-            return false;
-        }
-        const int srcTable = MatrixTable(IsRgb(srcDesc) ? target.colour.matrix : source.colour.matrix);
-        const int dstTable = IsRgb(dstDesc) ? srcTable : MatrixTable(target.colour.matrix);
-        sws_setColorspaceDetails(context_, sws_getCoefficients(srcTable), source.colour.FullRange() ? 1 : 0,
-                                 sws_getCoefficients(dstTable), target.colour.FullRange() ? 1 : 0, 0, 1 << 16,
-                                 1 << 16);
-        key_ = key;
-    }
-
     const std::uint8_t* planes[4];
     Offset(source, srcDesc, c.left, c.top, planes);
     const std::uint8_t* outPlanes[4];
     Offset(target, dstDesc, d.left, d.top, outPlanes);
-    std::uint8_t* out[4];
-    for (int i = 0; i < 4; ++i) out[i] = const_cast<std::uint8_t*>(outPlanes[i]);
-    return sws_scale(context_, planes, source.strides, 0, srcH, out, target.strides) > 0;
+    std::uint8_t* outs[4];
+    for (int i = 0; i < 4; ++i) outs[i] = const_cast<std::uint8_t*>(outPlanes[i]);
+    std::uint8_t* out = outs[0];
+    const bool scaled = srcW != dstW || srcH != dstH;
+    if (!scaled && InBlocks(source.pixelFormat, target.pixelFormat))
+        return ConvertAtSize(planes, source.strides, source.pixelFormat, source.colour, dstW, dstH, target, out);
+
+    const bool twoSteps = scaled && InTwoSteps(source.pixelFormat, target.pixelFormat, dstW);
+    const Key key{srcW, srcH, source.pixelFormat, dstW, dstH, target.pixelFormat, source.colour, target.colour};
+    if (!context_ || !(key == key_)) {
+        sws_freeContext(context_);
+        const int flags = FlagsFor(srcW, srcH, dstW, dstH);
+        VideoPicture between;  // scaled in the source's own colours to 4:2:2
+        between.pixelFormat = AV_PIX_FMT_YUV422P;
+        between.colour = source.colour;
+        context_ = MakeContext(source, srcW, srcH, twoSteps ? between : target, dstW, dstH, flags, true);
+        if (!context_) return false;
+        if (twoSteps) between_.assign(BetweenBytes(dstW, dstH), 0);
+        key_ = key;
+    }
+    if (!twoSteps) return sws_scale(context_, planes, source.strides, 0, srcH, outs, target.strides) > 0;
+    // Rows as the library's fast converters want them: whole blocks of 64 bytes, read
+    // past the width.
+    const int lumaStride = AlignedRow(dstW), chromaStride = AlignedRow(dstW / 2 + dstW % 2);
+    std::uint8_t* u = between_.data() + static_cast<std::size_t>(lumaStride) * static_cast<std::size_t>(dstH);
+    std::uint8_t* betweenPlanes[4] = {between_.data(), u, u + static_cast<std::size_t>(chromaStride) * dstH, nullptr};
+    const int betweenStrides[4] = {lumaStride, chromaStride, chromaStride, 0};
+    if (sws_scale(context_, planes, source.strides, 0, srcH, betweenPlanes, betweenStrides) <= 0) return false;
+    const std::uint8_t* const betweenRead[4] = {betweenPlanes[0], betweenPlanes[1], betweenPlanes[2], nullptr};
+    return ConvertAtSize(betweenRead, betweenStrides, AV_PIX_FMT_YUV422P, source.colour, dstW, dstH, target, out);
+}
+
+bool VideoScaler::ConvertAtSize(const std::uint8_t* const planes[4], const int strides[4], int format,
+                                const VideoColour& colour, int width, int height, const VideoPicture& target,
+                                std::uint8_t* out) {
+    const Key key{width, height, format, width, height, target.pixelFormat, colour, target.colour};
+    if (!convert_ || !(key == convertKey_)) {
+        sws_freeContext(convert_);
+        sws_freeContext(tail_);
+        convert_ = tail_ = nullptr;
+        VideoPicture from;
+        from.pixelFormat = format;
+        from.colour = colour;
+        const int whole = width - width % kBlock;
+        if (whole > 0 && !(convert_ = MakeContext(from, whole, height, target, whole, height, SWS_POINT, false)))
+            return false;
+        const int rest = width - whole;
+        if (rest > 0 && !(tail_ = MakeContext(from, rest, height, target, rest, height, SWS_POINT, false))) return false;
+        convertKey_ = key;
+    }
+    std::uint8_t* outs[4] = {out, nullptr, nullptr, nullptr};
+    if (convert_ && sws_scale(convert_, planes, strides, 0, height, outs, target.strides) <= 0) return false;
+    const int whole = width - width % kBlock;
+    if (whole == width) return true;
+    // The rest of each row through a buffer one block wide, then copied.
+    const auto* desc = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(format));
+    const std::uint8_t* rest[4] = {planes[0] + whole, planes[1] + (whole >> desc->log2_chroma_w),
+                                   planes[2] + (whole >> desc->log2_chroma_w), nullptr};
+    block_.resize(static_cast<std::size_t>(kBlock) * static_cast<std::size_t>(height));
+    std::uint8_t* blockOut[4] = {reinterpret_cast<std::uint8_t*>(block_.data()), nullptr, nullptr, nullptr};
+    const int blockStride[4] = {kBlock * 4, 0, 0, 0};
+    if (sws_scale(tail_, rest, strides, 0, height, blockOut, blockStride) <= 0) return false;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(out + static_cast<std::ptrdiff_t>(y) * target.strides[0] + static_cast<std::ptrdiff_t>(whole) * 4,
+                    block_.data() + static_cast<std::size_t>(y) * kBlock, static_cast<std::size_t>(width - whole) * 4);
+    return true;
 }
 
 bool VideoScaler::ToRgb32(const VideoPicture& source, const RECT& crop, std::uint32_t* pixels,

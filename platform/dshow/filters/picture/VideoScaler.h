@@ -49,7 +49,17 @@ private:
         bool operator==(const Key&) const = default;
     };
     SwsContext* context_ = nullptr;
+    // Scaled 8-bit 4:2:0 to RGB32 goes through 4:2:2 of the target's size, and every
+    // conversion of 8-bit YUV to RGB32 at the size through the converter below (the
+    // .cpp says why).
+    std::vector<std::uint8_t> between_;
+    bool ConvertAtSize(const std::uint8_t* const planes[4], const int strides[4], int format, const VideoColour& colour,
+                       int width, int height, const VideoPicture& target, std::uint8_t* out);
+    SwsContext* convert_ = nullptr;  // the rows' whole blocks
+    SwsContext* tail_ = nullptr;     // one block, for the rest of each row
+    std::vector<std::uint32_t> block_;
     Key key_;
+    Key convertKey_;
 };
 
 // An RGB32 picture (B, G, R, 0xFF; full range) over `pixels`, for VideoScaler targets.
