@@ -91,10 +91,13 @@ bool InBlocks(int srcFormat, int dstFormat) {
 }
 
 // An odd width is the exception: there the one step works out chroma for every
-// column, so it stays one step.
-bool InTwoSteps(int srcFormat, int dstFormat, int dstW) {
+// column, so it stays one step. So do small targets, where writing RGB is a small
+// part of the work and the second step costs more than it saves (1080p into the
+// 182×129 slot: 286 µs in one step, 294 µs in two; into 446×290: 417 µs, 326 µs).
+constexpr int kTwoStepsFrom = 256 * 256;  // target pixels
+bool InTwoSteps(int srcFormat, int dstFormat, int dstW, int dstH) {
     return (srcFormat == AV_PIX_FMT_YUV420P || srcFormat == AV_PIX_FMT_YUVJ420P) && dstFormat == AV_PIX_FMT_BGRA &&
-           dstW % 2 == 0;
+           dstW % 2 == 0 && dstW * dstH >= kTwoStepsFrom;
 }
 
 int AlignedRow(int bytes) { return (bytes + 63) & ~63; }
@@ -199,7 +202,7 @@ bool VideoScaler::Scale(const VideoPicture& source, const RECT& crop, const Vide
     if (!scaled && InBlocks(source.pixelFormat, target.pixelFormat))
         return ConvertAtSize(planes, source.strides, source.pixelFormat, source.colour, dstW, dstH, target, out);
 
-    const bool twoSteps = scaled && InTwoSteps(source.pixelFormat, target.pixelFormat, dstW);
+    const bool twoSteps = scaled && InTwoSteps(source.pixelFormat, target.pixelFormat, dstW, dstH);
     const Key key{srcW, srcH, source.pixelFormat, dstW, dstH, target.pixelFormat, source.colour, target.colour};
     if (!context_ || !(key == key_)) {
         sws_freeContext(context_);
@@ -212,7 +215,20 @@ bool VideoScaler::Scale(const VideoPicture& source, const RECT& crop, const Vide
         if (twoSteps) between_.assign(BetweenBytes(dstW, dstH), 0);
         key_ = key;
     }
-    if (!twoSteps) return sws_scale(context_, planes, source.strides, 0, srcH, outs, target.strides) > 0;
+    if (!twoSteps && (target.pixelFormat != AV_PIX_FMT_BGRA || dstW % kBlock == 0))
+        return sws_scale(context_, planes, source.strides, 0, srcH, outs, target.strides) > 0;
+    if (!twoSteps) {
+        // Scaled RGB32 rows are written in blocks too: into rows with room, then copied.
+        const int stride = AlignedRow(dstW * 4);
+        padded_.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(dstH + 1));
+        std::uint8_t* roomy[4] = {padded_.data(), nullptr, nullptr, nullptr};
+        const int roomyStride[4] = {stride, 0, 0, 0};
+        if (sws_scale(context_, planes, source.strides, 0, srcH, roomy, roomyStride) <= 0) return false;
+        for (int y = 0; y < dstH; ++y)
+            std::memcpy(out + static_cast<std::ptrdiff_t>(y) * target.strides[0],
+                        padded_.data() + static_cast<std::size_t>(y) * stride, static_cast<std::size_t>(dstW) * 4);
+        return true;
+    }
     // Rows as the library's fast converters want them: whole blocks of 64 bytes, read
     // past the width.
     const int lumaStride = AlignedRow(dstW), chromaStride = AlignedRow(dstW / 2 + dstW % 2);

@@ -53,6 +53,7 @@ private:
     // conversion of 8-bit YUV to RGB32 at the size through the converter below (the
     // .cpp says why).
     std::vector<std::uint8_t> between_;
+    std::vector<std::uint8_t> padded_;  // scaled RGB32 rows with room for whole blocks
     bool ConvertAtSize(const std::uint8_t* const planes[4], const int strides[4], int format, const VideoColour& colour,
                        int width, int height, const VideoPicture& target, std::uint8_t* out);
     SwsContext* convert_ = nullptr;  // the rows' whole blocks
