@@ -2,6 +2,7 @@
 
 #include "RotDirectory.h"
 #include "RotProtocol.h"
+#include "ThreadName.h"
 
 #include <cerrno>
 #include <cstring>
@@ -76,7 +77,10 @@ RotServer::RotServer(std::string path, int listener, int wakeRead, int wakeWrite
       wakeWrite_(wakeWrite),
       handler_(std::move(handler)),
       owner_(::getpid()),
-      thread_([this] { Serve(); }) {}
+      thread_([this] {
+          NameThisThread("rot-server");
+          Serve();
+      }) {}
 
 RotServer::~RotServer() {
     if (thread_.joinable()) {

@@ -210,6 +210,45 @@ TEST(SampleQueueTest, AWaitingProducerGoesOnOnceHalfTheQueueIsTaken) {
     queue.Close();
 }
 
+// A reader feeding two queues waits for room in a full one; the other one running
+// dry (its worker taking the last item) wakes it long before its timeout, and a
+// nudge given between its look and its wait is not lost.
+TEST(SampleQueueTest, AnotherQueueRunningDryWakesAProducerWaitingForRoom) {
+    SampleQueue full(1), other(2);
+    full.Open();
+    other.Open();
+    StreamItem item;
+    ASSERT_EQ(SampleQueue::PushResult::Queued, full.Push(item));
+    ASSERT_EQ(SampleQueue::PushResult::Queued, other.Push(item));
+    ASSERT_EQ(SampleQueue::PushResult::Queued, other.Push(item));
+    std::atomic<int> emptied{0};
+    other.OnEmptied([&] {
+        ++emptied;
+        full.Nudge();
+    });
+
+    const std::uint64_t early = full.Nudges();
+    ASSERT_TRUE(other.Pop());
+    EXPECT_EQ(0, emptied.load()) << "one item left";
+    ASSERT_TRUE(other.Pop());
+    EXPECT_EQ(1, emptied.load());
+    // Neither wait would end before the suite's own time limit but for the nudge.
+    full.WaitForRoomOrNudge(early, std::chrono::hours(1));  // nudged already: returns at once
+
+    const std::uint64_t seen = full.Nudges();
+    std::thread consumer([&] {
+        std::this_thread::sleep_for(20ms);
+        ASSERT_EQ(SampleQueue::PushResult::Queued, other.Push(item));
+        ASSERT_TRUE(other.Pop());
+    });
+    full.WaitForRoomOrNudge(seen, std::chrono::hours(1));
+    consumer.join();
+    EXPECT_EQ(2, emptied.load());
+    EXPECT_TRUE(full.Full()) << "woken by the nudge, not by room";
+    full.Close();
+    other.Close();
+}
+
 TEST(SampleQueueTest, ByteBoundHoldsFewerBigPicturesAndCountsWhatAHeaderStandsFor) {
     auto picture = [](std::size_t bytes) {
         StreamItem item;

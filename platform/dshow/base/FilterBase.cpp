@@ -157,7 +157,11 @@ HRESULT FilterBase::WaitForTurn(InputPinBase* pin, std::optional<REFERENCE_TIME>
 }
 
 bool FilterBase::WaitUntil(std::optional<REFERENCE_TIME> streamTime, const std::function<bool()>& done) {
-    constexpr REFERENCE_TIME kSlice = 20 * 10000;  // recheck the clock at least every 20 ms
+    // The clock is read again at least this often, as it need not keep the machine's
+    // pace (one steered toward the sound heard, one set by hand). The wait for a
+    // picture (down to 24 a second) or a block of sound is shorter, so it is taken
+    // in one sleep: a shorter slice woke the streaming thread twice per sample.
+    constexpr REFERENCE_TIME kSlice = 50 * 10000;
     for (;;) {
         REFERENCE_TIME now = 0;
         bool timed = streamTime && StreamTime(&now);

@@ -3,8 +3,11 @@
 #include "platform/dshow/interfaces/Errors.h"
 #include "platform/dshow/interfaces/EventCodes.h"
 #include "platform/dshow/base/FilterBase.h"
+#include "platform/com/ThreadName.h"
+#include "platform/com/Utf16.h"
 
 #include <exception>
+#include <string>
 
 namespace vantaro {
 
@@ -12,6 +15,14 @@ namespace {
 
 bool FullySpecified(const AM_MEDIA_TYPE& mt) {
     return mt.majortype != GUID_NULL && mt.subtype != GUID_NULL && mt.formattype != GUID_NULL;
+}
+
+// The worker's thread name: the pin's, or, for a filter's one generic output, the
+// filter's; without spaces, which tools that split /proc's lines at spaces trip on.
+std::string WorkerName(const std::u16string& pin, const std::u16string& filter) {
+    std::string name = Utf16ToUtf8(pin == u"Output" && !filter.empty() ? filter : pin).value_or("?");
+    std::erase(name, ' ');
+    return "out:" + name;
 }
 
 }  // namespace
@@ -140,7 +151,10 @@ void OutputPinBase::Active() {
     lastDelivered_ = -1;
     if (!receiver_) return;
     queue_.Open();
-    worker_ = std::thread([this] { Work(); });
+    worker_ = std::thread([this, name = WorkerName(Name(), Filter()->Name())] {
+        NameThisThread(name);
+        Work();
+    });
 }
 
 void OutputPinBase::Inactive() {

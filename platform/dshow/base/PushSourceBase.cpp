@@ -2,6 +2,7 @@
 
 #include "platform/dshow/base/OutputPinBase.h"
 #include "platform/dshow/interfaces/Errors.h"
+#include "platform/com/ThreadName.h"
 
 namespace vantaro {
 
@@ -63,6 +64,7 @@ void PushSourceBase::StartReader() {
     }
     InterruptReads(false);
     reader_ = DetachableThread([link = link_, step = MakeReader()] {
+        NameThisThread("read:source");
         while (!link->Stopping() && step(*link)) {
         }
         {

@@ -67,6 +67,27 @@ void SampleQueue::WaitForRoom() {
     roomMade_.wait(lock, [&] { return flushing_ || closed_ || !FullLocked(); });
 }
 
+std::uint64_t SampleQueue::Nudges() const {
+    std::lock_guard lock(mutex_);
+    return nudges_;
+}
+
+void SampleQueue::Nudge() {
+    std::lock_guard lock(mutex_);
+    ++nudges_;
+    roomMade_.notify_all();
+}
+
+void SampleQueue::WaitForRoomOrNudge(std::uint64_t nudgesSeen, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    roomMade_.wait_for(lock, timeout, [&] { return flushing_ || closed_ || !FullLocked() || nudges_ != nudgesSeen; });
+}
+
+void SampleQueue::OnEmptied(std::function<void()> emptied) {
+    std::lock_guard lock(mutex_);
+    emptied_ = std::move(emptied);
+}
+
 std::optional<StreamItem> SampleQueue::Pop() {
     std::unique_lock lock(mutex_);
     itemQueued_.wait(lock, [&] { return closed_ || !items_.empty(); });
@@ -78,6 +99,9 @@ std::optional<StreamItem> SampleQueue::Pop() {
     // A producer waiting for room is let on once the queue is down to half its items
     // or bytes, so that it queues several for each wake-up instead of one.
     if (HalfEmptyLocked()) roomMade_.notify_all();
+    const bool emptied = items_.empty() && emptied_;
+    lock.unlock();
+    if (emptied) emptied_();
     return item;
 }
 

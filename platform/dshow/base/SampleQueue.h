@@ -19,7 +19,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -56,6 +58,17 @@ public:
     // producer that makes its next sample only once it can be queued.
     void WaitForRoom();
 
+    // For a producer that feeds several queues and waits for room in one while
+    // another may run dry (a demultiplexer): it reads Nudges(), looks at the other
+    // queues, and then waits with WaitForRoomOrNudge, which returns early once
+    // Nudge has been called since that reading (or after timeout). OnEmptied gives
+    // what the worker calls, outside the lock, each time it takes the last queued
+    // item; set it while no worker runs.
+    std::uint64_t Nudges() const;
+    void Nudge();
+    void WaitForRoomOrNudge(std::uint64_t nudgesSeen, std::chrono::milliseconds timeout);
+    void OnEmptied(std::function<void()> emptied);
+
     // Waits for the next item; nullopt once the queue is closed. The worker calls
     // ItemDone when it has finished with the item.
     std::optional<StreamItem> Pop();
@@ -89,6 +102,8 @@ private:
     std::condition_variable roomMade_;
     std::condition_variable idle_;
     std::deque<StreamItem> items_;
+    std::uint64_t nudges_ = 0;
+    std::function<void()> emptied_;
     bool flushing_ = false;
     bool closed_ = true;
     bool busy_ = false;

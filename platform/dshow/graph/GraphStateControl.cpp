@@ -4,6 +4,7 @@
 #include "platform/dshow/interfaces/EventCodes.h"
 #include "platform/dshow/graph/GraphTopology.h"
 #include "platform/dshow/base/SystemClock.h"
+#include "platform/com/ThreadName.h"
 
 #include <chrono>
 
@@ -308,6 +309,7 @@ void GraphStateControl::StartWatcher(bool thenRun) {
     StopWatcher();
     cancelWatch_ = false;
     watcher_ = std::thread([this, thenRun, filters = filters_(), events = events_] {
+        NameThisThread("graph-watch");
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPrerollWaitMs);
         while (!cancelWatch_) {
             bool done = true;

@@ -3,6 +3,7 @@
 #include "platform/dshow/interfaces/CancelLoad.h"
 #include "platform/dshow/base/DetachableThread.h"
 #include "platform/dshow/graph/SourceSelection.h"
+#include "platform/com/ThreadName.h"
 
 #include <chrono>
 
@@ -13,6 +14,7 @@ std::shared_ptr<SourceLoading> SourceLoading::Start(std::u16string fileName, std
     // Not joined here: Wait returns when the load ends (the thread then ends at
     // once) or when it is cancelled (the thread may still be inside a read).
     DetachableThread([loading, name = std::move(fileName)] {
+        NameThisThread("load:source");
         Outcome outcome;
         outcome.result = LoadFileSource(
             name.c_str(), [&](IUnknown* source) { return loading->Starting(source); }, &outcome.source, &outcome.log);

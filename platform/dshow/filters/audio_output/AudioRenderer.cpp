@@ -23,6 +23,10 @@ namespace {
 
 constexpr REFERENCE_TIME kSecond = 10000000;
 constexpr REFERENCE_TIME kDeviceLead = 1500000;  // write 150 ms ahead: the device buffers it
+// Blocks are taken a batch at a time: each is due at the start of the 40 ms its due
+// time falls in, so that one wake-up takes two or so blocks instead of each its own.
+// Written ahead by the lead and a batch, the sound stays within what a device buffers.
+constexpr REFERENCE_TIME kBatch = 400000;
 constexpr LONG kSilence = -10000;
 constexpr auto kDeviceRetry = std::chrono::milliseconds(500);
 
@@ -189,7 +193,8 @@ void AudioRenderer::ApplyGain(std::vector<std::int16_t>& samples) const {
 
 std::optional<REFERENCE_TIME> AudioRenderer::DueTime(InputPinBase*, const MediaSample& sample) {
     if (!sample.HasTime()) return std::nullopt;
-    return sample.Start() - (nullOutput_ ? 0 : kDeviceLead);
+    const REFERENCE_TIME due = sample.Start() - (nullOutput_ ? 0 : kDeviceLead);
+    return due - (due % kBatch + kBatch) % kBatch;
 }
 
 HRESULT AudioRenderer::Render(InputPinBase* pin, const SamplePtr& sample, bool) {

@@ -92,7 +92,8 @@ protected:
     void* QueryOther(REFIID riid) override;
     HRESULT OnStart() override;
     void OnInactive() override;
-    // With a device, a sample is written ahead of its time by what the device buffers.
+    // With a device, a sample is written ahead of its time by what the device buffers;
+    // blocks are due a batch at a time, so that one wake-up takes several.
     std::optional<REFERENCE_TIME> DueTime(InputPinBase* pin, const MediaSample& sample) override;
     HRESULT Render(InputPinBase* pin, const SamplePtr& sample, bool prerolled) override;
     void OnFlushed() override;

@@ -38,6 +38,12 @@ constexpr AVRational kRefTime{1, 10000000};
 constexpr std::size_t kVideoQueue = 48;  // compressed packets waiting per pin
 constexpr std::size_t kAudioQueue = 96;
 constexpr std::size_t kHardLimit = 2048;  // a full queue may grow to this while another starves
+// A reader waiting for room in a full queue while another queue has run dry
+// pushes anyway after this long (and the dry one still starving).
+constexpr std::chrono::milliseconds kStarvingWait{20};
+// Otherwise it waits for room, or until another queue runs dry (which wakes it),
+// and looks again after this long.
+constexpr std::chrono::milliseconds kRoomWait{250};
 // How long stopping waits for the reader before leaving it behind: about a frame.
 constexpr std::chrono::milliseconds kReaderStopWait{40};
 
@@ -429,6 +435,15 @@ HRESULT FFmpegSource::MakeGroups(Demuxer& demux) {
         demux.groups.push_back(std::move(group));
         AddPin(std::move(pin));
     }
+    // A queue that runs dry wakes the reader waiting for room in another (ReadStep).
+    for (auto& group : demux.groups) {
+        std::vector<SampleQueue*> others;
+        for (auto& other : demux.groups)
+            if (&other != &group) others.push_back(&other.pin->Queue());
+        group.pin->Queue().OnEmptied([others] {
+            for (SampleQueue* queue : others) queue->Nudge();
+        });
+    }
     return S_OK;
 }
 
@@ -670,17 +685,23 @@ bool FFmpegSource::ReadStep(FFmpegSource* source, Demuxer& demux, ReadState& sta
     StreamItem item;
     item.sample = std::move(sample);
     SampleQueue& queue = group.pin->Queue();
-    for (;;) {
-        // Pushed under the selection lock, a little at a time, so that a switch
-        // in between finds the packet stale and it is dropped.
-        std::unique_lock lock(demux.selection);
-        if (group.generation != generation) break;
-        auto result = queue.Push(item, std::chrono::milliseconds(20));
-        if (CanSend(result) || link.Stopping()) break;
-        if (starving(g) && queue.Size() < kHardLimit) {
-            queue.ForcePush(item);
-            break;
+    for (bool waited = false;; waited = true) {
+        // Pushed under the selection lock, so that a switch in between finds the
+        // packet stale and it is dropped; the wait for room is outside it, so that
+        // it holds up no switch.
+        const std::uint64_t nudges = queue.Nudges();
+        bool hungry = false;
+        {
+            std::lock_guard lock(demux.selection);
+            if (group.generation != generation) break;
+            if (CanSend(queue.Push(item, std::chrono::milliseconds(0))) || link.Stopping()) break;
+            hungry = starving(g);
+            if (waited && hungry && queue.Size() < kHardLimit) {
+                queue.ForcePush(item);
+                break;
+            }
         }
+        queue.WaitForRoomOrNudge(nudges, hungry ? kStarvingWait : kRoomWait);
     }
     return more();
 }
