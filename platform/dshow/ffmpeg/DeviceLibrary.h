@@ -2,10 +2,9 @@
 // inputs and outputs) that the device list and the device sources call, loaded at
 // run time the first time a device is listed or opened.
 //
-// Why: linking the device library costs every process about 15 MB of resident
-// memory and a fifth of its start-up (it links the filter library and with it some
-// hundred more libraries), while playing a file never needs a device
-// (LoadedLibrary.h). Once its drivers are registered, the format library finds
+// Why: the device library links the filter library and with it dozens more, which
+// cost every process resident memory and start-up time, while playing a file never
+// needs a device (LoadedLibrary.h; the figures are in bench/README.md). Once its drivers are registered, the format library finds
 // them by name (av_find_input_format).
 //
 // Thread-safe: Shared() loads once per process; a loaded library stays loaded.

@@ -70,16 +70,10 @@ void CopyOpaque(const std::uint8_t* from, int fromStride, std::uint8_t* to, int 
     }
 }
 
-// Scaled 8-bit 4:2:0 into RGB32 goes in two steps: the scaling into 4:2:2 of the
-// target's size, which is what the one step works out too (chroma for every row,
-// for every second column), then the conversion at that size, which the library
-// does with its fast whole-row tables. The pictures differ from the one step's only
-// by rounding (at most 5 of 255 in any channel on the benchmark clips) and cost a
-// third less (bench/README.md).
 // The library's fast converter writes whole blocks of pixels (8 here) wherever the
 // target's stride has room for them, which past the end of a picture inside a wider
-// one is someone else's pixels (the bars, or the next row, or past the last one): it
-// converts rows of a whole number of kBlock pixels only, and the rest of each row
+// one is someone else's pixels (the bars, the next row, or past the last one): rows
+// are converted a whole number of kBlock pixels at a time, and the rest of each row
 // into a buffer one block wide, from which it is copied.
 constexpr int kBlock = 32;
 
@@ -90,10 +84,13 @@ bool InBlocks(int srcFormat, int dstFormat) {
            dstFormat == AV_PIX_FMT_BGRA;
 }
 
-// An odd width is the exception: there the one step works out chroma for every
-// column, so it stays one step. So do small targets, where writing RGB is a small
-// part of the work and the second step costs more than it saves (1080p into the
-// 182×129 slot: 286 µs in one step, 294 µs in two; into 446×290: 417 µs, 326 µs).
+// Scaled 8-bit 4:2:0 into RGB32 goes in two steps: the scaling into 4:2:2 of the
+// target's size, which is the chroma the one step works out too (for every row, for
+// every second column), then the conversion at that size with the fast converter.
+// The picture is the one step's but for rounding, and cheaper where there are many
+// pixels to write (bench/README.md has the figures). An odd width is the exception:
+// there the one step works out chroma for every column. So are small targets, where
+// the second step costs more than it saves.
 constexpr int kTwoStepsFrom = 256 * 256;  // target pixels
 bool InTwoSteps(int srcFormat, int dstFormat, int dstW, int dstH) {
     return (srcFormat == AV_PIX_FMT_YUV420P || srcFormat == AV_PIX_FMT_YUVJ420P) && dstFormat == AV_PIX_FMT_BGRA &&

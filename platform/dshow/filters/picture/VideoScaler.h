@@ -11,6 +11,10 @@
 // bilinear 1.0 ms, bicubic 1.25 ms and Lanczos 1.2 ms; 640×480 to 1080p, bilinear
 // 2.3 ms against bicubic 4.1 ms and Lanczos 5.5 ms.
 //
+// Scaled 8-bit 4:2:0 goes to RGB32 through 4:2:2 at the target's size (the same
+// picture but for rounding, cheaper), and nothing is written outside `into`, though
+// the library's fast converter writes in blocks (the .cpp says how).
+//
 // RGB32 as the windows and the overlay keep it: one 32-bit pixel 0xFFRRGGBB per
 // pixel, top row first, full range. One scaler belongs to one thread at a time.
 #pragma once
