@@ -72,11 +72,7 @@ std::unique_ptr<TForm> CreateFullScreenHost(TColor Color, TCloseQueryEvent OnClo
     return form;
 }
 
-void PrepareFullScreenHost(TForm* Host) {
-    if (!Host) return;
-    Host->HandleNeeded();
-    SetPaintsDirectly(Host->FrameHandle(), true);
-}
+void PrepareFullScreenHost(TForm* Host) { PaintHostDirectly(Host); }
 
 bool PaintHostDirectly(TForm* Host) {
     if (!Host) return false;

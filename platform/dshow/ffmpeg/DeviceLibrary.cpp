@@ -2,12 +2,6 @@
 
 #include "platform/dshow/ffmpeg/LoadedLibrary.h"
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
-#include <mutex>
-
 #ifndef VANTARO_AVDEVICE_SONAME
 #error "VANTARO_AVDEVICE_SONAME: the device library's versioned name, set by the build"
 #endif
@@ -36,18 +30,8 @@ std::unique_ptr<DeviceLibrary> DeviceLibrary::Load(const char* soname, std::stri
 }
 
 const DeviceLibrary* DeviceLibrary::Shared(std::string* error) {
-    static std::once_flag once;
-    static std::unique_ptr<DeviceLibrary> shared;
-    static std::string failure;
-    std::call_once(once, [] {
-        shared = Load(BuildSoname(), &failure);
-        if (shared)
-            shared->registerAll();
-        else
-            av_log(nullptr, AV_LOG_ERROR, "%s; no capture or sound device can be listed or opened\n", failure.c_str());
-    });
-    if (!shared && error) *error = failure;
-    return shared.get();
+    return LoadOnce<DeviceLibrary>(error, "no capture or sound device can be listed or opened",
+                                   [](const DeviceLibrary& lib) { lib.registerAll(); });
 }
 
 }  // namespace vantaro

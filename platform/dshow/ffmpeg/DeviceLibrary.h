@@ -4,8 +4,9 @@
 //
 // Why: the device library links the filter library and with it dozens more, which
 // cost every process resident memory and start-up time, while playing a file never
-// needs a device (LoadedLibrary.h; the figures are in bench/README.md). Once its drivers are registered, the format library finds
-// them by name (av_find_input_format).
+// needs a device (LoadedLibrary.h; the figures are in bench/README.md). Once its
+// drivers are registered, the format library finds them by name
+// (av_find_input_format).
 //
 // Thread-safe: Shared() loads once per process; a loaded library stays loaded.
 #pragma once

@@ -2,12 +2,6 @@
 
 #include "platform/dshow/ffmpeg/LoadedLibrary.h"
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
-#include <mutex>
-
 #ifndef VANTARO_AVFILTER_SONAME
 #error "VANTARO_AVFILTER_SONAME: the filter library's versioned name, set by the build"
 #endif
@@ -40,16 +34,9 @@ std::unique_ptr<FilterLibrary> FilterLibrary::Load(const char* soname, std::stri
     if (!ok) return nullptr;
     return lib;
 }
+
 const FilterLibrary* FilterLibrary::Shared(std::string* error) {
-    static std::once_flag once;
-    static std::unique_ptr<FilterLibrary> shared;
-    static std::string failure;
-    std::call_once(once, [] {
-        shared = Load(BuildSoname(), &failure);
-        if (!shared) av_log(nullptr, AV_LOG_ERROR, "%s; pictures that need filtering are not shown\n", failure.c_str());
-    });
-    if (!shared && error) *error = failure;
-    return shared.get();
+    return LoadOnce<FilterLibrary>(error, "pictures that need filtering are not shown");
 }
 
 }  // namespace vantaro

@@ -1,5 +1,9 @@
 #include "platform/dshow/ffmpeg/LoadedLibrary.h"
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 #include <dlfcn.h>
 
 namespace vantaro {
@@ -17,6 +21,10 @@ void* LibrarySymbol(void* handle, const char* soname, const char* what, const ch
     void* symbol = dlsym(handle, name);
     if (!symbol && error) *error = std::string("the ") + what + " " + soname + " has no " + name;
     return symbol;
+}
+
+void LogLoadFailure(const std::string& failure, const char* without) {
+    av_log(nullptr, AV_LOG_ERROR, "%s; %s\n", failure.c_str(), without);
 }
 
 }  // namespace vantaro

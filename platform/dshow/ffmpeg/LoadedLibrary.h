@@ -8,6 +8,8 @@
 // loaded library stays loaded: FFmpeg keeps state in it that outlives any one user.
 #pragma once
 
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace vantaro {
@@ -25,6 +27,31 @@ bool ResolveSymbol(void* handle, const char* soname, const char* what, const cha
                    std::string* error) {
     *out = reinterpret_cast<Function>(LibrarySymbol(handle, soname, what, name, error));
     return *out != nullptr;
+}
+
+// Logs, as an error of the media library, why a library could not be loaded and what
+// cannot be done `without` it.
+void LogLoadFailure(const std::string& failure, const char* without);
+
+// The process's one `Library` (a class with static Load(soname, error) and
+// BuildSoname()), loaded on the first call and then given to `prepare`. When it
+// cannot be loaded the reason is logged once and given in `error` on every call.
+// Thread-safe.
+
+template <typename Library>
+const Library* LoadOnce(std::string* error, const char* without, void (*prepare)(const Library&) = nullptr) {
+    static std::once_flag once;
+    static std::unique_ptr<Library> shared;
+    static std::string failure;
+    std::call_once(once, [without, prepare] {
+        shared = Library::Load(Library::BuildSoname(), &failure);
+        if (!shared)
+            LogLoadFailure(failure, without);
+        else if (prepare)
+            prepare(*shared);
+    });
+    if (!shared && error) *error = failure;
+    return shared.get();
 }
 
 }  // namespace vantaro

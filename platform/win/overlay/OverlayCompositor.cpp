@@ -121,7 +121,7 @@ bool OverlayCompositor::PutFrameDirectly(const RECT& screenRect, COLORREF key, F
     const OverlaySurface::State& state = meeting.front();
     const RECT& at = state.destination;
     if (state.key != Rgb32FromColorRef(key & 0x00FFFFFF) || screenRect.left < at.left || screenRect.top < at.top ||
-        screenRect.right > at.right || screenRect.bottom > at.bottom || !IsServerPixels(state.frame->pixels.data()))
+        screenRect.right > at.right || screenRect.bottom > at.bottom)
         return false;
     return put(context, *state.frame, screenRect.left - at.left, screenRect.top - at.top);
 }

@@ -47,11 +47,11 @@ public:
                      std::ptrdiff_t outStride, int width, int height, POINT screenOrigin) const;
 
     // For a part of a window that shows nothing but the key `key` at `screenRect`:
-    // when one overlay alone meets it, covers all of it with that key and has its
-    // frame in memory the X server reads (ServerPixels.h), calls `put` with the frame
-    // and where the part starts in it, while no producer draws into the frame, and
-    // returns what `put` returned. False, without calling it, otherwise: the part is
-    // then composed as usual. GUI thread.
+    // when one overlay alone meets it and covers all of it with that key, calls `put`
+    // with the frame and where the part starts in it, while no producer draws into the
+    // frame, and returns what `put` returned (false where the frame is not in memory
+    // the X server reads, ServerPixels.h). False, without calling it, otherwise: the
+    // part is then composed as usual. GUI thread.
     using FramePut = bool (*)(void* context, const OverlayFrame& frame, int x, int y);
     bool PutFrameDirectly(const RECT& screenRect, COLORREF key, FramePut put, void* context) const;
 

@@ -99,6 +99,12 @@ bool InTwoSteps(int srcFormat, int dstFormat, int dstW, int dstH) {
 
 int AlignedRow(int bytes) { return (bytes + 63) & ~63; }
 
+void CopyRows(const std::uint8_t* from, int fromStride, std::uint8_t* to, int toStride, int bytes, int rows) {
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(to + static_cast<std::ptrdiff_t>(y) * toStride, from + static_cast<std::ptrdiff_t>(y) * fromStride,
+                    static_cast<std::size_t>(bytes));
+}
+
 // The 4:2:2 picture between the steps, with a spare row for the converters' reads.
 std::size_t BetweenBytes(int width, int height) {
     return (static_cast<std::size_t>(AlignedRow(width)) + 2 * static_cast<std::size_t>(AlignedRow(width / 2 + width % 2))) *
@@ -221,9 +227,7 @@ bool VideoScaler::Scale(const VideoPicture& source, const RECT& crop, const Vide
         std::uint8_t* roomy[4] = {padded_.data(), nullptr, nullptr, nullptr};
         const int roomyStride[4] = {stride, 0, 0, 0};
         if (sws_scale(context_, planes, source.strides, 0, srcH, roomy, roomyStride) <= 0) return false;
-        for (int y = 0; y < dstH; ++y)
-            std::memcpy(out + static_cast<std::ptrdiff_t>(y) * target.strides[0],
-                        padded_.data() + static_cast<std::size_t>(y) * stride, static_cast<std::size_t>(dstW) * 4);
+        CopyRows(padded_.data(), stride, out, target.strides[0], dstW * 4, dstH);
         return true;
     }
     // Rows as the library's fast converters want them: whole blocks of 64 bytes, read
@@ -267,9 +271,8 @@ bool VideoScaler::ConvertAtSize(const std::uint8_t* const planes[4], const int s
     std::uint8_t* blockOut[4] = {reinterpret_cast<std::uint8_t*>(block_.data()), nullptr, nullptr, nullptr};
     const int blockStride[4] = {kBlock * 4, 0, 0, 0};
     if (sws_scale(tail_, rest, strides, 0, height, blockOut, blockStride) <= 0) return false;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(out + static_cast<std::ptrdiff_t>(y) * target.strides[0] + static_cast<std::ptrdiff_t>(whole) * 4,
-                    block_.data() + static_cast<std::size_t>(y) * kBlock, static_cast<std::size_t>(width - whole) * 4);
+    CopyRows(reinterpret_cast<const std::uint8_t*>(block_.data()), kBlock * 4, out + static_cast<std::ptrdiff_t>(whole) * 4,
+             target.strides[0], (width - whole) * 4, height);
     return true;
 }
 
