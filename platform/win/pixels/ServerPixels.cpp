@@ -33,24 +33,11 @@ Blocks& Table() {
     return *blocks;
 }
 
-// Whether the server takes shared memory as a file (MIT-SHM 1.2), asked once.
-bool ServerTakesFiles(xcb_connection_t* connection) {
-    static const bool takes = [connection] {
-        xcb_shm_query_version_reply_t* version =
-            xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr);
-        const bool ok = version && (version->major_version > 1 ||
-                                    (version->major_version == 1 && version->minor_version >= 2));
-        free(version);
-        return ok;
-    }();
-    return takes;
-}
-
 // Hands the block's file to the server; false when it will not take it. With the
 // table locked.
 bool Hand(xcb_connection_t* connection, Block& block) {
     if (block.segment) return true;
-    if (block.refused || block.fd < 0 || !ServerTakesFiles(connection)) return false;
+    if (block.refused || block.fd < 0 || !ServerTakesMemoryFiles()) return false;
     const int fd = dup(block.fd);  // the request closes what it sends
     if (fd < 0) return false;
     const xcb_shm_seg_t segment = xcb_generate_id(connection);
@@ -68,17 +55,36 @@ bool Hand(xcb_connection_t* connection, Block& block) {
 
 }  // namespace
 
-void* AllocateServerPixels(std::size_t bytes) {
-    if (bytes == 0) return nullptr;
-    const int fd = memfd_create("vantaro-picture", MFD_CLOEXEC);
-    if (fd < 0) return nullptr;
+bool ServerTakesMemoryFiles() {
+    static const bool takes = [] {
+        xcb_connection_t* connection = X11Connection();
+        if (!connection) return false;
+        xcb_shm_query_version_reply_t* version =
+            xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr);
+        const bool ok = version && (version->major_version > 1 ||
+                                    (version->major_version == 1 && version->minor_version >= 2));
+        free(version);
+        return ok;
+    }();
+    return takes;
+}
+
+void* MapMemoryFile(std::size_t bytes, int* fd) {
+    *fd = bytes > 0 ? memfd_create("vantaro-picture", MFD_CLOEXEC) : -1;
+    if (*fd < 0) return nullptr;
     void* memory = MAP_FAILED;
-    if (ftruncate(fd, static_cast<off_t>(bytes)) == 0)
-        memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (memory == MAP_FAILED) {
-        close(fd);
-        return nullptr;
-    }
+    if (ftruncate(*fd, static_cast<off_t>(bytes)) == 0)
+        memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, *fd, 0);
+    if (memory != MAP_FAILED) return memory;
+    close(*fd);
+    *fd = -1;
+    return nullptr;
+}
+
+void* AllocateServerPixels(std::size_t bytes) {
+    int fd = -1;
+    void* memory = MapMemoryFile(bytes, &fd);
+    if (!memory) return nullptr;
     PopulatePages(memory, bytes);
     Blocks& table = Table();
     std::lock_guard lock(table.mutex);

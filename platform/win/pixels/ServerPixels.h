@@ -38,6 +38,13 @@ bool PutServerPixels(const std::uint32_t* image, int imageWidth, int imageHeight
 // Whether `image` starts a block that PutServerPixels can put.
 bool IsServerPixels(const std::uint32_t* image);
 
+// For memory the server reads that is kept otherwise (SharedCanvas): `bytes` of a
+// file in memory (memfd) mapped here, its descriptor in `fd`; null when none can be
+// had. And whether the server on the toolkit's connection takes such files
+// (MIT-SHM 1.2), asked once.
+void* MapMemoryFile(std::size_t bytes, int* fd);
+bool ServerTakesMemoryFiles();
+
 template <typename T>
 struct ServerPixelAllocator : FreshPageAllocator<T> {
     ServerPixelAllocator() = default;

@@ -1,6 +1,7 @@
 #include "platform/win/pixels/SharedCanvas.h"
 
 #include "platform/win/pixels/FreshPages.h"
+#include "platform/win/pixels/ServerPixels.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -114,20 +115,11 @@ private:
         return Drop();
     }
     bool AttachFile() {
-        int major = 0, minor = 0;
-        Bool pixmaps = False;
         xcb_connection_t* connection = X11Connection();
-        if (!connection || !XShmQueryVersion(display_, &major, &minor, &pixmaps) || (major == 1 && minor < 2))
-            return false;
-        const int fd = memfd_create("vantaro-desktop", MFD_CLOEXEC);
-        if (fd < 0) return false;
-        void* memory = MAP_FAILED;
-        if (ftruncate(fd, static_cast<off_t>(bytes_)) == 0)
-            memory = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        if (memory == MAP_FAILED) {
-            close(fd);
-            return false;
-        }
+        if (!connection || !ServerTakesMemoryFiles()) return false;
+        int fd = -1;
+        void* memory = MapMemoryFile(bytes_, &fd);
+        if (!memory) return false;
         const xcb_shm_seg_t segment = xcb_generate_id(connection);
         // The request takes the descriptor and closes it once sent.
         xcb_generic_error_t* error =
